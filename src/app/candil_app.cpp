@@ -1,0 +1,7 @@
+#include "app/candil_app.h"
+
+namespace candil {
+
+int RunCandil(int, char**) { return 0; }
+
+}  // namespace candil

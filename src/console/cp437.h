@@ -1,0 +1,23 @@
+#pragma once
+// Code page 437 <-> Unicode.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace candil {
+
+// The Unicode code point of a CP437 byte (0x00..0x1F shown as their graphic glyphs
+// where a screen shows them; for text files only 0x20..0xFF matter).
+char32_t Cp437ToUnicode(uint8_t byte);
+// The CP437 byte for a code point, or '?' when it has none.
+uint8_t UnicodeToCp437(char32_t code_point);
+
+// Whole texts. Control bytes below 0x20 become their glyphs unless keep_controls.
+std::string Cp437ToUtf8(std::string_view text, bool keep_controls = true);
+// Invalid UTF-8 and unmappable characters become "?".
+Text Utf8ToCp437(std::string_view utf8);
+
+}  // namespace candil

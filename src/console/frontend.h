@@ -1,0 +1,56 @@
+#pragma once
+// The seam between the interpreter and whatever shows it. The interpreter writes only
+// into the Screen and reads keys through this class; a front end presents the screen
+// and supplies keys. Every call happens on the one interpreter thread.
+
+#include <optional>
+#include <string>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "core/text.h"
+
+namespace candil {
+
+class LineHistory;
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  // Shows the screen as it is now. Called after output and before every key read;
+  // cheap when screen.change_count() has not moved.
+  virtual void Present(const Screen& screen) = 0;
+
+  // Blocks until a key arrives, without a busy wait. nullopt: the input has ended
+  // (the interpreter then ends the program normally).
+  virtual std::optional<Key> WaitKey(const Screen& screen) = 0;
+
+  // Returns at once: a waiting key, or nullopt when none is waiting.
+  virtual std::optional<Key> PollKey(const Screen& screen) = 0;
+
+  // Drops keys typed ahead (before the key wait of an error report).
+  virtual void DiscardPendingKeys() {}
+
+  virtual void Beep() = 0;
+
+  // Whether a person is there: decides "Hit any key to return to system" and whether
+  // a game may ask before running a command line.
+  virtual bool Interactive() const = 0;
+
+  // Reads one edited line. The default edits at the cursor of `screen` with WaitKey
+  // (insert, delete, cursor keys, Home/End, Esc clears, Up/Down recall `history`),
+  // echoing into the screen. Plain mode overrides it to take a line of stdin.
+  // At most 255 characters; nullopt when the input has ended.
+  virtual std::optional<Text> ReadLine(Screen& screen, LineHistory& history);
+
+  // Asks the person a yes/no question, shown in UTF-8; true for yes. A front end
+  // without a person answers no.
+  virtual bool Confirm(Screen& screen, const std::string& question_utf8);
+
+  // A run-time error report is on the screen: keep it visible until a key (or the
+  // window's close). Called only when Interactive().
+  virtual void ShowFatalReport(Screen& screen);
+};
+
+}  // namespace candil

@@ -1,0 +1,30 @@
+#pragma once
+// Keys as the old keyboard gave them: one byte (the character, code page 437) or an
+// extended key (a zero byte followed by its scan code).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace candil {
+
+struct Key {
+  uint8_t code = 0;  // the character; 0 for an extended key
+  uint8_t scan = 0;  // the scan code of an extended key
+
+  static Key Char(uint8_t c) { return Key{c, 0}; }
+  static Key Extended(uint8_t scan) { return Key{0, scan}; }
+  bool extended() const { return code == 0; }
+  // The key as *Read key now* returns it: 1 byte, or 2 bytes (0 and the scan code).
+  std::string AsText() const;
+  bool operator==(const Key&) const = default;
+};
+
+namespace keys {
+inline constexpr uint8_t kEnter = 13, kBackspace = 8, kTab = 9, kEsc = 27;
+inline constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71,
+                         kEnd = 79, kPgUp = 73, kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr uint8_t kF1 = 59;  // F1..F10 are 59..68
+}  // namespace keys
+
+}  // namespace candil

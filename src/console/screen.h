@@ -1,0 +1,128 @@
+#pragma once
+// The screen model: a virtual VGA. The interpreter writes only here; front ends
+// present it. An 80x25 text screen of cells, or a 320x200 graphics screen of palette
+// indices on which text is drawn into the pixels with the 8x8 font in 40 columns
+// (the characters are kept in cells too, for text-only front ends).
+//
+// Rows and columns are 1-based, as the old LOCATE counted them. Every out-of-range
+// value is "Illegal function call", thrown before anything changes.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "core/text.h"
+
+namespace candil {
+
+enum class ScreenKind { kText, kGraphics };
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t fg = 7;  // 0..31 on the text screen (16..31 blink); palette index on graphics
+  uint8_t bg = 0;  // 0..15
+  bool operator==(const Cell&) const = default;
+};
+
+// Told about rows the cursor leaves, so that plain output and transcripts can write a
+// row once it is complete. `newline` is true when the row is left by a line end or a
+// wrap (always written, even empty), false when left by a cursor move, a window set,
+// a clear or a switch (written only if something was printed on it since the cursor
+// came).
+class ScreenListener {
+ public:
+  virtual ~ScreenListener() = default;
+  virtual void RowLeft(int row, bool newline) = 0;
+};
+
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kTextColumns = 80;
+  static constexpr int kGraphicsColumns = 40;
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 200;
+  static constexpr int kPixels = kWidth * kHeight;
+
+  Screen();
+
+  // --- State, for front ends and tests -------------------------------------------
+  ScreenKind kind() const { return kind_; }
+  int columns() const { return kind_ == ScreenKind::kText ? kTextColumns : kGraphicsColumns; }
+  const Cell& cell(int row, int column) const;  // 1-based; column up to columns()
+  // The text of a row (characters only), trailing blanks removed.
+  Text RowText(int row) const;
+  const std::array<uint8_t, kPixels>& pixels() const { return pixels_; }
+  std::array<uint8_t, kPixels>& pixels() { Touch(); return pixels_; }
+  // 256 entries of red, green, blue, six bits each; starts as the VGA start-up palette.
+  const std::array<uint8_t, 768>& palette() const { return palette_; }
+  void SetPaletteEntry(int index, uint8_t r, uint8_t g, uint8_t b);
+  int window_top() const { return window_top_; }
+  int window_bottom() const { return window_bottom_; }
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+  // Whether the cursor should be drawn (a line or key is awaited).
+  bool cursor_visible() const { return cursor_visible_; }
+  void set_cursor_visible(bool on) { cursor_visible_ = on; Touch(); }
+  // Grows with every change, so front ends redraw only when it moved.
+  uint64_t change_count() const { return changes_; }
+  // The kind the program found at start, restored at the end of the program.
+  ScreenKind start_kind() const { return ScreenKind::kText; }
+
+  void set_listener(ScreenListener* listener) { listener_ = listener; }
+
+  // --- Operations -----------------------------------------------------------------
+  // Text screen: fg 0..31, bg 0..15. Graphics screen: any call with a background is
+  // "Illegal function call".
+  void SetColours(int foreground, int background);
+  // Graphics screen: 0..255; text screen: 0..31.
+  void SetForeground(int foreground);
+  // The row must lie in the text window or be row 25; the column 1..columns().
+  void MoveCursor(int row, int column);
+  // 1 <= first <= last <= 25; moves the cursor to (first, 1).
+  void SetTextWindow(int first, int last);
+  // Puts bytes at the cursor in the current colours, running on over the row's end
+  // onto the next rows (scrolling the window at its last row). No item-wrap here:
+  // that is the ConsoleWriter's rule.
+  void Put(std::string_view text);
+  // To column 1 of the next row; on the window's last row the window scrolls up and
+  // its last row is blanked in the current background.
+  void NewLine();
+  // Blanks every row (text and pixels) and puts the cursor at (window top, 1).
+  void ClearScreen();
+  // Switch to graphics: cleared, window rows 1..24, cursor home, 40 columns. Nothing
+  // happens when the graphics screen is shown already.
+  void ShowGraphicsScreen();
+  // The reverse switch to the 80-column text screen, with the same effects.
+  void ShowTextScreen();
+  // Writes one character at (row, column) in the current colours without moving the
+  // cursor: line editing redraws the line it edits with it.
+  void SetCell(int row, int column, uint8_t ch);
+
+  void Touch() { ++changes_; }
+
+ private:
+  void LeaveRow(bool newline);
+  void ScrollWindow();
+  void DrawGlyph(int row, int column, uint8_t ch, uint8_t colour);
+  void BlankRow(int row, uint8_t bg);
+
+  ScreenKind kind_ = ScreenKind::kText;
+  std::array<std::array<Cell, kTextColumns>, kRows> cells_{};
+  std::array<uint8_t, kPixels> pixels_{};
+  std::array<uint8_t, 768> palette_{};
+  int window_top_ = 1, window_bottom_ = 24;
+  int cursor_row_ = 1, cursor_column_ = 1;
+  int fg_ = 7, bg_ = 0;
+  bool cursor_visible_ = false;
+  bool row_dirty_ = false;  // something printed on the cursor's row since it came
+  uint64_t changes_ = 0;
+  ScreenListener* listener_ = nullptr;
+};
+
+// The standard VGA start-up palette (mode 13h): 256 entries, six bits each.
+const std::array<uint8_t, 768>& VgaStartPalette();
+
+}  // namespace candil

@@ -1,0 +1,107 @@
+#pragma once
+// Numbered files as the old runtime had them (OPEN ... AS #n), and the game folder in
+// which every name the game uses is resolved the way DOS would.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/text.h"
+
+namespace candil {
+
+// The folder of base.i and aventura.i. Game names are DOS names: backslashes separate
+// folders and names match case-insensitively ("SALA.PCX" finds "sala.pcx"). A name that
+// would leave the folder (absolute, a drive, or ".." above it) is refused with
+// "Bad file name" - a game downloaded from anywhere must not reach outside its folder.
+class GameFolder {
+ public:
+  explicit GameFolder(std::filesystem::path root);
+  const std::filesystem::path& root() const { return root_; }
+  // The host path for `name`. Existing entries are matched case-insensitively,
+  // folder by folder; a missing last part keeps the case given (for creating files).
+  // Throws RunTimeError(kBadFileName) for names that leave the folder or are empty,
+  // kPathNotFound when a folder part does not exist.
+  std::filesystem::path Resolve(const Text& name) const;
+  // Whether `name` names an existing regular file (no error for bad names).
+  bool Exists(const Text& name) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+enum class FileMode { kInput, kOutput, kAppend, kBinary };
+
+// An input file: its bytes are read whole when it is opened, cut at the first Ctrl-Z
+// (0x1A), which ends a text file for the old runtime. Reading is by byte with one byte
+// of look-ahead; the line counter (CR breaks, as the files are read) gives error places.
+class InputBytes {
+ public:
+  InputBytes(std::shared_ptr<const std::string> bytes, std::string display_name);
+  bool AtEnd() const { return pos_ >= bytes_->size(); }
+  // The next byte without taking it; only when !AtEnd().
+  unsigned char Peek() const { return static_cast<unsigned char>((*bytes_)[pos_]); }
+  unsigned char Take();  // only when !AtEnd()
+  std::size_t position() const { return pos_; }
+  void Seek(std::size_t pos);  // a position within the bytes (label jumps)
+  int line() const;            // 1-based line of the next byte to be read
+  const std::string& display_name() const { return display_name_; }
+  const std::shared_ptr<const std::string>& bytes() const { return bytes_; }
+
+ private:
+  std::shared_ptr<const std::string> bytes_;
+  std::size_t pos_ = 0;
+  std::string display_name_;
+};
+
+// The numbered files of a run. Numbers are 1..255 as the old runtime allowed.
+// Errors: "Bad file name or number" for a number out of range or a file not open,
+// "File already open", "File not found", "Bad file mode" for a use against the mode,
+// "Input past end of file", "Path not found", "Permission denied", "Disk full",
+// "Device I/O error".
+class FileTable {
+ public:
+  explicit FileTable(GameFolder folder);
+  ~FileTable();
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  const GameFolder& folder() const { return folder_; }
+
+  // kInput: the file must exist. kOutput empties or creates. kAppend creates or adds.
+  // kBinary: byte access; a missing file is NOT created (the old runtime created an
+  // empty one as a side effect): it reads as an empty file.
+  void Open(int number, const Text& name, FileMode mode);
+  void Close(int number);  // closing a number that is not open does nothing
+  void CloseAll();
+  bool IsOpen(int number) const;
+  // The name the file was opened with, for error places ("aventura.i").
+  const Text& NameOf(int number) const;
+
+  // Sequential input of a file opened kInput.
+  InputBytes& Input(int number);
+  // Output of a file opened kOutput or kAppend: bytes written as they are.
+  void Write(int number, std::string_view bytes);
+  // Byte access of a file opened kBinary: the byte at `position` (1-based, as GET #n, p
+  // counts); past the end gives 0. A position below 1 is "Bad record number".
+  uint8_t ReadByteAt(int number, int64_t position);
+  int64_t LengthOf(int number);
+  // All bytes of a file opened kBinary (empty for a file that did not exist).
+  const std::string& BinaryContents(int number);
+
+ private:
+  struct OpenFile;
+  OpenFile& Get(int number);
+  GameFolder folder_;
+  std::array<std::unique_ptr<OpenFile>, 256> files_;
+};
+
+// Writes `bytes` to `path` so that an existing file is replaced only when the new one
+// is complete (written beside it, then renamed): a failure never loses the old file.
+// Throws RunTimeError with the matching code ("Disk full", "Permission denied"...).
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace candil

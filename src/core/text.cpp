@@ -1,0 +1,57 @@
+#include "core/text.h"
+
+#include <cmath>
+
+#include "core/errors.h"
+
+namespace candil {
+
+Text UpperCase(std::string_view text) {
+  Text out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+Text LowerCase(std::string_view text) {
+  Text out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+Text TrimLeft(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? Text() : Text(text.substr(start));
+}
+
+Text TrimRight(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? Text() : Text(text.substr(0, end + 1));
+}
+
+Text Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+
+Text FixedWidth(std::string_view text, std::size_t width) {
+  Text out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+int64_t RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;
+  if (value > 9.0e18) return INT64_MAX;
+  if (value < -9.0e18) return INT64_MIN;
+  double r = std::nearbyint(value);  // the default rounding mode: ties to even
+  return static_cast<int64_t>(r);
+}
+
+int16_t ToInteger16(double value) {
+  int64_t r = RoundHalfEven(value);
+  if (r < -32768 || r > 32767) throw RunTimeError(ErrorCode::kOverflow);
+  return static_cast<int16_t>(r);
+}
+
+}  // namespace candil

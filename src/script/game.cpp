@@ -1,0 +1,49 @@
+#include "script/game.h"
+
+namespace candil {
+
+void PlayerInput::Set(const Text& typed_line) {
+  typed = typed_line;
+  line = UpperCase(typed_line);
+  std::size_t blank = line.find(' ');
+  if (blank == Text::npos) {
+    verb.clear();
+    rest = line;
+  } else {
+    verb = line.substr(0, blank + 1);
+    rest = line.substr(blank + 1);
+  }
+}
+
+void IncludeStack::Push(const Text& name) {
+  for (int i = 6; i > 0; --i) slots_[i] = slots_[i - 1];
+  slots_[0] = name;
+}
+
+Text IncludeStack::Pop() {
+  Text top = slots_[0];
+  for (int i = 0; i < 6; ++i) slots_[i] = slots_[i + 1];
+  return top;
+}
+
+uint8_t MemoryWindow::Read(uint16_t address) const {
+  if (screen_ != nullptr) {
+    // Bytes 64,000 and above are not shown, but still read back what was written.
+    return address < Screen::kPixels ? screen_->pixels()[address] : spill_[address - Screen::kPixels];
+  }
+  return data_[address];
+}
+
+void MemoryWindow::Write(uint16_t address, uint8_t value) {
+  if (screen_ != nullptr) {
+    if (address < Screen::kPixels) {
+      screen_->pixels()[address] = value;
+    } else {
+      spill_[address - Screen::kPixels] = value;
+    }
+    return;
+  }
+  data_[address] = value;
+}
+
+}  // namespace candil

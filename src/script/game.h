@@ -1,0 +1,121 @@
+#pragma once
+// Everything one run of a game shares: the world model, the screen and the front end,
+// the numbered files, the clock, and the interpreter's global state (the script reader,
+// the argument slots, the player's line). The old program kept all of this in globals;
+// here it is one object passed by reference.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/frontend.h"
+#include "console/line_input.h"
+#include "console/screen.h"
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "core/world_model.h"
+
+namespace candil {
+
+// Where a script pass, a verb or a turn goes next (the old program jumped with GOTO).
+enum class Next {
+  kFullEntry,    // show the location, then prompt
+  kPromptEntry,  // prompt without showing the location
+  kNewPass,      // start the script again at once (mFINALIZA)
+  kEnd,          // end of the program
+};
+
+// The player's last line.
+struct PlayerInput {
+  Text typed;  // as LineInput returned it
+  Text line;   // upper-cased
+  Text verb;   // up to and including the first blank; empty when there is none
+  Text rest;   // after the first blank; the whole line when there is none
+  void Set(const Text& typed_line);
+};
+
+// The shared argument slots: a slot keeps its value until the next command writes it,
+// and several commands read what an earlier one left. Keep them shared.
+struct ScriptArgs {
+  Text ArgText, ArgLabel, ArgLabel2, ArgLabel3, ArgPrint, ArgRegister, ArgSource,
+      ArgValueText, ArgOtherLabel, ArgCommand, ArgPicture, ArgSideText;
+  std::array<Text, 4> ArgWord;  // ArgWord2 .. ArgWord5 at 0..3
+  Number ArgNumber = 0, ArgNumber2 = 0, ArgColumn = 0, ArgIndex = 0, ArgValue = 0,
+         ArgFrom = 0, ArgTo = 0, ArgKey = 0, ArgCount = 0;
+};
+
+// Names of the including files; slot 1 (index 0) is the top. Push drops slot 7.
+class IncludeStack {
+ public:
+  void Push(const Text& name);
+  Text Pop();  // slots 1..6 take 2..7; slot 7 keeps its value
+  const std::array<Text, 7>& slots() const { return slots_; }
+
+ private:
+  std::array<Text, 7> slots_;
+};
+
+struct ScriptReaderState {
+  int file_number = 1;
+  Text file_name = "aventura.i";
+  IncludeStack includes;
+  Text CurrentItem;
+};
+
+// The 65,536 bytes that PILA.M reads and writes: the system's data area, or the
+// graphics screen's pixels once the GIF loader has switched to them.
+class MemoryWindow {
+ public:
+  void ShowScreen(Screen* screen) { screen_ = screen; }  // nullptr: the data area
+  bool on_screen() const { return screen_ != nullptr; }
+  uint8_t Read(uint16_t address) const;
+  void Write(uint16_t address, uint8_t value);
+
+ private:
+  Screen* screen_ = nullptr;
+  std::vector<uint8_t> data_ = std::vector<uint8_t>(65536, 0);
+  std::array<uint8_t, 65536 - Screen::kPixels> spill_{};
+};
+
+// What CARGAx may do: run command lines a game chose, with the player's consent.
+enum class CommandPolicy { kAsk, kAllow, kDeny };
+
+// One line of --trace: file and line, keyword, parameters read, what it did.
+class Tracer {
+ public:
+  virtual ~Tracer() = default;
+  virtual void Line(const std::string& utf8_line) = 0;
+};
+
+struct Game {
+  Game(Screen& screen, Frontend& frontend, FileTable& files, Clock& clock)
+      : screen(screen), frontend(frontend), files(files), clock(clock) {}
+
+  WorldModel world;
+  Screen& screen;
+  Frontend& frontend;
+  FileTable& files;
+  Clock& clock;
+  LineHistory history;
+
+  ScriptReaderState reader;
+  ScriptArgs args;
+  PlayerInput input;
+
+  uint32_t random_seed = 327680;  // 24 bits
+  MemoryWindow memory;
+  bool SideInputOpen = false;
+  bool SideOutputOpen = false;
+
+  CommandPolicy command_policy = CommandPolicy::kAsk;
+  std::set<std::string> allowed_commands;  // asked once per distinct command line
+
+  Tracer* tracer = nullptr;  // --trace; nullptr when off
+};
+
+}  // namespace candil
