@@ -1,0 +1,1 @@
+// Placeholder until the picture decoders land. DELETE this file when adding them.
