@@ -1,1 +1,0 @@
-// Placeholder until the picture decoders land. DELETE this file when adding them.

@@ -1,0 +1,375 @@
+#include "pictures/gif_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "core/errors.h"
+
+namespace candil {
+namespace {
+
+// What the background fill leaves where the image draws nothing: any pixel that
+// still shows it afterwards was not written.
+constexpr uint8_t kPoison = 0xEE;
+
+struct Code {
+  int value;
+  int bits;
+};
+
+// Packs codes least significant bit first, as GIF streams carry them.
+std::string PackCodes(const std::vector<Code>& codes) {
+  std::string out;
+  uint32_t buffer = 0;
+  int count = 0;
+  for (const Code& c : codes) {
+    buffer |= static_cast<uint32_t>(c.value) << count;
+    count += c.bits;
+    while (count >= 8) {
+      out.push_back(static_cast<char>(buffer & 0xFF));
+      buffer >>= 8;
+      count -= 8;
+    }
+  }
+  if (count > 0) out.push_back(static_cast<char>(buffer & 0xFF));
+  return out;
+}
+
+std::string Word(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+
+struct GifSpec {
+  int left = 0, top = 0, width = 4, height = 2;
+  bool interlaced = false;
+  int min_code_size = 2;
+  std::vector<uint8_t> colours;  // r, g, b triples; a global table when not empty
+  std::string data;              // the packed code stream
+  bool end_blocks = true;        // the size byte 0 after the data
+  std::string before_image;      // extension blocks
+};
+
+std::string MakeGif(const GifSpec& spec) {
+  std::string gif = "GIF87a" + Word(320) + Word(200);
+  uint8_t flags = 0;
+  if (!spec.colours.empty()) {
+    int entries = static_cast<int>(spec.colours.size() / 3);
+    int b = 0;
+    while ((2 << b) < entries) ++b;
+    flags = static_cast<uint8_t>(0x80 | b);
+  }
+  gif += static_cast<char>(flags);
+  gif += static_cast<char>(kPoison);  // background colour index
+  gif += '\0';
+  if (!spec.colours.empty()) {
+    std::string table(spec.colours.begin(), spec.colours.end());
+    table.resize(static_cast<std::size_t>(2 << (flags & 7)) * 3, '\0');
+    gif += table;
+  }
+  gif += spec.before_image;
+  gif += ',' + Word(spec.left) + Word(spec.top) + Word(spec.width) + Word(spec.height);
+  gif += static_cast<char>(spec.interlaced ? 0x40 : 0);
+  gif += static_cast<char>(spec.min_code_size);
+  for (std::size_t i = 0; i < spec.data.size(); i += 255) {
+    std::string block = spec.data.substr(i, 255);
+    gif += static_cast<char>(block.size());
+    gif += block;
+  }
+  if (spec.end_blocks) gif += std::string("\0;", 2);
+  return gif;
+}
+
+uint8_t Pixel(const Screen& screen, int x, int y) { return screen.pixels()[y * 320 + x]; }
+
+// The row's first `n` pixels, for compact expectations.
+std::vector<int> Row(const Screen& screen, int y, int n, int from = 0) {
+  std::vector<int> row;
+  for (int x = from; x < from + n; ++x) row.push_back(Pixel(screen, x, y));
+  return row;
+}
+
+int CountNot(const Screen& screen, uint8_t value) {
+  int n = 0;
+  for (uint8_t p : screen.pixels()) n += p != value;
+  return n;
+}
+
+// Minimum code size 2: ClearCode 4, EndCode 5, first free code 6, codes of 3 bits
+// until the free code passes 7.
+constexpr int kClear = 4, kEnd = 5;
+
+TEST(GifDecoder, DecodesStringsAndWidensCodesAsTheTableGrows) {
+  Screen screen;
+  GifSpec spec;
+  spec.left = 2;
+  spec.top = 1;
+  spec.width = 3;
+  // 6 = "1 2" is added after the 2; adding 7 after the 6 widens codes to 4 bits.
+  spec.data = PackCodes({{kClear, 3}, {1, 3}, {2, 3}, {6, 3}, {kEnd, 4}});
+  DecodeGif(MakeGif(spec), screen, 199);
+
+  EXPECT_EQ(screen.kind(), ScreenKind::kGraphics);
+  EXPECT_EQ(Row(screen, 1, 6), (std::vector<int>{kPoison, kPoison, 1, 2, 1, kPoison}));
+  EXPECT_EQ(Row(screen, 2, 6), (std::vector<int>{kPoison, kPoison, 2, kPoison, kPoison, kPoison}));
+  EXPECT_EQ(CountNot(screen, kPoison), 4);
+}
+
+TEST(GifDecoder, StreamWithoutClearCodeStartsFromOldCodeAndFinCharZero) {
+  Screen screen;
+  GifSpec spec;
+  // The first code already adds 6 = "0 1" (prefix OldCode 0), so 6 reads "0 1" and
+  // not the "1 1" a decoder starting from ClearCode would give.
+  spec.data = PackCodes({{1, 3}, {6, 3}, {kEnd, 4}});
+  DecodeGif(MakeGif(spec), screen, 199);
+  EXPECT_EQ(Row(screen, 0, 4), (std::vector<int>{1, 0, 1, kPoison}));
+}
+
+TEST(GifDecoder, CodeEqualToFreeCodeRepeatsFinChar) {
+  Screen screen;
+  GifSpec spec;
+  spec.data = PackCodes({{kClear, 3}, {3, 3}, {6, 3}, {kEnd, 3}});
+  DecodeGif(MakeGif(spec), screen, 199);
+  EXPECT_EQ(Row(screen, 0, 4), (std::vector<int>{3, 3, 3, kPoison}));
+}
+
+TEST(GifDecoder, CodeAboveFreeCodeEndsThePictureQuietly) {
+  Screen screen;
+  GifSpec spec;
+  // After ClearCode and one literal the free code is 6: 7 lies beyond it. The codes
+  // after it are never read (nor is there an EndCode).
+  spec.data = PackCodes({{kClear, 3}, {2, 3}, {7, 3}, {1, 3}});
+  spec.end_blocks = false;
+  EXPECT_NO_THROW(DecodeGif(MakeGif(spec), screen, 199));
+  EXPECT_EQ(Row(screen, 0, 3), (std::vector<int>{2, kPoison, kPoison}));
+}
+
+// Code width while the next free code is `free_code`.
+int WidthFor(int free_code) {
+  int bits = 3;
+  while (bits < 12 && free_code > (1 << bits) - 1) ++bits;
+  return bits;
+}
+
+TEST(GifDecoder, FullTableStaysFrozenUntilClearCode) {
+  Screen screen;
+  GifSpec spec;
+  spec.width = 320;
+  spec.height = 200;
+  std::vector<Code> codes = {{kClear, 3}, {0, 3}};
+  int free_code = 6;
+  // Each literal 0 adds an entry "0 0" until the table holds 4096 entries.
+  while (free_code < 4096) {
+    codes.push_back({0, WidthFor(free_code)});
+    ++free_code;
+  }
+  // Full: codes stay 12 bits wide and 4095 keeps its string; 1 and 2 add nothing.
+  codes.push_back({1, 12});
+  codes.push_back({2, 12});
+  codes.push_back({4095, 12});
+  // ClearCode starts afresh at 3 bits: 6 is the free code again, meaning "3 3".
+  codes.push_back({kClear, 12});
+  codes.push_back({3, 3});
+  codes.push_back({6, 3});
+  codes.push_back({kEnd, 3});
+  spec.data = PackCodes(codes);
+  DecodeGif(MakeGif(spec), screen, 199);
+
+  const auto& px = screen.pixels();
+  const int zeros = 1 + (4096 - 6);
+  for (int i = 0; i < zeros; ++i) ASSERT_EQ(px[i], 0) << "pixel " << i;
+  std::vector<int> tail(px.begin() + zeros, px.begin() + zeros + 8);
+  EXPECT_EQ(tail, (std::vector<int>{1, 2, 0, 0, 3, 3, 3, kPoison}));
+}
+
+TEST(GifDecoder, RowLimitIsTestedAfterAWholeCode) {
+  Screen screen;
+  GifSpec spec;
+  spec.width = 4;
+  spec.height = 10;
+  // 7 = "2 3" ends row 0 and puts its 3 on row 1; then the limit stops the picture.
+  spec.data = PackCodes({{kClear, 3}, {1, 3}, {2, 3}, {3, 3}, {7, 4}, {1, 4}, {kEnd, 4}});
+  DecodeGif(MakeGif(spec), screen, 0);
+  EXPECT_EQ(Row(screen, 0, 5), (std::vector<int>{1, 2, 3, 2, kPoison}));
+  EXPECT_EQ(Row(screen, 1, 3), (std::vector<int>{3, kPoison, kPoison}));
+  EXPECT_EQ(CountNot(screen, kPoison), 5);
+}
+
+TEST(GifDecoder, InterlacedPicturesRunFourPassesThenEnd) {
+  Screen screen;
+  GifSpec spec;
+  spec.width = 1;
+  spec.height = 5;
+  spec.interlaced = true;
+  spec.min_code_size = 3;  // ClearCode 8, 4-bit codes throughout
+  // Rows in pass order 0, 4, 2, 1, 3. The stream then ends without EndCode and
+  // without its size byte 0: reading one more code would be a fault.
+  spec.data = PackCodes({{8, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}});
+  spec.end_blocks = false;
+  EXPECT_NO_THROW(DecodeGif(MakeGif(spec), screen, 199));
+  std::vector<int> column;
+  for (int y = 0; y < 6; ++y) column.push_back(Pixel(screen, 0, y));
+  EXPECT_EQ(column, (std::vector<int>{1, 4, 3, 5, 2, kPoison}));
+}
+
+TEST(GifDecoder, InterlacedPictureStopsInItsFirstPassAtTheRowLimit) {
+  Screen screen;
+  GifSpec spec;
+  spec.width = 1;
+  spec.height = 20;
+  spec.interlaced = true;
+  spec.min_code_size = 3;
+  // Rows 0 and 8; moving on to row 16 passes the limit 9.
+  spec.data = PackCodes({{8, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {9, 4}});
+  DecodeGif(MakeGif(spec), screen, 9);
+  EXPECT_EQ(Pixel(screen, 0, 0), 1);
+  EXPECT_EQ(Pixel(screen, 0, 8), 2);
+  EXPECT_EQ(CountNot(screen, kPoison), 2);
+}
+
+TEST(GifDecoder, ColumnsFrom320AreCountedButNotDrawn) {
+  Screen screen;
+  GifSpec spec;
+  spec.left = 318;
+  spec.width = 4;
+  spec.min_code_size = 3;
+  // The seventh literal takes the free code to 16: the last two codes are 5 bits.
+  spec.data = PackCodes({{8, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4},
+                         {1, 5}, {9, 5}});
+  DecodeGif(MakeGif(spec), screen, 199);
+  EXPECT_EQ(Row(screen, 0, 2, 318), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Row(screen, 1, 2, 318), (std::vector<int>{5, 6}));
+  // Nothing ran over onto the start of the next row.
+  EXPECT_EQ(Row(screen, 1, 2), (std::vector<int>{kPoison, kPoison}));
+  EXPECT_EQ(CountNot(screen, kPoison), 4);
+}
+
+TEST(GifDecoder, RowsBeyondTheScreenAreDropped) {
+  Screen screen;
+  GifSpec spec;
+  spec.top = 199;
+  spec.width = 3;
+  spec.height = 3;
+  // 6 = "1 2" ends row 199 and its 2 would land on row 200.
+  spec.data = PackCodes({{kClear, 3}, {1, 3}, {2, 3}, {6, 3}, {kEnd, 4}});
+  DecodeGif(MakeGif(spec), screen, 199);
+  EXPECT_EQ(Row(screen, 199, 3), (std::vector<int>{1, 2, 1}));
+  EXPECT_EQ(CountNot(screen, kPoison), 3);
+}
+
+TEST(GifDecoder, PaletteEntriesAreDividedByFourAndTheRestKept) {
+  Screen screen;
+  GifSpec spec;
+  spec.colours = {255, 3, 128, 4, 8, 252};  // 2 entries: a table of 2 colours
+  spec.data = PackCodes({{kClear, 3}, {1, 3}, {kEnd, 3}});
+  DecodeGif(MakeGif(spec), screen, 199);
+  const auto& palette = screen.palette();
+  EXPECT_EQ(std::vector<int>(palette.begin(), palette.begin() + 6),
+            (std::vector<int>{63, 0, 32, 1, 2, 63}));
+  const auto& start = VgaStartPalette();
+  EXPECT_TRUE(std::equal(palette.begin() + 6, palette.end(), start.begin() + 6));
+}
+
+TEST(GifDecoder, PictureWithoutColourTableKeepsTheShownPalette) {
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  screen.SetPaletteEntry(1, 10, 20, 30);
+  GifSpec spec;
+  spec.data = PackCodes({{kClear, 3}, {1, 3}, {kEnd, 3}});
+  DecodeGif(MakeGif(spec), screen, 199);
+  EXPECT_EQ(screen.palette()[3], 10);
+  EXPECT_EQ(screen.palette()[5], 30);
+}
+
+TEST(GifDecoder, ExtensionsBeforeTheImageAreSkipped) {
+  Screen screen;
+  GifSpec spec;
+  spec.before_image = std::string("!\xF9\x04\x01\x02\x03\x04\x02,,\0", 11);
+  spec.data = PackCodes({{kClear, 3}, {2, 3}, {kEnd, 3}});
+  DecodeGif(MakeGif(spec), screen, 199);
+  EXPECT_EQ(Pixel(screen, 0, 0), 2);
+}
+
+struct Refusal {
+  const char* name;
+  std::string file;
+  const char* message;
+};
+
+std::string Patched(std::string gif, std::size_t at, char value) {
+  gif[at] = value;
+  return gif;
+}
+
+TEST(GifDecoder, RefusesWhatItDoesNotHandleBeforeTouchingTheScreen) {
+  GifSpec spec;
+  spec.data = PackCodes({{kClear, 3}, {1, 3}, {kEnd, 3}});
+  const std::string good = MakeGif(spec);
+  const std::size_t image_flags = 6 + 7 + 9;  // the image descriptor's flags byte
+  const std::vector<Refusal> refusals = {
+      {"empty file", "", "No es GIF87."},
+      {"GIF89a", Patched(good, 4, '9'), "No es GIF87."},
+      {"descriptor's last byte", Patched(good, 12, 1), "Bad screen descriptor."},
+      {"trailer first", Patched(good, 13, ';'), "Unknown extension type."},
+      {"local colour table", Patched(good, image_flags, '\x80'), "Can't handle local colormaps."},
+  };
+  for (const Refusal& r : refusals) {
+    Screen screen;
+    screen.Put("X");
+    try {
+      DecodeGif(r.file, screen, 199);
+      ADD_FAILURE() << r.name << ": not refused";
+    } catch (const PictureRefused& refused) {
+      EXPECT_STREQ(refused.what(), r.message) << r.name;
+    }
+    EXPECT_EQ(screen.kind(), ScreenKind::kText) << r.name;
+    EXPECT_EQ(screen.RowText(1), "X") << r.name;
+  }
+}
+
+TEST(GifDecoder, RunningOutOfCodeBytesIsIllegalFunctionCall) {
+  GifSpec spec;
+  spec.width = 320;
+  spec.data = PackCodes({{kClear, 3}, {1, 3}, {2, 3}, {3, 3}});
+  const std::string complete = MakeGif(spec);
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"size byte 0 before EndCode", complete},
+      {"file cut inside the data", complete.substr(0, complete.size() - 3)},
+      {"file cut before the data", complete.substr(0, 6 + 7 + 10)},
+  };
+  for (const auto& [name, file] : cases) {
+    Screen screen;
+    try {
+      DecodeGif(file, screen, 199);
+      ADD_FAILURE() << name << ": no error";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::kIllegalFunctionCall) << name;
+    }
+  }
+}
+
+TEST(GifDecoder, TablesTheStreamWouldOverrunAreSubscriptOutOfRange) {
+  GifSpec too_wide;
+  too_wide.min_code_size = 12;
+  too_wide.data = PackCodes({{4096, 13}, {1, 13}, {4097, 13}});
+
+  // 6 = "1 1" and 7 (prefix 6); after ClearCode the stale 7 is taken and the next
+  // literal makes 6's prefix 7: the chain 6 -> 7 -> 6 never ends.
+  GifSpec looping;
+  looping.data = PackCodes(
+      {{kClear, 3}, {1, 3}, {6, 3}, {1, 3}, {kClear, 4}, {7, 3}, {1, 3}, {6, 3}, {kEnd, 3}});
+
+  for (const GifSpec* spec : {&too_wide, &looping}) {
+    Screen screen;
+    try {
+      DecodeGif(MakeGif(*spec), screen, 199);
+      ADD_FAILURE() << "no error";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::kSubscriptOutOfRange);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace candil
