@@ -1,0 +1,291 @@
+#include "frontends/terminal/terminal_frontend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/cp437.h"
+#include "frontends/terminal/key_translation.h"
+#include "frontends/terminal/terminal_frame.h"
+#include "frontends/terminal/terminal_painter.h"
+
+namespace candil {
+
+namespace {
+
+// --- Giving the terminal back ----------------------------------------------------
+// Curses state is global, and a signal may come at any moment, so the one session's
+// "is the terminal ours" flag is global too.
+
+std::atomic<bool> g_session_active{false};
+std::atomic<bool> g_reset_colours{false};  // the 24-bit painter set colours curses does not know
+
+constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+struct sigaction g_previous_actions[std::size(kRestoringSignals)];
+bool g_handler_installed[std::size(kRestoringSignals)];
+
+void GiveTerminalBack() {
+  if (!g_session_active.exchange(false)) return;
+  if (g_reset_colours.load()) {
+    // Write directly: this also runs inside a signal handler.
+    static const char kReset[] = "\x1b[0m";
+    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+  }
+  endwin();
+}
+
+void RestoreSignalHandlers() {
+  for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) {
+    if (g_handler_installed[i]) sigaction(kRestoringSignals[i], &g_previous_actions[i], nullptr);
+    g_handler_installed[i] = false;
+  }
+}
+
+// The terminal first, then whatever the signal would have done without us (normally
+// the end of the program, with the status that says which signal ended it).
+extern "C" void RestoreOnSignal(int signal_number) {
+  GiveTerminalBack();
+  for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) {
+    if (kRestoringSignals[i] == signal_number && g_handler_installed[i]) {
+      sigaction(signal_number, &g_previous_actions[i], nullptr);
+    }
+  }
+  raise(signal_number);
+}
+
+extern "C" void RestoreAtExit() { GiveTerminalBack(); }
+
+void InstallSignalHandlers() {
+  for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) {
+    struct sigaction current {};
+    sigaction(kRestoringSignals[i], nullptr, &current);
+    // A signal the caller ignores (SIGHUP under nohup) stays ignored.
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RestoreOnSignal;
+    sigemptyset(&action.sa_mask);
+    // NODEFER: the signal raised again inside the handler arrives at once.
+    action.sa_flags = SA_NODEFER;
+    if (sigaction(kRestoringSignals[i], &action, &g_previous_actions[i]) == 0) {
+      g_handler_installed[i] = true;
+    }
+  }
+  static bool at_exit_registered = false;
+  if (!at_exit_registered) at_exit_registered = std::atexit(RestoreAtExit) == 0;
+}
+
+// Curses reads and writes characters through the locale; the game needs UTF-8 there
+// whatever the user's locale says about numbers or messages, so only LC_CTYPE is
+// set (a locale's decimal comma must not reach the number texts).
+void UseUtf8Characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool TerminalSaysTrueColour() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm != nullptr &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return true;
+  }
+  // "RGB" is the standard flag of direct-colour descriptions, "Tc" tmux's own.
+  return tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0;
+}
+
+bool HasCursorAddressing() {
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+}
+
+// --- Keys ---------------------------------------------------------------------------
+
+std::optional<Key> KeyFromKeyCode(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(10)) {
+    return Key::Extended(static_cast<uint8_t>(keys::kF1 + (code - KEY_F(1))));
+  }
+  switch (code) {
+    case KEY_UP: return Key::Extended(keys::kUp);
+    case KEY_DOWN: return Key::Extended(keys::kDown);
+    case KEY_LEFT: return Key::Extended(keys::kLeft);
+    case KEY_RIGHT: return Key::Extended(keys::kRight);
+    // The keypad's corner keys and the names some terminals give Home and End.
+    case KEY_HOME: case KEY_A1: case KEY_FIND: return Key::Extended(keys::kHome);
+    case KEY_END: case KEY_C1: case KEY_SELECT: return Key::Extended(keys::kEnd);
+    case KEY_PPAGE: case KEY_A3: return Key::Extended(keys::kPgUp);
+    case KEY_NPAGE: case KEY_C3: return Key::Extended(keys::kPgDn);
+    case KEY_IC: return Key::Extended(keys::kIns);
+    case KEY_DC: return Key::Extended(keys::kDel);
+    case KEY_F(11): return Key::Extended(133);  // the old keyboard's F11 and F12
+    case KEY_F(12): return Key::Extended(134);
+    case KEY_BTAB: return Key::Extended(15);    // Shift+Tab
+    case KEY_BACKSPACE: return Key::Char(keys::kBackspace);
+    case KEY_ENTER: return Key::Char(keys::kEnter);
+    default: return std::nullopt;
+  }
+}
+
+// A blocking read that failed: the terminal is gone (hang-up, end of file) or a
+// signal cut the wait short. `failures` counts the failures in a row: a terminal
+// that reads as ready but yields nothing has reached its end.
+bool InputGone(int failures) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&input, 1, 0);
+  if (ready < 0) return false;
+  if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL))) return true;
+  return ready > 0 && failures > 16;
+}
+
+// --- The front end --------------------------------------------------------------------
+
+class TerminalFrontend final : public Frontend {
+ public:
+  TerminalFrontend(SCREEN* session, std::unique_ptr<TerminalPainter> painter)
+      : session_(session), painter_(std::move(painter)) {}
+
+  ~TerminalFrontend() override {
+    painter_->Release();
+    GiveTerminalBack();
+    delscreen(session_);
+    RestoreSignalHandlers();
+  }
+
+  void Present(const Screen& screen) override {
+    if (presented_ && !repaint_ && screen.change_count() == shown_changes_ &&
+        COLS == shown_width_ && LINES == shown_height_) {
+      return;
+    }
+    TerminalFrame frame = ComposeFrame(screen, COLS, LINES);
+    if (!question_.empty()) OverlayBottomLine(frame, question_);
+    painter_->Paint(frame, repaint_);
+    presented_ = true;
+    repaint_ = false;
+    shown_changes_ = screen.change_count();
+    shown_width_ = COLS;
+    shown_height_ = LINES;
+  }
+
+  std::optional<Key> WaitKey(const Screen& screen) override { return NextKey(screen, true); }
+
+  std::optional<Key> PollKey(const Screen& screen) override { return NextKey(screen, false); }
+
+  void DiscardPendingKeys() override { flushinp(); }
+
+  void Beep() override { beep(); }
+
+  bool Interactive() const override { return true; }
+
+  bool InputHasEnded() const override { return input_ended_; }
+
+  bool Confirm(Screen& screen, const std::string& question_utf8) override {
+    question_.clear();
+    for (uint8_t byte : Utf8ToCp437(question_utf8)) question_ += Cp437ToUnicode(byte);
+    repaint_ = true;
+    bool yes = false;
+    for (;;) {
+      const std::optional<Key> key = NextKey(screen, true);
+      if (!key) break;
+      if (key->code == 'y' || key->code == 'Y' || key->code == 's' || key->code == 'S') {
+        yes = true;
+        break;
+      }
+      if (key->code == 'n' || key->code == 'N' || key->code == keys::kEsc) break;
+    }
+    question_.clear();
+    repaint_ = true;
+    Present(screen);
+    return yes;
+  }
+
+  void ShowFatalReport(Screen& screen) override { NextKey(screen, true); }
+
+ private:
+  // One key, or nullopt: none waiting (`wait` false) or the input has ended. Resizes
+  // are dealt with on the way; while the terminal is too small the game waits and
+  // keys typed blind are dropped.
+  std::optional<Key> NextKey(const Screen& screen, bool wait) {
+    int failures = 0;
+    for (;;) {
+      Present(screen);
+      wtimeout(stdscr, wait ? -1 : 0);
+      wint_t ch = 0;
+      const int kind = wget_wch(stdscr, &ch);
+      if (kind == ERR) {
+        if (InputGone(wait ? ++failures : 0)) {
+          input_ended_ = true;
+          return std::nullopt;
+        }
+        if (!wait) return std::nullopt;
+        continue;
+      }
+      failures = 0;
+      std::optional<Key> key;
+      if (kind == KEY_CODE_YES) {
+        if (ch == KEY_RESIZE) {
+          painter_->Resized();
+          repaint_ = true;
+          continue;
+        }
+        key = KeyFromKeyCode(static_cast<int>(ch));
+      } else {
+        key = KeyFromCharacter(static_cast<char32_t>(ch));
+      }
+      if (key && TerminalLargeEnough(COLS, LINES)) return key;
+    }
+  }
+
+  SCREEN* session_;
+  std::unique_ptr<TerminalPainter> painter_;
+  bool presented_ = false, repaint_ = true, input_ended_ = false;
+  uint64_t shown_changes_ = 0;
+  int shown_width_ = 0, shown_height_ = 0;
+  std::u32string question_;
+};
+
+}  // namespace
+
+bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+std::unique_ptr<Frontend> MakeTerminalFrontend() {
+  if (g_session_active.load()) return nullptr;
+  UseUtf8Characters();
+  // Ours before curses starts, so that curses leaves SIGINT and SIGTERM to us.
+  InstallSignalHandlers();
+  SCREEN* session = newterm(nullptr, stdout, stdin);
+  if (session == nullptr) {
+    RestoreSignalHandlers();
+    return nullptr;
+  }
+  g_session_active = true;
+  if (!HasCursorAddressing()) {
+    GiveTerminalBack();
+    delscreen(session);
+    RestoreSignalHandlers();
+    return nullptr;
+  }
+  cbreak();  // not raw(): Ctrl+C must stay a signal
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  // An Esc key alone is told from the start of an escape sequence by a pause.
+  set_escdelay(25);
+  if (has_colors()) start_color();
+  curs_set(0);
+  refresh();
+  const bool true_colour = TerminalSaysTrueColour();
+  g_reset_colours = true_colour;
+  std::unique_ptr<TerminalPainter> painter =
+      true_colour ? MakeTrueColourPainter(STDOUT_FILENO) : MakeCursesPainter();
+  return std::make_unique<TerminalFrontend>(session, std::move(painter));
+}
+
+}  // namespace candil

@@ -1,0 +1,24 @@
+#pragma once
+// The terminal front end: the game in any text terminal through ncursesw, with the
+// 16 colours (24-bit where the terminal says it has them), code page 437 shown as
+// Unicode, pictures as half blocks, and the old keyboard's key codes.
+
+#include <memory>
+
+#include "console/frontend.h"
+
+namespace candil {
+
+// Whether stdin and stdout are both terminals, so that the game can be played there.
+bool TerminalAvailable();
+
+// Takes over the terminal (the alternate screen, no echo, keys one by one) until the
+// front end is destroyed, which gives it back as it was; so do Ctrl+C, SIGTERM,
+// SIGHUP, SIGQUIT, SIGABRT and exit(), before the program ends. The game's screen
+// goes with the alternate screen, so a fatal report must also be written elsewhere
+// (stderr) to stay readable. nullptr when the terminal cannot be driven (no
+// description for $TERM, no cursor addressing) or when a terminal front end exists
+// already.
+std::unique_ptr<Frontend> MakeTerminalFrontend();
+
+}  // namespace candil

@@ -1,0 +1,77 @@
+#include "frontends/terminal/terminal_colours.h"
+
+#include <gtest/gtest.h>
+
+#include "console/screen.h"
+
+namespace candil {
+namespace {
+
+struct TextColourCase {
+  int vga;
+  Rgb rgb;
+  int ansi;
+};
+
+// The 16 colours as the VGA showed them, and the terminal's number for each.
+constexpr TextColourCase kTextColours[] = {
+    {0, {0x00, 0x00, 0x00}, 0},  {1, {0x00, 0x00, 0xAA}, 4},  {2, {0x00, 0xAA, 0x00}, 2},
+    {3, {0x00, 0xAA, 0xAA}, 6},  {4, {0xAA, 0x00, 0x00}, 1},  {5, {0xAA, 0x00, 0xAA}, 5},
+    {6, {0xAA, 0x55, 0x00}, 3},  {7, {0xAA, 0xAA, 0xAA}, 7},  {8, {0x55, 0x55, 0x55}, 8},
+    {9, {0x55, 0x55, 0xFF}, 12}, {10, {0x55, 0xFF, 0x55}, 10}, {11, {0x55, 0xFF, 0xFF}, 14},
+    {12, {0xFF, 0x55, 0x55}, 9}, {13, {0xFF, 0x55, 0xFF}, 13}, {14, {0xFF, 0xFF, 0x55}, 11},
+    {15, {0xFF, 0xFF, 0xFF}, 15},
+};
+
+TEST(TerminalColoursTest, TextColoursHaveTheirVgaValuesAndTerminalNumbers) {
+  for (const TextColourCase& c : kTextColours) {
+    SCOPED_TRACE(c.vga);
+    EXPECT_EQ(VgaTextRgb(c.vga), c.rgb);
+    EXPECT_EQ(AnsiColourOfVga(c.vga), c.ansi);
+    // A text colour must come out as itself on a 16-colour terminal, not a neighbour.
+    EXPECT_EQ(NearestAnsi16(c.rgb), c.ansi);
+    // Blinking colours 16..31 are the same colours.
+    EXPECT_EQ(VgaTextRgb(c.vga + 16), c.rgb);
+  }
+}
+
+TEST(TerminalColoursTest, PictureColoursGoToTheNearestTerminalColour) {
+  struct Case {
+    Rgb rgb;
+    int ansi16;
+    int xterm256;
+  };
+  const Case cases[] = {
+      {{0x00, 0x00, 0x00}, 0, 16},   // black: the cube's corner, not theme colour 0
+      {{0xFF, 0xFF, 0xFF}, 15, 231},
+      {{0xB0, 0x10, 0x08}, 1, 124},  // dark red: cube (3,0,0)
+      {{0x30, 0x30, 0x30}, 8, 236},  // dark grey: the grey ramp beats the cube
+      {{0x20, 0x40, 0xF0}, 12, 27},  // light blue: cube (0,2,5)
+      {{0xA0, 0x50, 0x08}, 3, 130},  // brown stays brown, not dark yellow
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.rgb.r} << "," << int{c.rgb.g} << "," << int{c.rgb.b});
+    EXPECT_EQ(NearestAnsi16(c.rgb), c.ansi16);
+    EXPECT_EQ(NearestXterm256(c.rgb), c.xterm256);
+  }
+}
+
+TEST(TerminalColoursTest, PaletteEntriesWidenSixBitsToEight) {
+  std::array<uint8_t, 768> palette{};
+  palette[3 * 5 + 0] = 63;
+  palette[3 * 5 + 1] = 42;
+  palette[3 * 5 + 2] = 1;
+  EXPECT_EQ(PaletteRgb(palette, 5), (Rgb{255, 170, 4}));
+  EXPECT_EQ(PaletteRgb(palette, 4), (Rgb{0, 0, 0}));
+  // The start-up palette's first 16 entries are the text colours.
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(PaletteRgb(VgaStartPalette(), i), VgaTextRgb(i)) << i;
+}
+
+TEST(TerminalColoursTest, TrueColourEscapeResetsThenSetsBothColours) {
+  EXPECT_EQ(TrueColourSgr({0xFF, 0xFF, 0x55}, {0x00, 0x00, 0xAA}, false),
+            "\x1b[0;38;2;255;255;85;48;2;0;0;170m");
+  EXPECT_EQ(TrueColourSgr({1, 2, 3}, {4, 5, 6}, true), "\x1b[0;38;2;1;2;3;48;2;4;5;6;5m");
+}
+
+}  // namespace
+}  // namespace candil

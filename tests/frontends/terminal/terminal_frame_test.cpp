@@ -1,0 +1,144 @@
+#include "frontends/terminal/terminal_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/screen.h"
+
+namespace candil {
+namespace {
+
+std::u32string RowOf(const TerminalFrame& frame, int y, int x = 0, int length = -1) {
+  std::u32string row;
+  const int end = length < 0 ? frame.width : x + length;
+  for (int i = x; i < end; ++i) row += frame.at(i, y).ch;
+  return row;
+}
+
+TEST(TerminalFrameTest, TextScreenShowsCodePage437InItsColours) {
+  Screen screen;
+  screen.SetColours(14, 1);
+  screen.MoveCursor(25, 1);
+  screen.Put("T\xA1tulo \xC4\xC4");  // "Título ──" in code page 437
+  screen.SetColours(7 + 16, 0);         // blinking light grey
+  screen.MoveCursor(3, 79);
+  screen.Put(std::string("\xA4\x00", 2));  // ñ, then NUL which the old screen shows blank
+
+  const TerminalFrame frame = ComposeFrame(screen, 80, 25);
+  ASSERT_EQ(frame.width, 80);
+  ASSERT_EQ(frame.height, 25);
+  EXPECT_EQ(RowOf(frame, 24, 0, 9), U"Título ──");
+  EXPECT_EQ(frame.at(0, 24).fg, TerminalColour::Text(14));
+  EXPECT_EQ(frame.at(0, 24).fg.rgb, (Rgb{0xFF, 0xFF, 0x55}));
+  EXPECT_EQ(frame.at(0, 24).bg, TerminalColour::Text(1));
+  EXPECT_FALSE(frame.at(0, 24).blink);
+  EXPECT_EQ(frame.at(78, 2).ch, U'ñ');
+  EXPECT_EQ(frame.at(79, 2).ch, U' ');
+  EXPECT_TRUE(frame.at(78, 2).blink);
+  EXPECT_EQ(frame.at(78, 2).fg, TerminalColour::Text(7));
+  EXPECT_FALSE(frame.cursor_shown());
+}
+
+TEST(TerminalFrameTest, TextScreenIsCentredOnALargerTerminalWithItsCursor) {
+  Screen screen;
+  screen.MoveCursor(1, 1);
+  screen.Put("Hola");
+  screen.MoveCursor(2, 5);
+  screen.set_cursor_visible(true);
+
+  const TerminalFrame frame = ComposeFrame(screen, 101, 31);
+  EXPECT_EQ(RowOf(frame, 3, 10, 4), U"Hola");  // (101 - 80) / 2, (31 - 25) / 2
+  EXPECT_EQ(frame.at(9, 3).ch, U' ');
+  EXPECT_EQ(frame.cursor_x, 10 + 4);
+  EXPECT_EQ(frame.cursor_y, 3 + 1);
+}
+
+TEST(TerminalFrameTest, ATooSmallTerminalGetsOneLineAskingForMore) {
+  Screen screen;
+  screen.Put("Hola");
+  screen.set_cursor_visible(true);
+  for (const auto& [width, height] : {std::pair{79, 25}, std::pair{80, 24}, std::pair{20, 3}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    const TerminalFrame frame = ComposeFrame(screen, width, height);
+    ASSERT_EQ(frame.width, width);
+    ASSERT_EQ(frame.height, height);
+    const std::u32string request = RowOf(frame, 0);
+    EXPECT_EQ(request.substr(0, 16), std::u32string(U"Please enlarge the terminal").substr(0, 16));
+    EXPECT_EQ(RowOf(frame, 1), std::u32string(static_cast<std::size_t>(width), U' '));
+    EXPECT_FALSE(frame.cursor_shown());
+  }
+  const std::u32string full = RowOf(ComposeFrame(screen, 79, 25), 0);
+  EXPECT_NE(full.find(U"80x25"), std::u32string::npos);
+  EXPECT_NE(full.find(U"79x25"), std::u32string::npos);
+}
+
+TEST(TerminalFrameTest, GraphicsScreenShowsHalfBlocksWithTheTextOverThem) {
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  screen.SetPaletteEntry(200, 63, 0, 0);  // red
+  screen.SetPaletteEntry(201, 0, 0, 63);  // blue
+  // Pixel rows 0..3 red and 4..7 blue in the last text column's area, so that the
+  // cell under it shows red above blue.
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 312; x < 320; ++x) {
+      screen.pixels()[static_cast<std::size_t>(y * Screen::kWidth + x)] = y < 4 ? 200 : 201;
+    }
+  }
+  screen.MoveCursor(3, 2);
+  screen.SetForeground(15);
+  screen.Put("\xA4");  // ñ at text cell (3, 2)
+
+  const TerminalFrame frame = ComposeFrame(screen, 80, 25);
+  const TerminalCell& corner = frame.at(79, 0);
+  EXPECT_EQ(corner.ch, kUpperHalfBlock);
+  EXPECT_EQ(corner.fg.rgb, (Rgb{255, 0, 0}));
+  EXPECT_EQ(corner.bg.rgb, (Rgb{0, 0, 255}));
+  EXPECT_EQ(corner.fg.vga, -1);
+  // The text cell covers terminal columns 2 and 3 of row 2.
+  EXPECT_EQ(frame.at(2, 2).ch, U'ñ');
+  EXPECT_EQ(frame.at(2, 2).fg.rgb, (Rgb{255, 255, 255}));
+  EXPECT_EQ(frame.at(2, 2).bg.rgb, (Rgb{0, 0, 0}));
+  EXPECT_EQ(frame.at(3, 2).ch, U' ');
+  EXPECT_EQ(frame.at(1, 2).ch, kUpperHalfBlock);
+  EXPECT_EQ(frame.at(4, 2).ch, kUpperHalfBlock);
+}
+
+TEST(TerminalFrameTest, GraphicsScreenGrowsByWholeStepsOnALargerTerminal) {
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  screen.SetPaletteEntry(200, 0, 63, 0);
+  screen.pixels()[0] = 200;  // one pixel: at twice the size it fills half a cell
+  screen.MoveCursor(1, 1);
+  screen.SetForeground(15);
+  screen.MoveCursor(2, 1);
+  screen.Put("A");
+  screen.set_cursor_visible(true);
+
+  // 170x52: twice 80x25 fits (160x50), centred at (5, 1).
+  const TerminalFrame frame = ComposeFrame(screen, 170, 52);
+  EXPECT_EQ(frame.at(4, 1).ch, U' ');  // outside the picture
+  EXPECT_EQ(frame.at(5, 1).ch, kUpperHalfBlock);
+  // Each output pixel is a 2x2 box: the one green pixel gives a quarter of its green.
+  EXPECT_EQ(frame.at(5, 1).fg.rgb, (Rgb{0, 64, 0}));
+  // Text cell (2, 1) covers columns 5..8 and rows 3..4; its character stands second.
+  EXPECT_EQ(RowOf(frame, 3, 5, 4), U" A  ");
+  EXPECT_EQ(RowOf(frame, 4, 5, 4), U"    ");
+  EXPECT_EQ(frame.at(9, 3).ch, kUpperHalfBlock);
+  EXPECT_EQ(frame.cursor_y, 3);
+  EXPECT_EQ(frame.cursor_x, 5 + 4 + 1);  // after the A: text cell (2, 2)
+}
+
+TEST(TerminalFrameTest, TheQuestionCoversTheBottomRowAndTakesTheCursor) {
+  Screen screen;
+  TerminalFrame frame = ComposeFrame(screen, 90, 30);
+  OverlayBottomLine(frame, U"¿Seguro? (s/n)");
+  EXPECT_EQ(RowOf(frame, 29, 0, 15), U"¿Seguro? (s/n) ");
+  EXPECT_EQ(frame.at(89, 29).bg, TerminalColour::Text(7));
+  EXPECT_EQ(frame.at(0, 29).fg, TerminalColour::Text(0));
+  EXPECT_EQ(frame.cursor_x, 14);
+  EXPECT_EQ(frame.cursor_y, 29);
+}
+
+}  // namespace
+}  // namespace candil
