@@ -94,9 +94,11 @@ class FileTable {
 
  private:
   struct OpenFile;
+  struct InputCache;
   OpenFile& Get(int number);
   GameFolder folder_;
   std::array<std::unique_ptr<OpenFile>, 256> files_;
+  std::unique_ptr<InputCache> input_cache_;
 };
 
 // Writes `bytes` to `path` so that an existing file is replaced only when the new one

@@ -54,4 +54,12 @@ int16_t ToInteger16(double value) {
   return static_cast<int16_t>(r);
 }
 
+Number ToSingle(double value) {
+  // Halfway between FLT_MAX and the next power of two rounds to infinity.
+  constexpr double kFirstTooLarge = 0x1.ffffffp127;
+  if (std::isnan(value)) return 0;
+  if (std::fabs(value) >= kFirstTooLarge) throw RunTimeError(ErrorCode::kOverflow);
+  return static_cast<Number>(value);
+}
+
 }  // namespace candil

@@ -30,6 +30,10 @@ int64_t RoundHalfEven(double value);
 // The same, into a 16-bit integer cell: outside -32768..32767 is "Overflow".
 int16_t ToInteger16(double value);
 
+// The nearest single-precision value; beyond the single-precision range is "Overflow"
+// (a plain cast would be undefined there).
+Number ToSingle(double value);
+
 // True when `value` is exactly the single-precision number nearest to `decimal`
 // (how the special item values -0.1 .. -0.4 and the message selectors are compared).
 inline bool IsExactly(Number value, float decimal) { return value == decimal; }
