@@ -211,7 +211,9 @@ void Loader::Counts(int) {
   int64_t locations = Count(ReadNumber());
   int64_t objects = Count(ReadNumber());
   if (world_.counts_read) Fail(ErrorCode::kDuplicateDefinition);
-  if (locations < 0 || objects < 0) Fail(ErrorCode::kSubscriptOutOfRange);
+  if (locations < 0 || objects < 0 || locations > kMaxTableBytes) {
+    Fail(ErrorCode::kSubscriptOutOfRange);
+  }
   CheckTableSize(locations + 2, kTextBytes);
   world_.location_count = locations;
   world_.object_count = objects;

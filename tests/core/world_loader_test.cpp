@@ -262,6 +262,8 @@ TEST(WorldLoaderTest, Errors) {
       {{"NUMERO", "1,2731", "OBJETOS"}, ErrorCode::kSubscriptOutOfRange},
       {{"NUMERO", "16383,0"}, ErrorCode::kSubscriptOutOfRange},
       {{"NUMERO", "-1,0"}, ErrorCode::kSubscriptOutOfRange},
+      {{"NUMERO", "1E30,0"}, ErrorCode::kSubscriptOutOfRange},
+      {{"NUMERO", "1,1E30", "NOBJETOS"}, ErrorCode::kSubscriptOutOfRange},
       {{"NUMERO", "1,-1"}, ErrorCode::kSubscriptOutOfRange},
       {{"VOCABULARIO", "0,1"}, ErrorCode::kSubscriptOutOfRange},
       {{"VOCABULARIO", "3000,-2"}, ErrorCode::kSubscriptOutOfRange},
