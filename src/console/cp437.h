@@ -2,6 +2,7 @@
 // Code page 437 <-> Unicode.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,13 @@ uint8_t UnicodeToCp437(char32_t code_point);
 std::string Cp437ToUtf8(std::string_view text, bool keep_controls = true);
 // Invalid UTF-8 and unmappable characters become "?".
 Text Utf8ToCp437(std::string_view utf8);
+
+// UTF-8 pieces for front ends that read or write one character at a time.
+void AppendUtf8(std::string& out, char32_t code_point);
+// Bytes of the sequence a lead byte starts: 1..4, or 0 for a byte that cannot lead.
+int Utf8SequenceLength(uint8_t lead);
+// The code point at `pos`, which moves past it; nullopt for an invalid sequence
+// (`pos` then moves past the bytes it spoiled). `pos` must be inside `utf8`.
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& pos);
 
 }  // namespace candil

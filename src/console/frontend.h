@@ -29,6 +29,10 @@ class Frontend {
   // Returns at once: a waiting key, or nullopt when none is waiting.
   virtual std::optional<Key> PollKey(const Screen& screen) = 0;
 
+  // True once no key can ever arrive again (end of stdin, the key list used up):
+  // *Read key now* then ends the program rather than let a polling loop spin.
+  virtual bool InputHasEnded() const { return false; }
+
   // Drops keys typed ahead (before the key wait of an error report).
   virtual void DiscardPendingKeys() {}
 

@@ -53,7 +53,10 @@ class Screen {
   // The text of a row (characters only), trailing blanks removed.
   Text RowText(int row) const;
   const std::array<uint8_t, kPixels>& pixels() const { return pixels_; }
-  std::array<uint8_t, kPixels>& pixels() { Touch(); return pixels_; }
+  std::array<uint8_t, kPixels>& pixels() {
+    Touch();
+    return pixels_;
+  }
   // 256 entries of red, green, blue, six bits each; starts as the VGA start-up palette.
   const std::array<uint8_t, 768>& palette() const { return palette_; }
   void SetPaletteEntry(int index, uint8_t r, uint8_t g, uint8_t b);
@@ -61,11 +64,25 @@ class Screen {
   int window_bottom() const { return window_bottom_; }
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
+  // After a character in the last column the cursor stays there until the next
+  // character (or line end) takes it to the next row, so that a row filled to its
+  // end followed by a line end gives no empty row and the bottom-right cell can be
+  // written without scrolling.
+  bool wrap_pending() const { return wrap_pending_; }
+  // Whether something was written on `row` since it was last told to the listener
+  // or blanked: what a transcript still owes at the end of the program.
+  bool row_dirty(int row) const { return row >= 1 && row <= kRows && dirty_[row - 1]; }
+  // Columns the next character can still take on the cursor's row (0 while a wrap
+  // is pending): the ConsoleWriter's item-wrap rule asks this.
+  int columns_left() const { return wrap_pending_ ? 0 : columns() - cursor_column_ + 1; }
   int foreground() const { return fg_; }
   int background() const { return bg_; }
   // Whether the cursor should be drawn (a line or key is awaited).
   bool cursor_visible() const { return cursor_visible_; }
-  void set_cursor_visible(bool on) { cursor_visible_ = on; Touch(); }
+  void set_cursor_visible(bool on) {
+    cursor_visible_ = on;
+    Touch();
+  }
   // Grows with every change, so front ends redraw only when it moved.
   uint64_t change_count() const { return changes_; }
   // The kind the program found at start, restored at the end of the program.
@@ -85,7 +102,9 @@ class Screen {
   void SetTextWindow(int first, int last);
   // Puts bytes at the cursor in the current colours, running on over the row's end
   // onto the next rows (scrolling the window at its last row). No item-wrap here:
-  // that is the ConsoleWriter's rule.
+  // that is the ConsoleWriter's rule. A CR, an LF or a CR LF pair (the line breaks
+  // that quoted multi-line fields hold) is one line end; every other byte shows
+  // its glyph.
   void Put(std::string_view text);
   // To column 1 of the next row; on the window's last row the window scrolls up and
   // its last row is blanked in the current background.
@@ -100,6 +119,10 @@ class Screen {
   // Writes one character at (row, column) in the current colours without moving the
   // cursor: line editing redraws the line it edits with it.
   void SetCell(int row, int column, uint8_t ch);
+  // Shows the cursor at (row, column), with the limits of MoveCursor, without
+  // telling the listener: line editing moves within the rows of its own line, which
+  // are told when the line ends.
+  void PlaceCursor(int row, int column);
 
   void Touch() { ++changes_; }
 
@@ -108,6 +131,9 @@ class Screen {
   void ScrollWindow();
   void DrawGlyph(int row, int column, uint8_t ch, uint8_t colour);
   void BlankRow(int row, uint8_t bg);
+  void WriteCell(int row, int column, uint8_t ch);
+  void CheckCursorPlace(int row, int column) const;
+  void Switch(ScreenKind kind);
 
   ScreenKind kind_ = ScreenKind::kText;
   std::array<std::array<Cell, kTextColumns>, kRows> cells_{};
@@ -117,7 +143,11 @@ class Screen {
   int cursor_row_ = 1, cursor_column_ = 1;
   int fg_ = 7, bg_ = 0;
   bool cursor_visible_ = false;
-  bool row_dirty_ = false;  // something printed on the cursor's row since it came
+  bool wrap_pending_ = false;
+  // Per row: something was written on it since it was last told to the listener
+  // (or blanked). Kept per row because line editing writes on rows the cursor is
+  // not on.
+  std::array<bool, kRows> dirty_{};
   uint64_t changes_ = 0;
   ScreenListener* listener_ = nullptr;
 };
