@@ -39,7 +39,7 @@ std::vector<Rgb> ScalePicture(std::span<const uint8_t> pixels, int width, int he
     return {};
   }
   std::array<Rgb, 256> colours;
-  for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = PaletteRgb(palette, i);
+  for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = PaletteEntryRgb(palette, i);
 
   const std::vector<Span> columns = AxisSpans(width, out_width);
   const std::vector<Span> rows = AxisSpans(height, out_height);

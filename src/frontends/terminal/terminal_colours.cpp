@@ -33,7 +33,7 @@ Rgb VgaTextRgb(int colour) {
   return Rgb{(colour & 4) ? high : low, (colour & 2) ? high : low, (colour & 1) ? high : low};
 }
 
-Rgb PaletteRgb(const std::array<uint8_t, 768>& palette, int index) {
+Rgb PaletteEntryRgb(const std::array<uint8_t, 768>& palette, int index) {
   auto widen = [](uint8_t v) {
     v &= 63;
     return static_cast<uint8_t>((v << 2) | (v >> 4));

@@ -20,7 +20,7 @@ Rgb VgaTextRgb(int colour);
 
 // Entry `index` of a palette of 6-bit values, widened to 8 bits the way a screenshot
 // widens it: (v << 2) | (v >> 4), so that 63 becomes 255.
-Rgb PaletteRgb(const std::array<uint8_t, 768>& palette, int index);
+Rgb PaletteEntryRgb(const std::array<uint8_t, 768>& palette, int index);
 
 // The terminal's number for a VGA text colour. The VGA counts blue as 1 and red as
 // 4; terminals count red as 1 and blue as 4, so bits 0 and 2 trade places. Bright

@@ -80,8 +80,8 @@ TerminalFrame GraphicsFrame(const Screen& screen, int width, int height) {
       const Cell& cell = screen.cell(row, column);
       if (IsBlank(cell.ch)) continue;
       const int x0 = left + (column - 1) * block_width, y0 = top + (row - 1) * block_height;
-      const TerminalColour fg = TerminalColour::Picture(PaletteRgb(screen.palette(), cell.fg));
-      const TerminalColour bg = TerminalColour::Picture(PaletteRgb(screen.palette(), cell.bg));
+      const TerminalColour fg = TerminalColour::Picture(PaletteEntryRgb(screen.palette(), cell.fg));
+      const TerminalColour bg = TerminalColour::Picture(PaletteEntryRgb(screen.palette(), cell.bg));
       for (int y = 0; y < block_height; ++y) {
         for (int x = 0; x < block_width; ++x) {
           frame.at(x0 + x, y0 + y) = TerminalCell{U' ', fg, bg, false};

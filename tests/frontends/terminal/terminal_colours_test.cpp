@@ -61,10 +61,10 @@ TEST(TerminalColoursTest, PaletteEntriesWidenSixBitsToEight) {
   palette[3 * 5 + 0] = 63;
   palette[3 * 5 + 1] = 42;
   palette[3 * 5 + 2] = 1;
-  EXPECT_EQ(PaletteRgb(palette, 5), (Rgb{255, 170, 4}));
-  EXPECT_EQ(PaletteRgb(palette, 4), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PaletteEntryRgb(palette, 5), (Rgb{255, 170, 4}));
+  EXPECT_EQ(PaletteEntryRgb(palette, 4), (Rgb{0, 0, 0}));
   // The start-up palette's first 16 entries are the text colours.
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(PaletteRgb(VgaStartPalette(), i), VgaTextRgb(i)) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(PaletteEntryRgb(VgaStartPalette(), i), VgaTextRgb(i)) << i;
 }
 
 TEST(TerminalColoursTest, TrueColourEscapeResetsThenSetsBothColours) {

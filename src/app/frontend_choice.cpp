@@ -1,0 +1,51 @@
+#include "app/frontend_choice.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "frontends/plain/plain_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
+#include "frontends/window/window_frontend.h"
+
+namespace candil {
+
+std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& screen) {
+  UiChoice ui = options.ui;
+  if (ui == UiChoice::kAuto) {
+    ui = WindowDisplayAvailable() ? UiChoice::kWindow
+         : TerminalAvailable()    ? UiChoice::kTerminal
+                                  : UiChoice::kPlain;
+  }
+  auto chosen = std::make_unique<ChosenFrontend>();
+  switch (ui) {
+    case UiChoice::kWindow: {
+      WindowOptions window;
+      window.fullscreen = options.fullscreen;
+      window.keep_aspect = options.keep_aspect;
+      window.screenshot_folder = options.game_dir;
+      chosen->frontend = MakeWindowFrontend(window);
+      break;
+    }
+    case UiChoice::kTerminal:
+      if (!TerminalAvailable()) {
+        std::cerr << "candil: --ui terminal needs stdin and stdout to be a terminal\n";
+        return nullptr;
+      }
+      chosen->frontend = MakeTerminalFrontend();
+      break;
+    case UiChoice::kAuto:
+    case UiChoice::kPlain: {
+      bool out_is_terminal = isatty(STDOUT_FILENO) != 0;
+      chosen->frontend = MakePlainFrontend(screen, std::cin, std::cout,
+                                           isatty(STDIN_FILENO) != 0, out_is_terminal);
+      // In a terminal the report is on stdout already; elsewhere stdout may be a file.
+      chosen->report_on_stderr = !out_is_terminal;
+      break;
+    }
+  }
+  if (!chosen->frontend) return nullptr;  // the maker said why
+  return chosen;
+}
+
+}  // namespace candil

@@ -1,0 +1,23 @@
+#pragma once
+// Which front end shows the game: the one asked for, or by default a window when a
+// display is there, a terminal when stdin and stdout are terminals, else plain text.
+
+#include <memory>
+
+#include "app/options.h"
+#include "console/frontend.h"
+#include "console/screen.h"
+
+namespace candil {
+
+struct ChosenFrontend {
+  std::unique_ptr<Frontend> frontend;
+  // A fatal report also goes to stderr where the screen itself may vanish with the
+  // program (a window, a restored terminal) or where stdout is not a terminal.
+  bool report_on_stderr = true;
+};
+
+// nullptr (after printing why) when the front end asked for cannot be had.
+std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& screen);
+
+}  // namespace candil

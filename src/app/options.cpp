@@ -1,0 +1,60 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <map>
+
+namespace candil {
+
+namespace {
+constexpr const char* kVersion = "0.1.0";
+}
+
+std::string VersionLine() { return std::string("Candil ") + kVersion; }
+
+ParsedOptions ParseOptions(int argc, char** argv) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  CLI::App app{"Candil - plays the Spanish text adventures of an old DOS adventure system.\n"
+               "GAME_DIR is the folder of base.i and aventura.i."};
+  app.set_version_flag("--version", VersionLine());
+  app.add_option("GAME_DIR", o.game_dir, "folder of base.i and aventura.i (default: .)");
+
+  std::map<std::string, UiChoice> ui_names{{"window", UiChoice::kWindow},
+                                           {"terminal", UiChoice::kTerminal},
+                                           {"plain", UiChoice::kPlain}};
+  app.add_option("--ui", o.ui,
+                 "front end: window, terminal or plain (default: window if a display is "
+                 "available, else terminal if stdin and stdout are terminals, else plain)")
+      ->transform(CLI::CheckedTransformer(ui_names, CLI::ignore_case));
+  app.add_option("--screenshot", o.screenshot,
+                 "at the end of the program write the screen: FILE.png an image, FILE.txt text");
+  std::string clock_text;
+  app.add_option("--clock", clock_text, "fixed time of day HH:MM:SS.hh for everything that "
+                                        "reads the clock (reproducible runs)");
+  auto* allow = app.add_flag("--allow-commands", o.allow_commands,
+                             "run the game's external command lines without asking");
+  auto* deny = app.add_flag("--deny-commands", o.deny_commands,
+                            "never run the game's external command lines");
+  allow->excludes(deny);
+  std::string aspect = "on";
+  app.add_option("--aspect", aspect, "window: on keeps the old 4:3 display, off square pixels")
+      ->check(CLI::IsMember({"on", "off"}));
+  app.add_flag("--fullscreen", o.fullscreen, "window: start in full screen (Alt+Enter toggles)");
+
+  try {
+    app.parse(argc, argv);
+    if (!clock_text.empty()) {
+      o.clock = ParseTimeOfDay(clock_text);
+      if (!o.clock) throw CLI::ValidationError("--clock", "expected HH:MM:SS.hh: " + clock_text);
+    }
+  } catch (const CLI::ParseError& e) {
+    int status = app.exit(e);
+    parsed.exit_now = status == 0 ? 0 : 2;
+    return parsed;
+  }
+  o.keep_aspect = aspect == "on";
+  return parsed;
+}
+
+}  // namespace candil

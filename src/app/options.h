@@ -1,0 +1,35 @@
+#pragma once
+// The command line: `candil [options] [GAME_DIR]`.
+
+#include <optional>
+#include <string>
+
+#include "core/clock.h"
+
+namespace candil {
+
+enum class UiChoice { kAuto, kWindow, kTerminal, kPlain };
+
+struct Options {
+  std::string game_dir = ".";
+  UiChoice ui = UiChoice::kAuto;
+  std::string screenshot;  // FILE.png or FILE.txt, written at any end of the program
+  std::optional<TimeOfDay> clock;
+  bool allow_commands = false;
+  bool deny_commands = false;
+  bool keep_aspect = true;
+  bool fullscreen = false;
+};
+
+// Parses argv. Returns the options, or the exit status to end with at once (0 after
+// --help or --version, 2 after a usage error, with the message already printed).
+struct ParsedOptions {
+  Options options;
+  std::optional<int> exit_now;
+};
+ParsedOptions ParseOptions(int argc, char** argv);
+
+// "Candil 0.1.0"
+std::string VersionLine();
+
+}  // namespace candil

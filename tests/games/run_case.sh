@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Plays one end-to-end case through plain mode and compares what it printed.
+#   CASE/base.i, CASE/aventura.i, ...   the game (copied to a scratch folder first, so that
+#                                       saved games and side files never touch the tree)
+#   CASE/input       what the player types (stdin; absent: no input)
+#   CASE/args        extra options, one line (default: --clock 12:00:00.00)
+#   CASE/expected    the expected stdout
+#   CASE/expected.status     expected exit status (default 0)
+#   CASE/expected.screen.txt the --screenshot text dump expected at the end (optional)
+#   CASE/expected.stderr     text that stderr must contain (optional)
+#   CASE/setup.sh    run in the scratch folder before playing (optional)
+# A mismatch writes expected.actual (and friends) beside the expected file.
+set -u
+candil=$1
+case_dir=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp -r "$case_dir"/. "$scratch"/
+rm -f "$scratch"/expected* "$scratch"/input "$scratch"/args
+args="--clock 12:00:00.00"
+[ -f "$case_dir/args" ] && args=$(head -n 1 "$case_dir/args")
+[ -f "$case_dir/setup.sh" ] && (cd "$scratch" && bash ./setup.sh)
+input=/dev/null
+[ -f "$case_dir/input" ] && input="$case_dir/input"
+shot=()
+[ -f "$case_dir/expected.screen.txt" ] && shot=(--screenshot "$scratch/screen.txt")
+# shellcheck disable=SC2086
+"$candil" --ui plain $args "${shot[@]}" "$scratch" <"$input" >"$scratch/stdout" 2>"$scratch/stderr"
+status=$?
+failed=0
+want_status=0
+[ -f "$case_dir/expected.status" ] && want_status=$(tr -d '[:space:]' <"$case_dir/expected.status")
+if [ "$status" != "$want_status" ]; then
+  echo "exit status $status, expected $want_status"; failed=1
+fi
+if ! cmp -s "$scratch/stdout" "$case_dir/expected"; then
+  cp "$scratch/stdout" "$case_dir/expected.actual"
+  diff -u "$case_dir/expected" "$scratch/stdout" | head -40
+  failed=1
+else
+  rm -f "$case_dir/expected.actual"
+fi
+if [ ${#shot[@]} -gt 0 ]; then
+  if ! cmp -s "$scratch/screen.txt" "$case_dir/expected.screen.txt"; then
+    cp "$scratch/screen.txt" "$case_dir/expected.screen.txt.actual" 2>/dev/null
+    echo "screenshot differs:"; diff -u "$case_dir/expected.screen.txt" "$scratch/screen.txt" | head -40
+    failed=1
+  fi
+fi
+if [ -f "$case_dir/expected.stderr" ] && ! grep -qF -f "$case_dir/expected.stderr" "$scratch/stderr"; then
+  echo "stderr lacks the expected text:"; cat "$scratch/stderr"; failed=1
+fi
+[ $failed -eq 0 ] || { echo "--- stderr:"; head -20 "$scratch/stderr"; }
+exit $failed
