@@ -1,0 +1,173 @@
+#include "frontends/plain/plain_frontend.h"
+
+#include <istream>
+#include <ostream>
+
+#include "console/cp437.h"
+#include "console/line_input.h"
+
+namespace candil {
+namespace {
+
+std::string RowUtf8(const Screen& screen, int row) {
+  return Cp437ToUtf8(screen.RowText(row), /*keep_controls=*/false);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+PlainFrontend::PlainFrontend(Screen& screen, std::istream& in, std::ostream& out,
+                             bool stdin_is_terminal, bool stdout_is_terminal)
+    : screen_(screen),
+      in_(in),
+      out_(out),
+      stdin_is_terminal_(stdin_is_terminal),
+      stdout_is_terminal_(stdout_is_terminal) {
+  screen_.set_listener(this);
+}
+
+PlainFrontend::~PlainFrontend() {
+  Finish();
+  screen_.set_listener(nullptr);
+}
+
+void PlainFrontend::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  const int row = screen_.cursor_row();
+  if (screen_.row_dirty(row)) {
+    RowLeft(row, false);
+  } else {
+    EndPartialLine();
+  }
+  out_.flush();
+}
+
+void PlainFrontend::EndPartialLine() {
+  if (partial_row_ == 0) return;
+  out_ << '\n';
+  partial_row_ = 0;
+  partial_text_.clear();
+}
+
+void PlainFrontend::RowLeft(int row, bool) {
+  if (silent_) return;
+  std::string text = RowUtf8(screen_, row);
+  if (partial_row_ == row) {
+    if (StartsWith(text, partial_text_)) {
+      text.erase(0, partial_text_.size());
+    } else if (StartsWith(partial_text_, text)) {
+      text.clear();  // only the prompt's trailing blanks are missing
+    } else {
+      out_ << '\n';  // the row changed under its prompt: write it afresh
+    }
+    partial_row_ = 0;
+    partial_text_.clear();
+  } else {
+    EndPartialLine();
+  }
+  out_ << text << '\n';
+}
+
+void PlainFrontend::FlushPrompt(const Screen& screen) {
+  const int row = screen.cursor_row();
+  const int end = screen.wrap_pending() ? screen.columns() : screen.cursor_column() - 1;
+  Text so_far;
+  for (int column = 1; column <= end; ++column)
+    so_far += static_cast<char>(screen.cell(row, column).ch);
+  // On a terminal the prompt's last blank stays, to separate it from what the
+  // person types; in a transcript the echo brings that blank back itself, and a
+  // row must not end in blanks.
+  if (!stdin_is_terminal_) so_far = TrimRight(so_far);
+  const std::string text = Cp437ToUtf8(so_far, /*keep_controls=*/false);
+  if (partial_row_ != row) {
+    EndPartialLine();
+    if (text.empty()) return;
+    partial_row_ = row;
+  } else if (!StartsWith(text, partial_text_)) {
+    out_ << '\n';
+    partial_text_.clear();
+  }
+  out_ << text.substr(partial_text_.size());
+  partial_text_ = text;
+  out_.flush();
+}
+
+void PlainFrontend::Present(const Screen&) { out_.flush(); }
+
+std::optional<Key> PlainFrontend::ReadKey(const Screen& screen) {
+  FlushPrompt(screen);
+  for (;;) {
+    const int c = in_.get();
+    if (c == std::char_traits<char>::eof()) {
+      ended_ = true;
+      return std::nullopt;
+    }
+    if (c == '\n') return Key::Char(keys::kEnter);
+    if (c == '\r') {
+      if (in_.peek() == '\n') in_.get();
+      return Key::Char(keys::kEnter);
+    }
+    if (c == 0) continue;  // a zero byte would read as an extended key
+    std::string sequence(1, static_cast<char>(c));
+    const int length = Utf8SequenceLength(static_cast<uint8_t>(c));
+    // Only continuation bytes are taken, so a broken sequence costs no next key.
+    while (static_cast<int>(sequence.size()) < length && (in_.peek() & 0xC0) == 0x80) {
+      sequence += static_cast<char>(in_.get());
+    }
+    const uint8_t byte = static_cast<uint8_t>(Utf8ToCp437(sequence)[0]);
+    return Key::Char(byte);
+  }
+}
+
+std::optional<Key> PlainFrontend::WaitKey(const Screen& screen) { return ReadKey(screen); }
+
+std::optional<Key> PlainFrontend::PollKey(const Screen& screen) { return ReadKey(screen); }
+
+std::optional<Text> PlainFrontend::ReadLine(Screen& screen, LineHistory&) {
+  FlushPrompt(screen);
+  std::string raw;
+  if (!std::getline(in_, raw)) {
+    ended_ = true;
+    return std::nullopt;
+  }
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  Text line = Utf8ToCp437(raw);
+  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  // The line goes into the screen model either way (screenshots show it); only
+  // the output differs: a terminal has shown it, with its line end, already.
+  silent_ = stdin_is_terminal_;
+  screen.Put(line);
+  screen.NewLine();
+  silent_ = false;
+  if (stdin_is_terminal_) {
+    partial_row_ = 0;
+    partial_text_.clear();
+  }
+  return line;
+}
+
+bool PlainFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
+  if (!Interactive()) return false;
+  FlushPrompt(screen);
+  if (partial_row_ != 0) out_ << '\n';
+  out_ << question_utf8 << " (s/n) " << std::flush;
+  std::string answer;
+  if (!std::getline(in_, answer)) {
+    ended_ = true;
+    return false;
+  }
+  const std::size_t first = answer.find_first_not_of(" \t");
+  return first != std::string::npos &&
+         std::string_view("sSyY").find(answer[first]) != std::string_view::npos;
+}
+
+std::unique_ptr<Frontend> MakePlainFrontend(Screen& screen, std::istream& in, std::ostream& out,
+                                            bool stdin_is_terminal, bool stdout_is_terminal) {
+  return std::make_unique<PlainFrontend>(screen, in, out, stdin_is_terminal, stdout_is_terminal);
+}
+
+}  // namespace candil
