@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""Plays the little game beside this file through `candil --ui terminal` inside a
+detached tmux server: types lines with send-keys, reads the screen back with
+capture-pane (-e for the colours) and checks what a player would see, then that the
+terminal is given back as it was after every way the program can end.
+
+Usage: tmux_test.py CANDIL GAME_DIR
+Exit status 0 passed, 1 failed, 77 skipped (no tmux, or a candil that cannot play a
+game yet in plain mode, so that the failure would not be the terminal's).
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+WAIT_SECONDS = 30  # generous: a sanitizer build under a loaded machine starts slowly
+TITLE = "Candil de prueba"
+LOCATION = "Estás en la cámara del niño. Huele a café y a ñame."
+
+
+class Failure(Exception):
+    pass
+
+
+def skip(reason):
+    print("SKIP: " + reason)
+    sys.exit(SKIP)
+
+
+def probe_plain(candil, game):
+    """Whether candil can play the game at all, judged in plain mode."""
+    if not os.access(candil, os.X_OK):
+        skip(candil + " is not built")
+    try:
+        run = subprocess.run([candil, "--ui", "plain", game], input="mirar\nfin\n\n".encode(),
+                             capture_output=True, timeout=WAIT_SECONDS, cwd=game)
+    except subprocess.TimeoutExpired:
+        skip("candil --ui plain does not finish the game yet")
+    output = run.stdout.decode("utf-8", "replace")
+    if run.returncode != 0 or LOCATION not in output:
+        skip("candil --ui plain cannot play the game yet (status %d): %r"
+             % (run.returncode, output[-300:]))
+
+
+SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+
+
+def style_at(line, text):
+    """The foreground, background and blink in force where `text` starts on a line
+    captured with -e, as SGR parameter strings ("93", "38;2;255;255;85"), or None
+    when the text is not on the line."""
+    fg, bg, blink = "39", "49", False
+    position = 0
+    plain = ""
+    while position < len(line):
+        match = SGR.match(line, position)
+        if match:
+            params = match.group(1).split(";") if match.group(1) else ["0"]
+            i = 0
+            while i < len(params):
+                p = params[i]
+                if p in ("0", ""):
+                    fg, bg, blink = "39", "49", False
+                elif p == "5":
+                    blink = True
+                elif p == "25":
+                    blink = False
+                elif p in ("38", "48"):
+                    size = 5 if params[i + 1] == "2" else 3
+                    value = ";".join(params[i:i + size])
+                    if p == "38":
+                        fg = value
+                    else:
+                        bg = value
+                    i += size - 1
+                elif re.fullmatch(r"3[0-79]|9[0-7]", p):
+                    fg = p
+                elif re.fullmatch(r"4[0-79]|10[0-7]", p):
+                    bg = p
+                i += 1
+            position = match.end()
+            continue
+        plain += line[position]
+        if plain.endswith(text):
+            return fg, bg, blink
+        position += 1
+    return None
+
+
+class Tmux:
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.socket = os.path.join(workdir, "tmux.sock")
+        config = os.path.join(workdir, "tmux.conf")
+        terminal = "tmux-256color"
+        if subprocess.run(["infocmp", terminal], capture_output=True).returncode != 0:
+            terminal = "screen"
+        with open(config, "w") as f:
+            f.write("set -g status off\n")
+            f.write("set -g default-terminal %s\n" % terminal)
+            f.write("set -g history-limit 0\n")
+        self.config = config
+        self.env = dict(os.environ)
+        self.env.pop("TMUX", None)
+        self.env["LC_ALL"] = "C.UTF-8"
+
+    def run(self, *args):
+        done = subprocess.run(["tmux", "-S", self.socket, "-f", self.config, *args],
+                              capture_output=True, env=self.env, timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise Failure("tmux %s: %s" % (" ".join(args), done.stderr.decode(errors="replace")))
+        return done.stdout.decode("utf-8", "replace")
+
+    def kill(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True,
+                       env=self.env)
+
+
+class Game:
+    """One run of candil in its own tmux session, started from a shell script that
+    notes the terminal settings before and after and the exit status."""
+
+    def __init__(self, tmux, name, candil, game, colorterm):
+        self.tmux, self.name = tmux, name
+        self.dir = os.path.join(tmux.workdir, name)
+        os.mkdir(self.dir)
+        colour = "COLORTERM=" + colorterm if colorterm else "-u COLORTERM"
+        script = os.path.join(self.dir, "run.sh")
+        with open(script, "w") as f:
+            # A trap (not an ignore, which the game would inherit) keeps this shell
+            # alive through the Ctrl+C meant for the game.
+            f.write("trap 'echo interrupted' INT\n")
+            f.write("cd '%s'\n" % game)
+            f.write("stty -g > '%s/before'\n" % self.dir)
+            f.write("sh -c 'echo $$ > \"%s/pid\"; exec env %s \"%s\" --ui terminal .'\n"
+                    % (self.dir, colour, candil))
+            f.write("echo \"exit=$?\"\n")
+            f.write("stty -g > '%s/after'\n" % self.dir)
+            f.write("echo RESTORED\n")
+            f.write("exec sleep 600\n")
+        tmux.run("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "sh " + script)
+
+    def rows(self):
+        return self.tmux.run("capture-pane", "-p", "-t", self.name).split("\n")
+
+    def styled_rows(self):
+        return self.tmux.run("capture-pane", "-p", "-e", "-t", self.name).split("\n")
+
+    def screen(self):
+        return "\n".join(self.rows())
+
+    def wait_for(self, what, test):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            rows = self.rows()
+            if test(rows):
+                return rows
+            if time.monotonic() > deadline:
+                raise Failure("%s: waited for %s; the screen is:\n%s"
+                              % (self.name, what, "\n".join(rows)))
+            time.sleep(0.05)
+
+    def wait_text(self, text):
+        return self.wait_for(repr(text), lambda rows: any(text in row for row in rows))
+
+    def type_line(self, text):
+        self.tmux.run("send-keys", "-t", self.name, "-l", text)
+        self.tmux.run("send-keys", "-t", self.name, "Enter")
+
+    def keys(self, *keys):
+        self.tmux.run("send-keys", "-t", self.name, *keys)
+
+    def pid(self):
+        path = os.path.join(self.dir, "pid")
+        self.wait_for("the game's pid", lambda rows: os.path.exists(path))
+        with open(path) as f:
+            return int(f.read().strip())
+
+    def expect_restored(self, status=None):
+        rows = self.wait_for("the shell after the game",
+                             lambda rows: any(row == "RESTORED" for row in rows))
+        exits = [row for row in rows if row.startswith("exit=")]
+        if status is not None and exits != ["exit=%d" % status]:
+            raise Failure("%s: expected exit=%d, got %s\n%s"
+                          % (self.name, status, exits, "\n".join(rows)))
+        with open(os.path.join(self.dir, "before")) as f:
+            before = f.read()
+        with open(os.path.join(self.dir, "after")) as f:
+            after = f.read()
+        if before != after:
+            raise Failure("%s: terminal settings not restored:\n%s%s" % (self.name, before, after))
+        flags = self.tmux.run("display", "-p", "-t", self.name,
+                              "#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}").strip()
+        if flags != "0 1 0":
+            raise Failure("%s: alternate screen, cursor, keypad = %s, not 0 1 0"
+                          % (self.name, flags))
+        # The shell's own line comes in the terminal's default colours again.
+        styled = [row for row in self.styled_rows() if "RESTORED" in row]
+        if not styled or style_at(styled[0], "RESTORED") != ("39", "49", False):
+            raise Failure("%s: colours left set after the game: %r" % (self.name, styled))
+        return rows
+
+
+def expect(condition, message, game):
+    if not condition:
+        raise Failure("%s: %s; the screen is:\n%s" % (game.name, message, game.screen()))
+
+
+def check_title(game, foregrounds, backgrounds):
+    rows = game.wait_for("the title on row 25", lambda rows: len(rows) >= 25 and
+                         rows[24].rstrip() == TITLE)
+    styled = game.styled_rows()[24]
+    style = style_at(styled, TITLE[0])
+    expect(style is not None and style[0] in foregrounds and style[1] in backgrounds,
+           "title colours %r, not yellow on blue (%r on %r)"
+           % (style, foregrounds, backgrounds), game)
+    return rows
+
+
+def play_in_sixteen_colours(tmux, candil, game_dir):
+    game = Game(tmux, "play", candil, game_dir, None)
+    check_title(game, ("93", "38;5;11"), ("44", "48;5;4"))
+
+    game.type_line("mirar")
+    rows = game.wait_text(LOCATION)
+    styled = [r for r in game.styled_rows() if "cámara" in r]
+    style = style_at(styled[0], "E") if styled else None
+    expect(style is not None and style[:2] in (("37", "40"), ("38;5;7", "48;5;0")),
+           "location text in %r, not light grey on black" % (style,), game)
+    expect("Ves una lámpara." in rows, "object listing missing", game)
+
+    game.type_line("ñu")
+    rows = game.wait_text("El ñu te saluda.")
+    expect("> ñu" in rows, "typed line not echoed as typed", game)
+
+    # Thirty lines through a 24-row window: the first ones scroll away, the title
+    # row under the window stays.
+    game.type_line("lista")
+    rows = game.wait_text("Línea 30")
+    expect("Línea 1" not in rows and "> mirar" not in rows and rows[0].startswith("Línea "),
+           "window did not scroll", game)
+    expect(rows[23].startswith(">") and rows[22] == "Línea 30",
+           "the prompt is not on the window's last row", game)
+    expect(rows[24].rstrip() == TITLE, "title row scrolled", game)
+
+    # Too small: a request instead of the game; back to size: the game again.
+    tmux.run("resize-window", "-t", game.name, "-x", "60", "-y", "20")
+    game.wait_text("Please enlarge the terminal")
+    tmux.run("resize-window", "-t", game.name, "-x", "100", "-y", "30")
+    rows = game.wait_for("the screen centred in 100x30",
+                         lambda rows: len(rows) >= 27 and rows[26] == " " * 10 + TITLE)
+
+    tmux.run("resize-window", "-t", game.name, "-x", "80", "-y", "25")
+    check_title(game, ("93", "38;5;11"), ("44", "48;5;4"))
+    game.type_line("fin")
+    game.wait_text("¡Hasta pronto!")
+    game.keys("x")
+    game.expect_restored(status=0)
+
+
+def fail_in_true_colour(tmux, candil, game_dir):
+    game = Game(tmux, "error", candil, game_dir, "truecolor")
+    check_title(game, ("38;2;255;255;85",), ("48;2;0;0;170",))
+    game.type_line("error")
+    game.wait_text("File not found")
+    game.wait_text("Hit any key to return to system")
+    game.keys("Enter")
+    game.expect_restored()
+
+
+def end_by_signals(tmux, candil, game_dir):
+    for name, status, end in (
+            ("ctrl-c", 130, lambda game: game.keys("C-c")),
+            ("sigterm", 143, lambda game: os.kill(game.pid(), 15)),
+            ("sighup", 129, lambda game: os.kill(game.pid(), 1))):
+        game = Game(tmux, name, candil, game_dir, "truecolor")
+        check_title(game, ("38;2;255;255;85",), ("48;2;0;0;170",))
+        game.keys("-l", "a medio escribir")
+        game.wait_text("> a medio escribir")
+        end(game)
+        game.expect_restored(status=status)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    candil, source_game = os.path.abspath(sys.argv[1]), sys.argv[2]
+    if shutil.which("tmux") is None:
+        skip("tmux is not installed")
+    workdir = tempfile.mkdtemp(prefix="candil-tmux-")
+    game_dir = os.path.join(workdir, "game")
+    shutil.copytree(source_game, game_dir)
+    probe_plain(candil, game_dir)
+    tmux = Tmux(workdir)
+    try:
+        play_in_sixteen_colours(tmux, candil, game_dir)
+        fail_in_true_colour(tmux, candil, game_dir)
+        end_by_signals(tmux, candil, game_dir)
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    finally:
+        tmux.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
