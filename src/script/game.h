@@ -108,6 +108,10 @@ struct Game {
   PlayerInput input;
 
   uint32_t random_seed = 327680;  // 24 bits
+  // VALOR.N's worked-out value outlives the command: the row of a text mask named as
+  // the value leaves it as it stood, so with one mask row it is what the previous
+  // VALOR.N worked out (0 before the first).
+  Number number_assignment_value = 0;
   MemoryWindow memory;
   bool SideInputOpen = false;
   bool SideOutputOpen = false;
