@@ -85,6 +85,10 @@ class MemoryWindow {
 // What CARGAx may do: run command lines a game chose, with the player's consent.
 enum class CommandPolicy { kAsk, kAllow, kDeny };
 
+// The labels of each script file's bytes, built once per content, and what the open
+// script files were opened as (script_reader.cpp).
+class LabelIndexCache;
+
 // One line of --trace: file and line, keyword, parameters read, what it did.
 class Tracer {
  public:
@@ -120,6 +124,8 @@ struct Game {
   std::set<std::string> allowed_commands;  // asked once per distinct command line
 
   Tracer* tracer = nullptr;  // --trace; nullptr when off
+
+  std::shared_ptr<LabelIndexCache> label_indexes;  // made by the first jump
 };
 
 }  // namespace candil

@@ -22,6 +22,15 @@ Number ReadNumberItem(Game& game);
 // after it); false when the search stopped at the end of the main script.
 bool JumpToLabel(Game& game);
 
+// Opens a script file for reading under `number` (the pass's aventura.i, CARGA's
+// includes). Jumps in a file opened so rewind what it read instead of opening it again,
+// until NoteFilesMayHaveChanged.
+void OpenScriptFile(Game& game, int number, const Text& name);
+
+// The pass may have changed files on disk (side-file output, CARGAx): the next jump in
+// every script file opens it afresh, so that a changed file is searched as it is now.
+void NoteFilesMayHaveChanged(Game& game);
+
 // "in aventura.i line 12": the place of the current script file, for error reports.
 std::string ScriptPlace(const Game& game);
 

@@ -1,0 +1,288 @@
+#include "script/interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/field_reader.h"
+#include "game_fixture.h"
+
+namespace candil {
+namespace {
+
+using testing::GameFixture;
+using testing::Lines;
+
+class Recorder : public Tracer {
+ public:
+  void Line(const std::string& line) override { lines.push_back(line); }
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(part) != std::string::npos;
+    return n;
+  }
+  std::vector<std::string> lines;
+};
+
+// The error a pass stops with, as "Text in place".
+std::string PassError(GameFixture& g) {
+  try {
+    RunScriptPass(g.game());
+  } catch (const RunTimeError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+const char* NextName(Next next) {
+  switch (next) {
+    case Next::kFullEntry:
+      return "full entry";
+    case Next::kPromptEntry:
+      return "prompt entry";
+    case Next::kNewPass:
+      return "new pass";
+    case Next::kEnd:
+      return "end";
+  }
+  return "?";
+}
+
+struct EndingCase {
+  const char* name;
+  std::string script;
+  Number action_counter;
+  Number turn_outcome;
+  Next next;
+  std::string output;
+};
+
+TEST(PassTest, EndsAsEachEndingSays) {
+  const std::vector<EndingCase> cases = {
+      {"FINALIZA", Lines({"FINALIZA"}), 1, 0, Next::kFullEntry, ""},
+      {"FINALIZAx", Lines({"FINALIZAx"}), 1, 0, Next::kPromptEntry, ""},
+      {"end of the main script", Lines({"NADA", "MAS"}), 1, 0, Next::kPromptEntry, ""},
+      {"xFINALIZAx in the first pass", Lines({"xFINALIZAx"}), 0, 0, Next::kPromptEntry, ""},
+      {"xFINALIZAx, nothing answered", Lines({"xFINALIZAx"}), 1, 0, Next::kPromptEntry, "<MSJ2>\n"},
+      {"xFINALIZAx, answered", Lines({"xFINALIZAx"}), 1, 1, Next::kPromptEntry, ""},
+      {"xFINALIZAx, moved", Lines({"xFINALIZAx"}), 1, 2, Next::kFullEntry, ""},
+      {"mFINALIZA", Lines({"mFINALIZA"}), 1, 0, Next::kNewPass, ""},
+      {"a comma splits a comment", Lines({"\xAD/ nota,FINALIZA", "FINALIZAx"}), 1, 0,
+       Next::kFullEntry, ""},
+      {"a command and its parameter on one line",
+       Lines({"SALTA,FUERA", "FINALIZA", ".FUERA.", "FINALIZAx"}), 1, 0, Next::kPromptEntry, ""},
+      {"the item after the label runs next",
+       Lines({"SALTA", "AQUI", "FINALIZAx", ".AQUI.", "FINALIZA"}), 1, 0, Next::kFullEntry, ""},
+      // The last item of the script would restart the pass if the round went on with it.
+      {"a search that reaches the end ends the pass", Lines({"SALTA,NINGUNA", "mFINALIZA"}), 1, 0,
+       Next::kPromptEntry, ""},
+      {"LOCALIDAD here jumps", Lines({"LOCALIDAD,1,SI", "FINALIZA", ".SI.", "FINALIZAx"}), 1, 0,
+       Next::kPromptEntry, ""},
+      {"LOCALIDAD elsewhere goes on", Lines({"LOCALIDAD,2,SI", "FINALIZA", ".SI.", "FINALIZAx"}), 1,
+       0, Next::kFullEntry, ""},
+      {"LOCALIDADx moves without showing",
+       Lines({"LOCALIDADx,3", "LOCALIDAD,3,SI", "FINALIZA", ".SI.", "FINALIZAx"}), 1, 0,
+       Next::kPromptEntry, ""},
+  };
+  for (const EndingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFixture g;
+    g.Write("aventura.i", c.script);
+    g.world().ActionCounter = c.action_counter;
+    g.world().TurnOutcome = c.turn_outcome;
+    EXPECT_STREQ(NextName(RunScriptPass(g.game())), NextName(c.next));
+    EXPECT_EQ(g.Output(), c.output);
+    EXPECT_FALSE(g.files().IsOpen(1));
+  }
+}
+
+TEST(PassTest, TerminaPrintsMsj5AndWaitsForAKey) {
+  GameFixture g;
+  g.Write("aventura.i", Lines({"TERMINA", "FINALIZA"}));
+  g.keys().Type("x");
+  EXPECT_EQ(RunScriptPass(g.game()), Next::kEnd);
+  EXPECT_EQ(g.Output(), "<MSJ5>\n");
+  EXPECT_EQ(g.keys().pending(), 0u);
+  EXPECT_FALSE(g.files().IsOpen(1));
+
+  // With the input used up the key wait ends the program normally.
+  GameFixture ended;
+  ended.Write("aventura.i", Lines({"TERMINA"}));
+  EXPECT_THROW(RunScriptPass(ended.game()), InputEnded);
+}
+
+TEST(PassTest, EveryCommandReadsExactlyItsParameters) {
+  // Each command is followed by LOCALIDADx 3 and FINALIZA: a command that read one
+  // item too many or too few would put the rest out of step.
+  const std::vector<std::string> commands = {
+      "PREGUNTA,NADIE,L",
+      "PREGUNTA.**,NADIE,L",
+      "**.PREGUNTA,NADIE,L",
+      "SIx,PILA.G,1,0,L",
+      "SIx,BT,0,L",
+      "SIGUE,BT,0,L",
+      "VALOR.T,NADA,texto",
+      "VALOR.T,PILA.GT,1,hola",
+      "VALOR.N,NADA,1",
+      "VALOR.N,+PILA.G,1,1",
+      "VALOR.N,-PILA.G,1,1",
+      "LOCALIDAD,2,L",
+      "LOCALIDADz,2,3,L",
+      "LOCALIDADx,2",
+      "CambiaCOLOR.papel-texto,1,7",
+      "MAYUSCULA,1",
+      "MINUSCULA,1",
+      "INACTIVA,NADA",
+      "ACTIVA,NADA",
+      "SUPERACTIVA,NADA",
+      "lPREGUNTA,0",
+      "lPREGUNTA,2,A,B,L",
+      "E_,hola",
+      "E,hola",
+      "ASIGNA,NOMBRE,1,texto",
+  };
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    GameFixture g;
+    g.Write("aventura.i", command + "\r\nLOCALIDADx,3\r\nFINALIZA\r\n.L.\r\nFINALIZAx\r\n");
+    EXPECT_STREQ(NextName(RunScriptPass(g.game())), "full entry");
+    EXPECT_EQ(g.world().CurrentLocation, 3);
+  }
+}
+
+TEST(PassTest, ConditionParametersFollowTheRegisterName) {
+  GameFixture g;
+  g.Write("aventura.i", Lines({"SIx,PILA.G,7,5,UNO", "SIx,BT,9,DOS", "FINALIZA"}));
+  RunScriptPass(g.game());
+  EXPECT_EQ(g.game().args.ArgIndex, 7);  // only a PILA. register has an index item
+  EXPECT_EQ(g.game().args.ArgValue, 9);
+  EXPECT_EQ(g.game().args.ArgLabel, "DOS");
+}
+
+struct RangeCase {
+  Number from, to, location;
+  int jumps;
+  Number last;  // ArgNumber afterwards
+};
+
+TEST(LocalidadZTest, CountsThroughTheRangeAndRunsOnAfterAJump) {
+  const std::vector<RangeCase> cases = {
+      {3, 5, 4, 1, 6},
+      {5, 3, 4, 0, 5},
+      {1, 3, 3, 1, 4},
+      {0.5f, 3, 1.5f, 1, 3.5f},
+      {1, 3, 2.5f, 0, 4},
+      // The old count never ended here; it stops where adding 1 changes nothing.
+      {1, 1e9f, 20, 1, 16777216.0f},
+      {-1e30f, 5, 2, 0, -1e30f},
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " at " +
+                 std::to_string(c.location));
+    GameFixture g;
+    g.world().CurrentLocation = c.location;
+    g.Write("aventura.i", "LOCALIDADz\r\n" + TrimLeft(NumberText(c.from)) + "\r\n" +
+                              TrimLeft(NumberText(c.to)) + "\r\nL\r\n.L.\r\nFINALIZA\r\n");
+    Recorder recorder;
+    g.game().tracer = &recorder;
+    EXPECT_EQ(RunScriptPass(g.game()), Next::kFullEntry);
+    EXPECT_EQ(recorder.Count("jump to .L."), c.jumps);
+    EXPECT_EQ(g.game().args.ArgNumber, c.last);
+  }
+}
+
+// f2.i .. fN.i each include the next one and return; the deepest returns at once.
+void WriteNest(GameFixture& g, int files) {
+  for (int i = 2; i <= files; ++i) {
+    const std::string next = i < files ? "CARGA,f" + std::to_string(i + 1) + ".i\r\n" : "";
+    g.Write("f" + std::to_string(i) + ".i",
+            next + "FINALIZAm\r\n.MARCA.\r\nLOCALIDADx,2\r\nFINALIZA\r\n");
+  }
+  g.Write("aventura.i",
+          Lines({"CARGA,f2.i", "SALTA,MARCA", ".MARCA.", "LOCALIDADx,3", "FINALIZA"}));
+}
+
+TEST(IncludeTest, EightFilesReturnToTheMainScript) {
+  GameFixture g;
+  WriteNest(g, 8);
+  EXPECT_EQ(RunScriptPass(g.game()), Next::kFullEntry);
+  EXPECT_EQ(g.game().reader.file_number, 1);
+  EXPECT_EQ(g.game().reader.file_name, "aventura.i");
+  EXPECT_EQ(g.world().CurrentLocation, 3);
+}
+
+TEST(IncludeTest, ANinthFileLosesTheMainScriptsName) {
+  GameFixture g;
+  WriteNest(g, 9);
+  EXPECT_EQ(RunScriptPass(g.game()), Next::kFullEntry);
+  // Back in file 1 under the first include's name: the jump searched f2.i.
+  EXPECT_EQ(g.game().reader.file_name, "f2.i");
+  EXPECT_EQ(g.world().CurrentLocation, 2);
+}
+
+TEST(IncludeTest, AJumpInAnIncludeSearchesOnlyThatFile) {
+  GameFixture g;
+  g.Write("aventura.i", Lines({"CARGA,dentro.i", ".X.", "LOCALIDADx,3", "FINALIZA"}));
+  g.Write("dentro.i", Lines({"SALTA,X", "FINALIZAx", ".X.", "LOCALIDADx,2", "FINALIZAm"}));
+  Recorder recorder;
+  g.game().tracer = &recorder;
+  EXPECT_EQ(RunScriptPass(g.game()), Next::kFullEntry);
+  EXPECT_EQ(g.world().CurrentLocation, 3);
+  EXPECT_EQ(recorder.Count("dentro.i:4: jump to .X."), 1);
+  EXPECT_EQ(g.game().reader.includes.slots()[0], "");
+}
+
+TEST(IncludeTest, AnIncludeNamedLastLeavesTheMainScriptOpen) {
+  GameFixture g;
+  g.Write("aventura.i", Lines({"CARGA", "dentro.i"}));
+  g.Write("dentro.i", Lines({"FINALIZA"}));
+  EXPECT_EQ(RunScriptPass(g.game()), Next::kPromptEntry);
+  EXPECT_FALSE(g.files().IsOpen(2));
+  EXPECT_TRUE(g.files().IsOpen(1));
+  EXPECT_EQ(PassError(g), "File already open in aventura.i");
+}
+
+TEST(PassErrorTest, StopsWithTheMessageAndThePlace) {
+  struct ErrorCase {
+    const char* name;
+    std::string script;
+    std::string include;
+    const char* error;
+  };
+  const std::vector<ErrorCase> cases = {
+      {"parameters past the end", Lines({"NADA", "SALTA"}), "",
+       "Input past end of file in aventura.i line 2"},
+      {"FINALIZAm in the main script", Lines({"FINALIZAm", "FINALIZA"}), "",
+       "Bad file name or number in aventura.i line 1"},
+      {"a missing include", Lines({"CARGA,falta.i"}), "", "File not found in aventura.i line 1"},
+      {"an include read past its end", Lines({"CARGA,dentro.i", "FINALIZA"}), Lines({"NADA"}),
+       "Input past end of file in dentro.i line 2"},
+      {"a label missing in an include", Lines({"CARGA,dentro.i", "FINALIZA"}),
+       Lines({"SALTA,NINGUNA", "FINALIZAm"}), "Input past end of file in dentro.i line 1"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFixture g;
+    g.Write("aventura.i", c.script);
+    if (!c.include.empty()) g.Write("dentro.i", c.include);
+    EXPECT_EQ(PassError(g), c.error);
+  }
+  GameFixture no_script;
+  EXPECT_EQ(PassError(no_script), "File not found in aventura.i");
+}
+
+TEST(PassTest, TracesTheCommandsOfTheLoop) {
+  GameFixture g;
+  g.Write("aventura.i", Lines({"SALTA,L", ".L.", "FINALIZA"}));
+  Recorder recorder;
+  g.game().tracer = &recorder;
+  RunScriptPass(g.game());
+  EXPECT_EQ(recorder.Count("aventura.i:2: SALTA \"L\""), 1);
+  EXPECT_EQ(recorder.Count("aventura.i:3: jump to .L."), 1);
+  EXPECT_EQ(recorder.Count("FINALIZA -> full entry"), 1);
+}
+
+}  // namespace
+}  // namespace candil
