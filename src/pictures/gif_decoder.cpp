@@ -101,6 +101,13 @@ class Pen {
   // Puts a code's string, in order. Stops at once when the last interlaced pass has
   // ended: the picture is complete and the rest of that string belongs nowhere.
   void Put(const uint8_t* string, std::size_t count) {
+    // Most strings land inside the shown part of a row without ending it.
+    if (count < open_run_) {
+      std::memcpy(row_ + x_, string, count);
+      x_ += static_cast<int64_t>(count);
+      open_run_ -= count;
+      return;
+    }
     while (count > 0) {
       // A row ends only when x reaches right exactly; a rectangle of width 0 never
       // reaches it, and its pixels run on along the row.
@@ -109,12 +116,7 @@ class Pen {
       std::size_t run = std::min(count, room);
       if (row_ != nullptr && x_ < Screen::kWidth) {
         std::size_t shown = std::min<int64_t>(static_cast<int64_t>(run), Screen::kWidth - x_);
-        uint8_t* to = row_ + x_;
-        if (shown <= 8) {
-          for (std::size_t i = 0; i < shown; ++i) to[i] = string[i];
-        } else {
-          std::memcpy(to, string, shown);
-        }
+        std::memcpy(row_ + x_, string, shown);
       }
       x_ += static_cast<int64_t>(run);
       string += run;
@@ -124,6 +126,7 @@ class Pen {
         if (complete_) return;
       }
     }
+    AimAtRow();
   }
 
   bool row_limit_passed() const { return row_limit_passed_; }
@@ -152,10 +155,14 @@ class Pen {
 
   void AimAtRow() {
     row_ = y_ >= 0 && y_ < Screen::kHeight ? pixels_ + y_ * Screen::kWidth : nullptr;
+    // Pixels that can be put before the row ends or leaves the screen.
+    const int64_t end = std::min<int64_t>(right_, Screen::kWidth);
+    open_run_ = row_ != nullptr && x_ < end ? static_cast<std::size_t>(end - x_) : 0;
   }
 
   uint8_t* pixels_;
   uint8_t* row_ = nullptr;
+  std::size_t open_run_ = 0;
   int64_t left_, top_, right_, bottom_;
   bool interlaced_;
   int64_t last_row_;
@@ -166,14 +173,61 @@ class Pen {
   bool complete_ = false;
 };
 
-// The LZW tables, for the time of one call. Suffixes and the string stack keep only
-// the byte that is drawn: a pixel value above 255 (a literal of a minimum code size
-// above 8, or a code taken after ClearCode) shows as its low byte.
+// The LZW tables, for the time of one call. Suffixes and strings keep only the byte
+// that is drawn: a pixel value above 255 (a literal of a minimum code size above 8, or
+// a code taken after ClearCode) shows as its low byte.
+//
+// Two views of one table. `prefix`/`suffix` are the old loader's own, walked one pixel
+// per step from the string's end. That walk is a chain of dependent loads; the
+// grouped view holds each string's last bytes in groups of up to eight, so a string
+// is copied eight bytes per step. The grouped view is a snapshot of each string when
+// its code was made, which is the same string as long as no chain can reach an entry
+// left from before a ClearCode - true unless the code after a ClearCode is itself no
+// literal. From such a code on, decoding walks the old tables, which are always kept.
 struct LzwTables {
   std::array<uint16_t, kTableSize> prefix{};
   std::array<uint8_t, kTableSize> suffix{};
+
+  // The last ((length - 1) % 8) + 1 bytes of the code's string, in order.
+  alignas(8) std::array<std::array<uint8_t, 8>, kTableSize> tail{};
+  // The code whose string is everything before the tail (its length a multiple of 8).
+  std::array<uint16_t, kTableSize> head{};
+  std::array<uint16_t, kTableSize> length{};
+
+  // A string of at most 4095 bytes, with room for the last group's eight-byte copy and
+  // the repeated first byte of a code equal to FreeCode.
+  alignas(8) std::array<uint8_t, kTableSize + 16> string;
   // A chain through stale entries can loop; it meets the end of the stack instead.
   std::array<uint8_t, kTableSize + 2> stack;
+
+  // Writes the grouped string of `code` to string[0..length).
+  std::size_t WriteString(int code) {
+    const std::size_t count = length[code];
+    std::size_t pos = count - (((count - 1) & 7) + 1);
+    std::memcpy(string.data() + pos, tail[code].data(), 8);
+    int group = head[code];
+    while (pos > 0) {
+      pos -= 8;
+      std::memcpy(string.data() + pos, tail[group].data(), 8);
+      group = head[group];
+    }
+    return count;
+  }
+
+  // The grouped entry for `code`: the string of `old_code` and then `last`.
+  void AddGrouped(int code, int old_code, uint8_t last) {
+    const uint16_t old_length = length[old_code];
+    if ((old_length & 7) != 0) {
+      tail[code] = tail[old_code];
+      tail[code][old_length & 7] = last;
+      head[code] = head[old_code];
+    } else {
+      tail[code] = {};
+      tail[code][0] = last;
+      head[code] = static_cast<uint16_t>(old_code);
+    }
+    length[code] = static_cast<uint16_t>(old_length + 1);
+  }
 };
 
 void Decode(CodeStream& stream, Pen& pen, int min_code_size, LzwTables& t) {
@@ -183,12 +237,18 @@ void Decode(CodeStream& stream, Pen& pen, int min_code_size, LzwTables& t) {
   const int init_code_size = min_code_size + 1;
   const int init_mask = (1 << init_code_size) - 1;
 
+  for (int literal = 0; literal < clear_code; ++literal) {
+    t.tail[literal][0] = static_cast<uint8_t>(literal);
+    t.length[literal] = 1;
+  }
+
   int free_code = first_free;
   int code_size = init_code_size;
   int mask = init_mask;
   // A stream that does not open with ClearCode starts from these.
   int old_code = 0;
   int fin_char = 0;
+  bool grouped = true;
 
   uint8_t* const stack_end = t.stack.data() + t.stack.size();
   uint8_t* const stack_full = t.stack.data() + 1;  // one place kept for FinChar
@@ -202,28 +262,42 @@ void Decode(CodeStream& stream, Pen& pen, int min_code_size, LzwTables& t) {
       mask = init_mask;
       code = stream.Next(code_size, mask);
       old_code = fin_char = code;
+      if (code >= clear_code) grouped = false;
       uint8_t pixel = static_cast<uint8_t>(code);
       pen.Put(&pixel, 1);
     } else {
       if (code > free_code) return;
-      uint8_t* sp = stack_end;
-      int cur = code;
-      if (code == free_code) {
-        cur = old_code;
+      if (grouped) {
+        std::size_t count;
+        if (code == free_code) {
+          count = t.WriteString(old_code);
+          t.string[count++] = t.string[0];
+        } else {
+          count = t.WriteString(code);
+        }
+        fin_char = t.string[0];
+        pen.Put(t.string.data(), count);
+      } else {
+        uint8_t* sp = stack_end;
+        int cur = code;
+        if (code == free_code) {
+          cur = old_code;
+          *--sp = static_cast<uint8_t>(fin_char);
+        }
+        while (cur >= first_free) {
+          if (sp == stack_full) throw RunTimeError(ErrorCode::kSubscriptOutOfRange);
+          *--sp = t.suffix[cur];
+          cur = t.prefix[cur];
+        }
+        fin_char = cur;
         *--sp = static_cast<uint8_t>(fin_char);
+        pen.Put(sp, static_cast<std::size_t>(stack_end - sp));
       }
-      while (cur >= first_free) {
-        if (sp == stack_full) throw RunTimeError(ErrorCode::kSubscriptOutOfRange);
-        *--sp = t.suffix[cur];
-        cur = t.prefix[cur];
-      }
-      fin_char = cur;
-      *--sp = static_cast<uint8_t>(fin_char);
-      pen.Put(sp, static_cast<std::size_t>(stack_end - sp));
       // Once full, the table stays as it is until the next ClearCode.
       if (free_code < kTableSize) {
         t.prefix[free_code] = static_cast<uint16_t>(old_code);
         t.suffix[free_code] = static_cast<uint8_t>(fin_char);
+        if (grouped) t.AddGrouped(free_code, old_code, static_cast<uint8_t>(fin_char));
         ++free_code;
         if (free_code > mask && code_size < kMaxCodeSize) {
           ++code_size;

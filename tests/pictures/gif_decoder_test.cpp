@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -368,6 +370,134 @@ TEST(GifDecoder, TablesTheStreamWouldOverrunAreSubscriptOutOfRange) {
     } catch (const RunTimeError& e) {
       EXPECT_EQ(e.code(), ErrorCode::kSubscriptOutOfRange);
     }
+  }
+}
+
+// The loader's algorithm written out plainly, one pixel at a time, as the reference
+// for the decoder's faster string copies. Returns false where it would stop the
+// program with "Subscript out of range"; "Illegal function call" is ruled out by the
+// generated streams, which always end in EndCode.
+bool ReferenceDecode(const GifSpec& spec, const std::vector<int>& codes, int last_row,
+                     std::vector<uint8_t>& pixels) {
+  const int clear = 1 << spec.min_code_size, end = clear + 1, first_free = clear + 2;
+  int64_t x = spec.left, y = spec.top, step = 8;
+  const int64_t right = spec.left + spec.width, bottom = spec.top + spec.height;
+  int pass = 0;
+  bool limit = false, complete = false;
+  auto plot = [&](int v) {
+    if (complete) return;
+    if (x < 320 && y < 200) pixels[y * 320 + x] = static_cast<uint8_t>(v);
+    if (++x != right) return;
+    if (!spec.interlaced) {
+      ++y;
+    } else if ((y += step) >= bottom) {
+      ++pass;
+      if (pass == 1) y = spec.top + 4, step = 8;
+      if (pass == 2) y = spec.top + 2, step = 4;
+      if (pass == 3) y = spec.top + 1, step = 2;
+      if (pass == 4) complete = true;
+    }
+    x = spec.left;
+    limit = y > last_row;
+  };
+  std::vector<int> prefix(4096, 0), suffix(4096, 0), stack;
+  int free_code = first_free, old_code = 0, fin = 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    int c = codes[i];
+    if (c == end) return true;
+    if (c == clear) {
+      free_code = first_free;
+      old_code = fin = codes[++i];
+      plot(fin);
+    } else {
+      if (c > free_code) return true;
+      stack.clear();
+      int cur = c;
+      if (c == free_code) cur = old_code, stack.push_back(fin);
+      while (cur >= first_free) {
+        if (stack.size() > 4096) return false;
+        stack.push_back(suffix[cur]);
+        cur = prefix[cur];
+      }
+      fin = cur;
+      plot(fin);
+      for (auto it = stack.rbegin(); it != stack.rend(); ++it) plot(*it);
+      if (free_code < 4096) prefix[free_code] = old_code, suffix[free_code++] = fin;
+      old_code = c;
+    }
+    if (limit || complete) return true;
+  }
+  return true;
+}
+
+// Streams a careful encoder would never write: codes picked at random up to the free
+// code, ClearCodes anywhere, now and then a ClearCode followed by a code that is no
+// literal (from which the decoder walks the old tables), many of them reaching full
+// tables. Decoded by both, they must agree on every pixel.
+TEST(GifDecoder, AgreesWithThePlainAlgorithmOnRandomStreams) {
+  std::mt19937 random(20240501);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 300; ++round) {
+    GifSpec spec;
+    spec.min_code_size = 1 + below(8);
+    spec.width = 1 + below(round % 3 == 0 ? 400 : 40);
+    spec.height = 1 + below(220);
+    spec.left = below(4) == 0 ? below(330) : 0;
+    spec.top = below(4) == 0 ? below(210) : 0;
+    spec.interlaced = below(2) == 0;
+    const int last_row = below(2) == 0 ? 199 : below(200);
+
+    const int clear = 1 << spec.min_code_size, first_free = clear + 2;
+    std::vector<Code> packed;
+    std::vector<int> codes;
+    int free_code = first_free, bits = spec.min_code_size + 1;
+    auto emit = [&](int c) {
+      packed.push_back({c, bits});
+      codes.push_back(c);
+    };
+    auto emit_clear = [&](int next) {
+      emit(clear);
+      free_code = first_free;
+      bits = spec.min_code_size + 1;
+      emit(next & ((1 << bits) - 1));
+    };
+    emit_clear(below(clear));
+    const int length = 1 + below(round % 4 == 0 ? 6000 : 600);
+    for (int i = 0; i < length; ++i) {
+      const int pick = below(1000);
+      if (pick < 3) {
+        emit_clear(below(1 << bits));  // any code, literal or not
+      } else if (pick < 6) {
+        emit_clear(below(clear));
+      } else {
+        int c = pick < 500 ? below(clear) : first_free + below(free_code - first_free + 1);
+        if (c == clear || c == clear + 1) c = 0;
+        // With a minimum code size of 1 the first free code does not fit the first
+        // code width.
+        emit(std::min({c, free_code, (1 << bits) - 1}));
+        if (free_code < 4096 && ++free_code > (1 << bits) - 1 && bits < 12) ++bits;
+      }
+    }
+    emit(clear + 1);
+    spec.data = PackCodes(packed);
+
+    std::vector<uint8_t> expected(64000, kPoison);
+    const bool fits = ReferenceDecode(spec, codes, last_row, expected);
+    Screen screen;
+    try {
+      DecodeGif(MakeGif(spec), screen, last_row);
+      ASSERT_TRUE(fits) << "round " << round << ": no Subscript out of range";
+    } catch (const RunTimeError& e) {
+      ASSERT_FALSE(fits) << "round " << round << ": " << e.what();
+      continue;
+    }
+    auto [at, _] = std::mismatch(expected.begin(), expected.end(), screen.pixels().begin());
+    ASSERT_TRUE(at == expected.end())
+        << "round " << round << ": pixel " << (at - expected.begin()) << " is "
+        << int(screen.pixels()[at - expected.begin()]) << ", expected " << int(*at)
+        << " (m " << spec.min_code_size << ", " << spec.width << "x" << spec.height << " at "
+        << spec.left << "," << spec.top << (spec.interlaced ? " interlaced" : "")
+        << ", last row " << last_row << ")";
   }
 }
 
