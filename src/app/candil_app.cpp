@@ -1,68 +1,35 @@
 #include "app/candil_app.h"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <sstream>
 
+#include "app/file_tracer.h"
 #include "app/frontend_choice.h"
+#include "app/game_check.h"
+#include "app/input_script.h"
 #include "app/options.h"
-#include "console/console_writer.h"
-#include "console/cp437.h"
-#include "console/line_input.h"
+#include "app/session.h"
+#include "app/transcript.h"
+#include "app/walkthrough_test.h"
 #include "console/screen.h"
 #include "console/screenshot.h"
-#include "console/world_screen_setup.h"
-#include "core/errors.h"
 #include "core/files.h"
-#include "core/world_loader.h"
 #include "script/game.h"
-#include "turn/turn_loop.h"
 
 namespace candil {
 
 namespace {
 
-// Loads base.i into the world model; the script pass that follows is the turn loop's.
-void LoadGameWorld(Game& game) {
-  constexpr int kWorldFile = 1;
-  game.files.Open(kWorldFile, "base.i", FileMode::kInput);
-  InputBytes& in = game.files.Input(kWorldFile);
-  ScreenWorldSetup setup(game.screen, game.frontend);
-  try {
-    LoadWorld(game.world, in, setup);
-  } catch (RunTimeError& e) {
-    e.SetPlaceIfMissing("in base.i line " + std::to_string(in.line()));
-    throw;
-  }
-  game.files.Close(kWorldFile);
-  // Loading walks the objects to their end, which is where CurrentObject stays.
-  game.world.CurrentObject = static_cast<Number>(game.world.object_count + 1);
-}
-
-// The old runtime's report of a fatal error: on the screen as it is, then a key wait
-// when a person is there to read it.
-void ReportFatalError(Game& game, const std::string& report, bool to_stderr) {
-  ConsoleWriter writer(game.screen);
-  try {
-    game.screen.NewLine();
-    writer.Print(Text(report), Separator::kEnd);
-    if (game.frontend.Interactive()) {
-      game.screen.NewLine();
-      writer.Print(Text("Hit any key to return to system"), Separator::kNothing);
-      game.frontend.Present(game.screen);
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      game.frontend.DiscardPendingKeys();
-      game.frontend.ShowFatalReport(game.screen);
-    }
-    game.screen.NewLine();
-  } catch (const std::exception&) {
-    // The screen refused the report (or the input ended): stderr still has it.
-  }
-  if (to_stderr) std::cerr << "candil: " << Cp437ToUtf8(report, false) << "\n";
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
 }
 
 }  // namespace
@@ -77,44 +44,71 @@ int RunCandil(int argc, char** argv) {
     std::cerr << "candil: " << options.game_dir << ": not a folder\n";
     return 2;
   }
+  if (options.check) return CheckGame(options.game_dir, std::cout);
+  if (!options.test.empty()) {
+    return RunWalkthroughTests(options.test, options.game_dir,
+                               options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);
+  }
 
   Screen screen;
   std::unique_ptr<ChosenFrontend> chosen = ChooseFrontend(options, screen);
   if (!chosen) return 2;
+  if (!options.record.empty() || !options.replay.empty()) {
+    std::optional<std::string> replay;
+    if (!options.replay.empty()) {
+      replay = ReadWholeFile(options.replay);
+      if (!replay) {
+        std::cerr << "candil: " << options.replay << ": cannot be read\n";
+        return 2;
+      }
+    }
+    auto wrapped = std::make_unique<RecordReplayFrontend>(
+        std::move(chosen->frontend), std::move(replay), options.record, chosen->plain);
+    if (!wrapped->record_ok()) {
+      std::cerr << "candil: " << options.record << ": cannot be written\n";
+      return 2;
+    }
+    chosen->frontend = std::move(wrapped);
+  }
   Frontend& frontend = *chosen->frontend;
+
+  std::unique_ptr<FileTracer> tracer;
+  if (!options.trace.empty()) {
+    tracer = std::make_unique<FileTracer>(options.trace);
+    if (!tracer->ok()) {
+      std::cerr << "candil: " << options.trace << ": cannot be written\n";
+      return 2;
+    }
+  }
+  std::unique_ptr<Transcript> transcript;
+  if (!options.transcript.empty()) {
+    transcript = std::make_unique<Transcript>(screen, options.transcript);
+    if (!transcript->ok()) {
+      std::cerr << "candil: " << options.transcript << ": cannot be written\n";
+      return 2;
+    }
+  }
 
   FileTable files{GameFolder(options.game_dir)};
   std::unique_ptr<Clock> clock =
       options.clock ? MakeFixedClock(*options.clock) : MakeSystemClock();
   Game game(screen, frontend, files, *clock);
+  game.tracer = tracer.get();
   game.command_policy = options.allow_commands  ? CommandPolicy::kAllow
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;
 
-  int status = 0;
-  try {
-    LoadGameWorld(game);
-    PlayGame(game);
-  } catch (const InputEnded&) {
-    status = 0;
-  } catch (const RunTimeError& e) {
-    status = 1;
-    ReportFatalError(game, e.what(), chosen->report_on_stderr);
-  } catch (const PictureRefused& e) {
-    // The loader has printed its message on the screen already.
-    status = 1;
-    if (chosen->report_on_stderr) std::cerr << "candil: " << e.what() << "\n";
-  }
-  files.CloseAll();
+  int status = PlaySession(game, chosen->report_on_stderr).status;
   // The screenshot shows the screen as the game left it, before the switch back.
   if (!options.screenshot.empty()) {
     try {
       WriteScreenshot(screen, options.screenshot);
     } catch (const std::exception& e) {
-      std::cerr << "candil: screenshot " << options.screenshot << ": " << e.what() << "\n";
+      std::cerr << "candil: " << e.what() << "\n";
       if (status == 0) status = 1;
     }
   }
+  transcript.reset();
   if (screen.kind() != screen.start_kind()) screen.ShowTextScreen();
   frontend.Present(screen);
   return status;

@@ -41,6 +41,7 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
                                            isatty(STDIN_FILENO) != 0, out_is_terminal);
       // In a terminal the report is on stdout already; elsewhere stdout may be a file.
       chosen->report_on_stderr = !out_is_terminal;
+      chosen->plain = true;
       break;
     }
   }

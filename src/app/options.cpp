@@ -41,6 +41,17 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_option("--aspect", aspect, "window: on keeps the old 4:3 display, off square pixels")
       ->check(CLI::IsMember({"on", "off"}));
   app.add_flag("--fullscreen", o.fullscreen, "window: start in full screen (Alt+Enter toggles)");
+  app.add_option("--trace", o.trace,
+                 "write one line per script command performed to FILE (file, line, what it did)");
+  app.add_flag("--check", o.check,
+               "check the game without playing it; report errors and warnings, exit 1 on errors");
+  app.add_option("--transcript", o.transcript,
+                 "append everything the screen shows, the player's lines included, to FILE");
+  app.add_option("--record", o.record, "write every line and key the player gives to FILE");
+  app.add_option("--replay", o.replay,
+                 "feed the lines and keys of FILE first (plain mode then ends)");
+  app.add_option("--test", o.test,
+                 "run the walkthrough tests of FILE against the game; exit 1 when one fails");
 
   try {
     app.parse(argc, argv);

@@ -19,6 +19,13 @@ struct Options {
   bool deny_commands = false;
   bool keep_aspect = true;
   bool fullscreen = false;
+  // Tools for authors and players.
+  std::string trace;       // --trace FILE
+  bool check = false;      // --check
+  std::string transcript;  // --transcript FILE
+  std::string record;      // --record FILE
+  std::string replay;      // --replay FILE
+  std::string test;        // --test FILE
 };
 
 // Parses argv. Returns the options, or the exit status to end with at once (0 after

@@ -89,6 +89,7 @@ class Screen {
   ScreenKind start_kind() const { return ScreenKind::kText; }
 
   void set_listener(ScreenListener* listener) { listener_ = listener; }
+  ScreenListener* listener() const { return listener_; }
 
   // --- Operations -----------------------------------------------------------------
   // Text screen: fg 0..31, bg 0..15. Graphics screen: any call with a background is

@@ -1,0 +1,204 @@
+#include "app/input_script.h"
+
+#include <array>
+#include <utility>
+
+#include "console/cp437.h"
+#include "console/line_input.h"
+
+namespace candil {
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  Key key;
+};
+
+const std::array<NamedKey, 24>& NamedKeys() {
+  static const std::array<NamedKey, 24> kNames = {{
+      {"Esc", Key::Char(keys::kEsc)},          {"Tab", Key::Char(keys::kTab)},
+      {"Backspace", Key::Char(keys::kBackspace)}, {"Up", Key::Extended(keys::kUp)},
+      {"Down", Key::Extended(keys::kDown)},    {"Left", Key::Extended(keys::kLeft)},
+      {"Right", Key::Extended(keys::kRight)},  {"Home", Key::Extended(keys::kHome)},
+      {"End", Key::Extended(keys::kEnd)},      {"PgUp", Key::Extended(keys::kPgUp)},
+      {"PgDn", Key::Extended(keys::kPgDn)},    {"Ins", Key::Extended(keys::kIns)},
+      {"Del", Key::Extended(keys::kDel)},      {"F1", Key::Extended(59)},
+      {"F2", Key::Extended(60)},               {"F3", Key::Extended(61)},
+      {"F4", Key::Extended(62)},               {"F5", Key::Extended(63)},
+      {"F6", Key::Extended(64)},               {"F7", Key::Extended(65)},
+      {"F8", Key::Extended(66)},               {"F9", Key::Extended(67)},
+      {"F10", Key::Extended(68)},              {"Enter", Key::Char(keys::kEnter)},
+  }};
+  return kNames;
+}
+
+// A token's key: a name, "code:N" for another character, "scan:N" for another
+// extended key. nullopt for names it does not know.
+std::optional<Key> KeyOfName(const std::string& name) {
+  for (const NamedKey& named : NamedKeys()) {
+    if (name == named.name) return named.key;
+  }
+  auto number_after = [&](const char* prefix) -> std::optional<int> {
+    std::string p(prefix);
+    if (name.rfind(p, 0) != 0) return std::nullopt;
+    try {
+      int value = std::stoi(name.substr(p.size()));
+      if (value >= 0 && value <= 255) return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+  };
+  if (auto code = number_after("code:")) return Key::Char(static_cast<uint8_t>(*code));
+  if (auto scan = number_after("scan:")) return Key::Extended(static_cast<uint8_t>(*scan));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string KeyToken(std::optional<Key> key) {
+  if (!key) return "{none}";
+  if (key->code == keys::kEnter) return "\n";
+  if (key->code == '{') return "{{";
+  for (const NamedKey& named : NamedKeys()) {
+    if (named.key == *key && key->code != keys::kEnter) return std::string("{") + named.name + "}";
+  }
+  if (key->extended()) return "{scan:" + std::to_string(key->scan) + "}";
+  if (key->code < 0x20 || key->code == 0x7F) return "{code:" + std::to_string(key->code) + "}";
+  return Cp437ToUtf8(Text(1, static_cast<char>(key->code)), false);
+}
+
+std::optional<Key> InputScript::NextKey() {
+  while (!AtEnd()) {
+    unsigned char c = static_cast<unsigned char>(text_[pos_]);
+    if (c == '\r') {
+      ++pos_;
+      continue;  // CR LF files replay as LF
+    }
+    if (c == '\n') {
+      ++pos_;
+      return Key::Char(keys::kEnter);
+    }
+    if (c == '{') {
+      if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '{') {
+        pos_ += 2;
+        return Key::Char('{');
+      }
+      std::size_t close = text_.find('}', pos_);
+      if (close != std::string::npos) {
+        std::string name = text_.substr(pos_ + 1, close - pos_ - 1);
+        if (name == "none") {
+          pos_ = close + 1;
+          return std::nullopt;
+        }
+        if (std::optional<Key> key = KeyOfName(name)) {
+          pos_ = close + 1;
+          return key;
+        }
+      }
+      ++pos_;  // a brace that starts no token is itself
+      return Key::Char('{');
+    }
+    // One UTF-8 character.
+    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+    Text cp437 = Utf8ToCp437(text_.substr(pos_, length));
+    pos_ += length;
+    return Key::Char(cp437.empty() ? '?' : static_cast<uint8_t>(cp437[0]));
+  }
+  return std::nullopt;
+}
+
+Text InputScript::NextLine() {
+  Text line;
+  while (!AtEnd()) {
+    std::size_t before = pos_;
+    std::optional<Key> key = NextKey();
+    if (!key) {
+      if (pos_ == before) break;
+      continue;  // a {none} inside a line means nothing to a line read
+    }
+    if (key->code == keys::kEnter) break;
+    if (!key->extended()) line += static_cast<char>(key->code);
+  }
+  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  return line;
+}
+
+RecordReplayFrontend::RecordReplayFrontend(std::unique_ptr<Frontend> inner,
+                                           std::optional<std::string> replay_utf8,
+                                           const std::string& record_path, bool end_after_replay)
+    : inner_(std::move(inner)),
+      end_after_replay_(end_after_replay),
+      recording_(!record_path.empty()) {
+  if (replay_utf8) replay_.emplace(std::move(*replay_utf8));
+  if (recording_) record_.open(record_path, std::ios::trunc | std::ios::binary);
+}
+
+void RecordReplayFrontend::Record(const std::string& token) {
+  if (recording_) record_ << token << std::flush;
+}
+
+bool RecordReplayFrontend::InputHasEnded() const {
+  if (Replaying()) return false;
+  return Ended() || inner_->InputHasEnded();
+}
+
+void RecordReplayFrontend::DiscardPendingKeys() {
+  // Keys of a recording were typed ahead on purpose: only the real keyboard drops them.
+  if (!Replaying() && !Ended()) inner_->DiscardPendingKeys();
+}
+
+std::optional<Key> RecordReplayFrontend::WaitKey(const Screen& screen) {
+  while (Replaying()) {
+    inner_->Present(screen);
+    if (std::optional<Key> key = replay_->NextKey()) {
+      Record(KeyToken(key));
+      return key;
+    }
+  }
+  if (Ended()) return std::nullopt;
+  std::optional<Key> key = inner_->WaitKey(screen);
+  if (key) Record(KeyToken(key));
+  return key;
+}
+
+std::optional<Key> RecordReplayFrontend::PollKey(const Screen& screen) {
+  std::optional<Key> key;
+  if (Replaying()) {
+    inner_->Present(screen);
+    key = replay_->NextKey();
+  } else if (Ended()) {
+    return std::nullopt;
+  } else {
+    key = inner_->PollKey(screen);
+  }
+  Record(KeyToken(key));
+  return key;
+}
+
+std::optional<Text> RecordReplayFrontend::ReadLine(Screen& screen, LineHistory& history) {
+  std::optional<Text> line;
+  if (Replaying()) {
+    line = replay_->NextLine();
+    // Shown as if typed, so the screen, a transcript and plain output all have it.
+    screen.Put(*line);
+    screen.NewLine();
+    inner_->Present(screen);
+  } else if (Ended()) {
+    return std::nullopt;
+  } else {
+    line = inner_->ReadLine(screen, history);
+  }
+  if (line) {
+    std::string utf8 = Cp437ToUtf8(*line, false);
+    std::string escaped;
+    for (char c : utf8) {
+      escaped += c;
+      if (c == '{') escaped += '{';
+    }
+    Record(escaped + "\n");
+  }
+  return line;
+}
+
+}  // namespace candil

@@ -1,0 +1,82 @@
+#include "app/session.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "console/console_writer.h"
+#include "console/cp437.h"
+#include "console/world_screen_setup.h"
+#include "core/errors.h"
+#include "core/world_loader.h"
+#include "turn/turn_loop.h"
+
+namespace candil {
+
+namespace {
+
+// Loads base.i into the world model; the script pass that follows is the turn loop's.
+void LoadGameWorld(Game& game) {
+  constexpr int kWorldFile = 1;
+  game.files.Open(kWorldFile, "base.i", FileMode::kInput);
+  InputBytes& in = game.files.Input(kWorldFile);
+  ScreenWorldSetup setup(game.screen, game.frontend);
+  try {
+    LoadWorld(game.world, in, setup);
+  } catch (RunTimeError& e) {
+    e.SetPlaceIfMissing("in base.i line " + std::to_string(in.line()));
+    throw;
+  }
+  game.files.Close(kWorldFile);
+  // Loading walks the objects to their end, which is where CurrentObject stays.
+  game.world.CurrentObject = static_cast<Number>(game.world.object_count + 1);
+}
+
+// The old runtime's report of a fatal error: on the screen as it is, then a key wait
+// when a person is there to read it.
+void ReportFatalError(Game& game, const std::string& report) {
+  ConsoleWriter writer(game.screen);
+  try {
+    game.screen.NewLine();
+    writer.Print(Text(report), Separator::kEnd);
+    if (game.frontend.Interactive()) {
+      game.screen.NewLine();
+      writer.Print(Text("Hit any key to return to system"), Separator::kNothing);
+      game.frontend.Present(game.screen);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      game.frontend.DiscardPendingKeys();
+      game.frontend.ShowFatalReport(game.screen);
+    }
+    game.screen.NewLine();
+  } catch (const std::exception&) {
+    // The screen refused the report (a graphics screen's colours) or the input ended:
+    // stderr, where asked, still has it.
+  }
+}
+
+}  // namespace
+
+SessionEnd PlaySession(Game& game, bool report_on_stderr) {
+  SessionEnd end;
+  try {
+    LoadGameWorld(game);
+    PlayGame(game);
+  } catch (const InputEnded&) {
+    end.status = 0;
+  } catch (const RunTimeError& e) {
+    end.status = 1;
+    end.report = e.what();
+    ReportFatalError(game, end.report);
+  } catch (const PictureRefused& e) {
+    // The loader has printed its message on the screen already.
+    end.status = 1;
+    end.report = e.what();
+  }
+  game.files.CloseAll();
+  if (report_on_stderr && !end.report.empty()) {
+    std::cerr << "candil: " << Cp437ToUtf8(end.report, false) << "\n";
+  }
+  return end;
+}
+
+}  // namespace candil

@@ -1,0 +1,29 @@
+#pragma once
+// --transcript FILE: everything the screen shows, the player's lines included, as UTF-8
+// text appended to FILE - a row once the cursor leaves it, as plain mode writes rows.
+// It listens in front of whichever listener the screen had, and passes every row on.
+
+#include <fstream>
+#include <string>
+
+#include "console/screen.h"
+
+namespace candil {
+
+class Transcript : public ScreenListener {
+ public:
+  Transcript(Screen& screen, const std::string& path);
+  ~Transcript() override;
+  Transcript(const Transcript&) = delete;
+  Transcript& operator=(const Transcript&) = delete;
+  bool ok() const { return out_.good(); }
+
+  void RowLeft(int row, bool newline) override;
+
+ private:
+  Screen& screen_;
+  ScreenListener* next_;
+  std::ofstream out_;
+};
+
+}  // namespace candil

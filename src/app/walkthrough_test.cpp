@@ -1,0 +1,211 @@
+#include "app/walkthrough_test.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+
+#include "app/session.h"
+#include "console/screen.h"
+#include "core/files.h"
+#include "frontends/plain/plain_frontend.h"
+#include "script/game.h"
+
+namespace candil {
+
+namespace {
+
+std::string StripCr(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// Plain mode that notes where in the output each line read begins a new turn.
+class TurnMarkingFrontend : public PlainFrontend {
+ public:
+  TurnMarkingFrontend(Screen& screen, std::istream& in, std::ostringstream& out)
+      : PlainFrontend(screen, in, out, false, false), out_(out) {}
+
+  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override {
+    std::optional<Text> line = PlainFrontend::ReadLine(screen, history);
+    if (line) marks_.push_back(out_.str().size());
+    return line;
+  }
+  // Output positions where the turns after each line read begin.
+  const std::vector<std::size_t>& marks() const { return marks_; }
+
+ private:
+  std::ostringstream& out_;
+  std::vector<std::size_t> marks_;
+};
+
+// A scratch copy of the game folder, removed afterwards.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::filesystem::path& game) {
+    path_ = std::filesystem::temp_directory_path() /
+            ("candil-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::copy(game, path_, std::filesystem::copy_options::recursive);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path path_;
+};
+
+std::string Shorten(const std::string& text) {
+  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+}
+
+// The first failed check of `turn` against `output`, or the empty text.
+std::string CheckTurn(const WalkthroughTurn& turn, const std::string& output) {
+  for (const WalkthroughCheck& check : turn.checks) {
+    std::string where = "line " + std::to_string(check.line_number) + ": ";
+    switch (check.kind) {
+      case WalkthroughCheck::kContains:
+        if (output.find(check.text) == std::string::npos)
+          return where + "missing \"" + Shorten(check.text) + "\"";
+        break;
+      case WalkthroughCheck::kLacks:
+        if (output.find(check.text) != std::string::npos)
+          return where + "unwanted \"" + Shorten(check.text) + "\"";
+        break;
+      case WalkthroughCheck::kMatches:
+        if (!std::regex_search(output, std::regex(check.text)))
+          return where + "no match for /" + Shorten(check.text) + "/";
+        break;
+    }
+  }
+  return {};
+}
+
+// Plays one test; the empty text when every check held, else why not.
+std::string RunOne(const WalkthroughTest& test, const std::filesystem::path& game_dir,
+                   TimeOfDay time) {
+  ScratchFolder scratch(game_dir);
+  std::string typed;
+  for (std::size_t i = 1; i < test.turns.size(); ++i) typed += test.turns[i].input + "\n";
+  std::istringstream in(typed);
+  std::ostringstream out;
+  Screen screen;
+  std::vector<std::size_t> marks;
+  SessionEnd end;
+  {
+    TurnMarkingFrontend frontend(screen, in, out);
+    FileTable files{GameFolder(scratch.path())};
+    std::unique_ptr<Clock> clock = MakeFixedClock(time);
+    Game game(screen, frontend, files, *clock);
+    game.command_policy = CommandPolicy::kDeny;
+    end = PlaySession(game, false);
+    marks = frontend.marks();
+  }
+  const std::string all = out.str();
+  for (std::size_t i = 0; i < test.turns.size(); ++i) {
+    const WalkthroughTurn& turn = test.turns[i];
+    if (i > marks.size()) {
+      if (turn.checks.empty()) continue;
+      return "line " + std::to_string(turn.line_number) + ": the game ended before \"> " +
+             Shorten(turn.input) + "\"" + (end.report.empty() ? "" : " (" + end.report + ")");
+    }
+    std::size_t from = i == 0 ? 0 : marks[i - 1];
+    std::size_t to = i < marks.size() ? marks[i] : all.size();
+    std::string failure = CheckTurn(turn, all.substr(from, to - from));
+    if (!failure.empty()) {
+      return failure + (turn.input.empty() ? "" : " after \"> " + Shorten(turn.input) + "\"");
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<WalkthroughTest> ParseWalkthrough(const std::string& utf8, std::string* error) {
+  std::vector<WalkthroughTest> tests;
+  std::istringstream in(utf8);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    std::string line = StripCr(raw);
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '*') {
+      WalkthroughTest test;
+      test.name = line.substr(line.size() > 1 && line[1] == ' ' ? 2 : 1);
+      test.line_number = number;
+      test.turns.push_back(WalkthroughTurn{"", number, {}});
+      tests.push_back(std::move(test));
+      continue;
+    }
+    if (tests.empty()) {
+      *error = "line " + std::to_string(number) + ": a check or input before the first \"* name\"";
+      return {};
+    }
+    WalkthroughTest& test = tests.back();
+    if (line[0] == '>') {
+      test.turns.push_back(
+          WalkthroughTurn{line.substr(line.size() > 1 && line[1] == ' ' ? 2 : 1), number, {}});
+      continue;
+    }
+    WalkthroughCheck check{WalkthroughCheck::kContains, line, number};
+    if (line[0] == '!') {
+      check = {WalkthroughCheck::kLacks, line.substr(1), number};
+    } else if (line.size() >= 2 && line[0] == '/' && line.back() == '/') {
+      check = {WalkthroughCheck::kMatches, line.substr(1, line.size() - 2), number};
+      try {
+        std::regex probe(check.text);
+      } catch (const std::regex_error& e) {
+        *error = "line " + std::to_string(number) + ": bad regular expression: " + e.what();
+        return {};
+      }
+    }
+    test.turns.back().checks.push_back(check);
+  }
+  return tests;
+}
+
+int RunWalkthroughTests(const std::string& test_file, const std::string& game_dir,
+                        TimeOfDay clock, std::ostream& out) {
+  std::ifstream file(test_file, std::ios::binary);
+  if (!file) {
+    out << "candil: " << test_file << ": cannot be read\n";
+    return 2;
+  }
+  std::stringstream content;
+  content << file.rdbuf();
+  std::string error;
+  std::vector<WalkthroughTest> tests = ParseWalkthrough(content.str(), &error);
+  if (!error.empty()) {
+    out << test_file << ":" << error << "\n";
+    return 2;
+  }
+  int passed = 0, failed = 0;
+  for (const WalkthroughTest& test : tests) {
+    std::string failure;
+    try {
+      failure = RunOne(test, game_dir, clock);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (failure.empty()) {
+      ++passed;
+      out << "PASS " << test.name << "\n";
+    } else {
+      ++failed;
+      out << "FAIL " << test.name << " (" << test_file << ":" << test.line_number << "): "
+          << failure << "\n";
+    }
+  }
+  out << passed << " passed, " << failed << " failed\n";
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace candil

@@ -1,0 +1,49 @@
+#pragma once
+// candil --test FILE [GAME_DIR]: walkthrough tests as authors of other systems know them.
+//
+//   * name           a test: played from the start of the game
+//   > line           what the player types
+//   text             must appear in the output of that turn (up to the next line read)
+//   !text            must not appear there
+//   /regex/          must match somewhere in it (ECMAScript syntax)
+//
+// Checks before a test's first "> " line look at what the game shows before the first
+// prompt. Blank lines and lines starting with "#" are comments. The file is UTF-8.
+// Each test runs in plain mode, with a fixed clock, in a scratch copy of the game folder
+// (so saved games and side files never touch the game).
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+
+namespace candil {
+
+struct WalkthroughCheck {
+  enum Kind { kContains, kLacks, kMatches } kind;
+  std::string text;
+  int line_number;
+};
+
+struct WalkthroughTurn {
+  std::string input;  // empty for the turn before the first prompt
+  int line_number = 0;
+  std::vector<WalkthroughCheck> checks;
+};
+
+struct WalkthroughTest {
+  std::string name;
+  int line_number = 0;
+  std::vector<WalkthroughTurn> turns;  // turns[0] is before the first input
+};
+
+// Parses a test file; on a malformed line, `error` says where and nothing is returned.
+std::vector<WalkthroughTest> ParseWalkthrough(const std::string& utf8, std::string* error);
+
+// Runs every test against the game in `game_dir`; prints one line per test and
+// "N passed, N failed" to `out`. Returns the exit status: 0 all passed, 1 otherwise.
+int RunWalkthroughTests(const std::string& test_file, const std::string& game_dir,
+                        TimeOfDay clock, std::ostream& out);
+
+}  // namespace candil
