@@ -9,6 +9,7 @@
 #include <atomic>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,56 +29,97 @@ namespace {
 
 std::atomic<bool> g_session_active{false};
 std::atomic<bool> g_reset_colours{false};  // the 24-bit painter set colours curses does not know
+std::atomic<bool> g_resumed{false};        // back from Ctrl+Z: the screen must be painted again
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
-struct sigaction g_previous_actions[std::size(kRestoringSignals)];
-bool g_handler_installed[std::size(kRestoringSignals)];
+void ResetColours() {
+  if (!g_reset_colours.load()) return;
+  // Written directly: this also runs inside signal handlers.
+  static const char kReset[] = "\x1b[0m";
+  [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+}
 
 void GiveTerminalBack() {
   if (!g_session_active.exchange(false)) return;
-  if (g_reset_colours.load()) {
-    // Write directly: this also runs inside a signal handler.
-    static const char kReset[] = "\x1b[0m";
-    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
-  }
+  ResetColours();
   endwin();
 }
 
+extern "C" void RestoreOnSignal(int signal_number);
+extern "C" void SuspendOnSignal(int signal_number);
+
+struct SignalRule {
+  int signal_number;
+  void (*handler)(int);
+  int flags;
+};
+
+// The ending signals give the terminal back and then end the program as they would
+// have (NODEFER: the signal raised again inside the handler arrives at once). Ctrl+Z
+// is taken over from curses, which would repaint only what it knows of on the way
+// back, not the 24-bit frame; no RESTART, so that the key wait wakes up to repaint.
+constexpr SignalRule kSignalRules[] = {
+    {SIGINT, RestoreOnSignal, SA_NODEFER},  {SIGTERM, RestoreOnSignal, SA_NODEFER},
+    {SIGHUP, RestoreOnSignal, SA_NODEFER},  {SIGQUIT, RestoreOnSignal, SA_NODEFER},
+    {SIGABRT, RestoreOnSignal, SA_NODEFER}, {SIGTSTP, SuspendOnSignal, SA_NODEFER},
+};
+struct sigaction g_previous_actions[std::size(kSignalRules)];
+bool g_handler_installed[std::size(kSignalRules)];
+
+void RestoreSignalHandler(int signal_number) {
+  for (std::size_t i = 0; i < std::size(kSignalRules); ++i) {
+    if (kSignalRules[i].signal_number == signal_number && g_handler_installed[i]) {
+      sigaction(signal_number, &g_previous_actions[i], nullptr);
+    }
+  }
+}
+
 void RestoreSignalHandlers() {
-  for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) {
-    if (g_handler_installed[i]) sigaction(kRestoringSignals[i], &g_previous_actions[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kSignalRules); ++i) {
+    if (g_handler_installed[i]) sigaction(kSignalRules[i].signal_number, &g_previous_actions[i], nullptr);
     g_handler_installed[i] = false;
   }
+}
+
+bool InstallSignalHandler(std::size_t i) {
+  struct sigaction action {};
+  action.sa_handler = kSignalRules[i].handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = kSignalRules[i].flags;
+  return sigaction(kSignalRules[i].signal_number, &action, &g_previous_actions[i]) == 0;
 }
 
 // The terminal first, then whatever the signal would have done without us (normally
 // the end of the program, with the status that says which signal ended it).
 extern "C" void RestoreOnSignal(int signal_number) {
   GiveTerminalBack();
-  for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) {
-    if (kRestoringSignals[i] == signal_number && g_handler_installed[i]) {
-      sigaction(signal_number, &g_previous_actions[i], nullptr);
-    }
-  }
+  RestoreSignalHandler(signal_number);
   raise(signal_number);
+}
+
+extern "C" void SuspendOnSignal(int signal_number) {
+  const bool active = g_session_active.load();
+  if (active) {
+    ResetColours();
+    endwin();  // the session stays: the next refresh takes the terminal again
+  }
+  struct sigaction ours {};
+  sigaction(signal_number, nullptr, &ours);
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);  // stopped here until the shell continues us
+  sigaction(signal_number, &ours, nullptr);
+  if (active) g_resumed = true;
 }
 
 extern "C" void RestoreAtExit() { GiveTerminalBack(); }
 
 void InstallSignalHandlers() {
-  for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) {
+  for (std::size_t i = 0; i < std::size(kSignalRules); ++i) {
     struct sigaction current {};
-    sigaction(kRestoringSignals[i], nullptr, &current);
-    // A signal the caller ignores (SIGHUP under nohup) stays ignored.
+    sigaction(kSignalRules[i].signal_number, nullptr, &current);
+    // A signal the caller ignores (SIGHUP under nohup, Ctrl+Z without job control)
+    // stays ignored.
     if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = RestoreOnSignal;
-    sigemptyset(&action.sa_mask);
-    // NODEFER: the signal raised again inside the handler arrives at once.
-    action.sa_flags = SA_NODEFER;
-    if (sigaction(kRestoringSignals[i], &action, &g_previous_actions[i]) == 0) {
-      g_handler_installed[i] = true;
-    }
+    g_handler_installed[i] = InstallSignalHandler(i);
   }
   static bool at_exit_registered = false;
   if (!at_exit_registered) at_exit_registered = std::atexit(RestoreAtExit) == 0;
@@ -214,6 +256,10 @@ class TerminalFrontend final : public Frontend {
   std::optional<Key> NextKey(const Screen& screen, bool wait) {
     int failures = 0;
     for (;;) {
+      if (g_resumed.exchange(false)) {
+        painter_->Resized();
+        repaint_ = true;
+      }
       Present(screen);
       wtimeout(stdscr, wait ? -1 : 0);
       wint_t ch = 0;
@@ -255,13 +301,19 @@ class TerminalFrontend final : public Frontend {
 bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 std::unique_ptr<Frontend> MakeTerminalFrontend() {
-  if (g_session_active.load()) return nullptr;
+  if (g_session_active.load()) {
+    std::fputs("candil: the terminal is in use by the game already\n", stderr);
+    return nullptr;
+  }
   UseUtf8Characters();
-  // Ours before curses starts, so that curses leaves SIGINT and SIGTERM to us.
+  // Ours before curses starts, so that curses leaves SIGINT, SIGTERM and SIGTSTP to us.
   InstallSignalHandlers();
+  const char* term = std::getenv("TERM");
+  const std::string term_name = term != nullptr && *term != '\0' ? term : "(unset)";
   SCREEN* session = newterm(nullptr, stdout, stdin);
   if (session == nullptr) {
     RestoreSignalHandlers();
+    std::fprintf(stderr, "candil: no description of the terminal TERM=%s\n", term_name.c_str());
     return nullptr;
   }
   g_session_active = true;
@@ -269,6 +321,8 @@ std::unique_ptr<Frontend> MakeTerminalFrontend() {
     GiveTerminalBack();
     delscreen(session);
     RestoreSignalHandlers();
+    std::fprintf(stderr, "candil: the terminal TERM=%s cannot move its cursor\n",
+                 term_name.c_str());
     return nullptr;
   }
   cbreak();  // not raw(): Ctrl+C must stay a signal

@@ -50,15 +50,15 @@ def probe_plain(candil, game):
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
-def style_at(line, text):
-    """The foreground, background and blink in force where `text` starts on a line
-    captured with -e, as SGR parameter strings ("93", "38;2;255;255;85"), or None
-    when the text is not on the line."""
+def style_at(capture, row, text):
+    """The foreground, background and blink in force where `text` starts on `row`
+    (0-based) of a screen captured with -e, as SGR parameter strings ("93",
+    "38;2;255;255;85"), or None when the text is not on that row. tmux writes only
+    the changes, so the colours of a row may have been set on an earlier one."""
     fg, bg, blink = "39", "49", False
-    position = 0
-    plain = ""
-    while position < len(line):
-        match = SGR.match(line, position)
+    position, current_row = 0, 0
+    while position < len(capture):
+        match = SGR.match(capture, position)
         if match:
             params = match.group(1).split(";") if match.group(1) else ["0"]
             i = 0
@@ -85,11 +85,23 @@ def style_at(line, text):
                 i += 1
             position = match.end()
             continue
-        plain += line[position]
-        if plain.endswith(text):
-            return fg, bg, blink
+        char = capture[position]
         position += 1
+        if char == "\n":
+            if current_row == row:
+                return None
+            current_row += 1
+            continue
+        if current_row == row:
+            line_end = capture.find("\n", position)
+            rest = capture[position - 1:line_end if line_end >= 0 else len(capture)]
+            if strip_sgr(rest).startswith(text):
+                return fg, bg, blink
     return None
+
+
+def strip_sgr(text):
+    return SGR.sub("", text)
 
 
 class Tmux:
@@ -148,8 +160,8 @@ class Game:
     def rows(self):
         return self.tmux.run("capture-pane", "-p", "-t", self.name).split("\n")
 
-    def styled_rows(self):
-        return self.tmux.run("capture-pane", "-p", "-e", "-t", self.name).split("\n")
+    def styled(self):
+        return self.tmux.run("capture-pane", "-p", "-e", "-t", self.name)
 
     def screen(self):
         return "\n".join(self.rows())
@@ -174,6 +186,17 @@ class Game:
 
     def keys(self, *keys):
         self.tmux.run("send-keys", "-t", self.name, *keys)
+
+    def press_until_done(self, key):
+        """Presses `key` until the game has ended: a report waits a moment and drops
+        the keys typed before its key wait, so one key sent at once may be lost."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not any(row == "RESTORED" for row in self.rows()):
+            if time.monotonic() > deadline:
+                raise Failure("%s: the game did not end on a key; the screen is:\n%s"
+                              % (self.name, self.screen()))
+            self.keys(key)
+            time.sleep(0.7)
 
     def pid(self):
         path = os.path.join(self.dir, "pid")
@@ -200,9 +223,9 @@ class Game:
             raise Failure("%s: alternate screen, cursor, keypad = %s, not 0 1 0"
                           % (self.name, flags))
         # The shell's own line comes in the terminal's default colours again.
-        styled = [row for row in self.styled_rows() if "RESTORED" in row]
-        if not styled or style_at(styled[0], "RESTORED") != ("39", "49", False):
-            raise Failure("%s: colours left set after the game: %r" % (self.name, styled))
+        style = style_at(self.styled(), rows.index("RESTORED"), "RESTORED")
+        if style != ("39", "49", False):
+            raise Failure("%s: colours left set after the game: %r" % (self.name, style))
         return rows
 
 
@@ -214,8 +237,7 @@ def expect(condition, message, game):
 def check_title(game, foregrounds, backgrounds):
     rows = game.wait_for("the title on row 25", lambda rows: len(rows) >= 25 and
                          rows[24].rstrip() == TITLE)
-    styled = game.styled_rows()[24]
-    style = style_at(styled, TITLE[0])
+    style = style_at(game.styled(), 24, TITLE)
     expect(style is not None and style[0] in foregrounds and style[1] in backgrounds,
            "title colours %r, not yellow on blue (%r on %r)"
            % (style, foregrounds, backgrounds), game)
@@ -228,11 +250,10 @@ def play_in_sixteen_colours(tmux, candil, game_dir):
 
     game.type_line("mirar")
     rows = game.wait_text(LOCATION)
-    styled = [r for r in game.styled_rows() if "cámara" in r]
-    style = style_at(styled[0], "E") if styled else None
+    style = style_at(game.styled(), rows.index(LOCATION), LOCATION)
     expect(style is not None and style[:2] in (("37", "40"), ("38;5;7", "48;5;0")),
            "location text in %r, not light grey on black" % (style,), game)
-    expect("Ves una lámpara." in rows, "object listing missing", game)
+    expect("Ves la lámpara." in rows, "object listing missing", game)
 
     game.type_line("ñu")
     rows = game.wait_text("El ñu te saluda.")
@@ -269,7 +290,7 @@ def fail_in_true_colour(tmux, candil, game_dir):
     game.type_line("error")
     game.wait_text("File not found")
     game.wait_text("Hit any key to return to system")
-    game.keys("Enter")
+    game.press_until_done("x")
     game.expect_restored()
 
 
