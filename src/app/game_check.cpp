@@ -1,9 +1,492 @@
 #include "app/game_check.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <ostream>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "core/errors.h"
+#include "core/field_reader.h"
+#include "core/files.h"
+#include "core/world_loader.h"
+#include "core/world_model.h"
 
 namespace candil {
 
-int CheckGame(const std::string&, std::ostream&) { return 0; }
+namespace {
+
+// The script's command keywords, for the near-miss warnings ("Finaliza").
+constexpr std::array<std::string_view, 50> kKeywords = {
+    "PREGUNTA",    "PREGUNTA.OB",  "E",           "SI=",          "SI<",
+    "SI>",         "VALOR.T",      "VALOR.N",     "LOCALIDAD",    "FINALIZA",
+    "FINALIZAx",   "xFINALIZAx",   "TERMINA",     "SALTA",        "CARGA",
+    "LOCALIDADx",  "PAUSA",        "CARGAx",      "LOCALIDADz",   "PREGUNTAx",
+    "PREGUNTA.**", "**.PREGUNTA",  "PREGUNTAx.**", "**.PREGUNTAx", "xPREGUNTA+",
+    "xPREGUNTA-",  "MODOtexto",    "E_",          "tPREGUNTAt",   "LIMPIAtexto",
+    "INACTIVA",    "ACTIVA",       "SUPERACTIVA", "lPREGUNTA",    "t-tPREGUNTA",
+    "CambiaCOLOR.papel-texto",     "FINALIZAm",   "ASIGNA",       "mPREGUNTA",
+    "mFINALIZA",   "PREGUNTA.f",   "TERMINA.f",   "E_.f",         "E.f",
+    "CARGAi+",     "CARGAi-",      "CARGAi-.PCX", "CARGAi+.PCX",  "MAYUSCULA",
+    "MINUSCULA",
+};
+
+constexpr std::array<std::string_view, 10> kActivationWords = {
+    "SALIDAS", "EXAMINAR", "COGER", "DEJAR", "NORTE", "SUR", "ESTE", "OESTE", "FIN", "MSJ2"};
+
+// The E forms that read a number item after their text.
+constexpr std::array<std::string_view, 6> kNumberedPrintForms = {
+    "LOCALIDAD", "PILA.T1", "PILA.T2", "PILA.T3", "PILA.GT", "PILA.T4"};
+
+bool Contains(auto& list, std::string_view word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Whether `a` becomes `b` by changing, adding or dropping one character.
+bool OneEditApart(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (a.size() == b.size()) return a.substr(i + 1) == b.substr(i + 1);
+  return a.substr(i) == b.substr(i + 1);
+}
+
+// Lines as an editor counts them (CR LF, CR or LF), for the reports.
+class LineTable {
+ public:
+  explicit LineTable(const std::string& bytes) {
+    starts_.push_back(0);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      if (bytes[i] == '\r' || bytes[i] == '\n') starts_.push_back(i + 1);
+    }
+  }
+  int LineOf(std::size_t position) const {
+    auto it = std::upper_bound(starts_.begin(), starts_.end(), position);
+    return static_cast<int>(it - starts_.begin());
+  }
+  std::size_t StartOf(int line) const { return starts_[static_cast<std::size_t>(line - 1)]; }
+  int count() const { return static_cast<int>(starts_.size()); }
+
+ private:
+  std::vector<std::size_t> starts_;
+};
+
+// Records the sections base.i holds, doing nothing on the screen.
+class SectionRecorder : public WorldSetupSteps {
+ public:
+  struct Section {
+    Text keyword;
+    std::size_t position;
+  };
+  void ShowTitleAtTop(const TitleLineState&) override {}
+  void ShowTitleAtBottom(const TitleLineState&) override {}
+  void ApplyTextColour(Number, Number) override {}
+  void SwitchToGraphics() override {}
+  void KeyPause() override {}
+  void SectionStarts(const Text& keyword, std::size_t position) override {
+    sections.push_back({keyword, position});
+  }
+  std::vector<Section> sections;
+};
+
+class GameChecker {
+ public:
+  GameChecker(const std::string& game_dir, std::ostream& out)
+      : folder_(game_dir), files_(GameFolder(game_dir)), out_(out) {}
+
+  int Run() {
+    CheckWorld();
+    if (!folder_.Exists("aventura.i")) {
+      Report("aventura.i", 0, true, "the main script aventura.i is missing");
+    } else {
+      // The first walk only gathers the mask names, which may rename labels anywhere.
+      reporting_ = false;
+      WalkScript("aventura.i");
+      reporting_ = true;
+      walked_.clear();
+      WalkScript("aventura.i");
+    }
+    out_ << errors_ << (errors_ == 1 ? " error, " : " errors, ") << warnings_
+         << (warnings_ == 1 ? " warning" : " warnings") << "\n";
+    return errors_ > 0 ? 1 : 0;
+  }
+
+ private:
+  struct ScriptFile {
+    Text name;
+    std::string bytes;
+    LineTable lines;
+    std::set<Text> labels;  // label items anywhere in the file, as a search reads them
+  };
+
+  void Report(const Text& file, int line, bool error, const std::string& message) {
+    if (!reporting_) return;
+    (error ? errors_ : warnings_) += 1;
+    out_ << Cp437ToUtf8(file, false);
+    if (line > 0) out_ << ":" << line;
+    out_ << ": " << (error ? "error" : "warning") << ": " << message << "\n";
+  }
+
+  static std::string Quote(const Text& text) { return Cp437ToUtf8(text, false); }
+
+  // --- base.i ----------------------------------------------------------------------
+
+  void CheckWorld() {
+    if (!folder_.Exists("base.i")) {
+      Report("base.i", 0, true, "the world database base.i is missing");
+      return;
+    }
+    files_.Open(1, "base.i", FileMode::kInput);
+    InputBytes& in = files_.Input(1);
+    LineTable lines(*in.bytes());
+    SectionRecorder recorder;
+    try {
+      LoadWorld(world_, in, recorder);
+      world_loaded_ = true;
+    } catch (const RunTimeError& e) {
+      Report("base.i", lines.LineOf(in.position()), true,
+             std::string(ErrorText(e.code())) + " (the game would stop here)");
+    }
+    files_.CloseAll();
+    CheckSectionOrder(recorder.sections, lines);
+    CheckCutTexts(recorder.sections, *in.bytes(), lines);
+    if (world_loaded_) CheckLocationPictures();
+  }
+
+  void CheckSectionOrder(const std::vector<SectionRecorder::Section>& sections,
+                         const LineTable& lines) {
+    static constexpr std::array<std::string_view, 8> kCounted = {
+        "LOCALIDADES", "SALIDASN", "SALIDASS", "SALIDASE",
+        "SALIDASO",    "OBJETOS",  "NOBJETOS", "DOBJETOS"};
+    bool counts_seen = false;
+    for (const auto& section : sections) {
+      if (section.keyword == "NUMERO") counts_seen = true;
+      if (!counts_seen && Contains(kCounted, section.keyword)) {
+        Report("base.i", lines.LineOf(section.position), true,
+               section.keyword + " comes before NUMERO, which gives its count");
+      }
+    }
+    if (!counts_seen && world_loaded_) {
+      Report("base.i", 0, true, "no NUMERO section: the game has no locations");
+    }
+  }
+
+  // An unquoted text with a comma is two fields: the rest becomes the next item. A
+  // piece that goes on with a blank and a small letter looks like a sentence cut in two.
+  void CheckCutTexts(const std::vector<SectionRecorder::Section>& sections,
+                     const std::string& bytes, const LineTable& lines) {
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+      const Text& keyword = sections[s].keyword;
+      bool texts = keyword == "LOCALIDADES" || keyword == "NOBJETOS" ||
+                   keyword == "DOBJETOS" || StartsWith(keyword, "MSJ") ||
+                   StartsWith(keyword, "TITULO");
+      if (!texts) continue;
+      std::size_t end = s + 1 < sections.size() ? sections[s + 1].position : bytes.size();
+      int first = lines.LineOf(sections[s].position);
+      int last = lines.LineOf(end > 0 ? end - 1 : 0);
+      for (int line = first; line <= last && line <= lines.count(); ++line) {
+        std::size_t from = lines.StartOf(line);
+        std::size_t to = line < lines.count() ? lines.StartOf(line + 1) : bytes.size();
+        CheckCutLine(bytes.substr(from, to - from), line);
+      }
+    }
+  }
+
+  void CheckCutLine(const std::string& line, int number) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '"') quoted = !quoted;
+      if (line[i] != ',' || quoted) continue;
+      if (i + 2 < line.size() && line[i + 1] == ' ' &&
+          ((line[i + 2] >= 'a' && line[i + 2] <= 'z') ||
+           static_cast<unsigned char>(line[i + 2]) >= 0x81)) {
+        Report("base.i", number, false,
+               "a text with a comma is cut in two there; put the whole text in double quotes");
+        return;
+      }
+    }
+  }
+
+  void CheckLocationPictures() {
+    const bool gif = world_.GraphicsMode == 1;
+    if (!gif && world_.GraphicsMode != 2) return;
+    for (int64_t i = 1; i <= world_.location_count; ++i) {
+      Text name = TrimLeft(NumberText(static_cast<Number>(i)));
+      if (gif) name += ".gif";
+      if (!folder_.Exists(name)) {
+        Report("base.i", 0, true,
+               "location " + std::to_string(i) + " has no picture " + Quote(name) +
+                   (gif ? " (CONGRAFICOS GIF)" : " (CONGRAFICOS PCX)"));
+      }
+    }
+  }
+
+  // --- The script --------------------------------------------------------------------
+
+  void WalkScript(const Text& name) {
+    Text key = UpperCase(name);
+    if (walked_.count(key) > 0) return;
+    walked_.insert(key);
+    files_.Open(1, name, FileMode::kInput);
+    InputBytes& in = files_.Input(1);
+    ScriptFile file{name, *in.bytes(), LineTable(*in.bytes()), {}};
+    files_.CloseAll();
+    CollectLabels(file);
+    WalkItems(file);
+  }
+
+  static void CollectLabels(ScriptFile& file) {
+    InputBytes in(std::make_shared<const std::string>(file.bytes), file.name);
+    try {
+      while (!in.AtEnd()) {
+        Text item = FieldReader::ReadText(in);
+        if (item.size() >= 2 && item.front() == '.' && item.back() == '.') file.labels.insert(item);
+      }
+    } catch (const RunTimeError&) {
+      // Trailing blanks after the last item: a search would stop there too.
+    }
+  }
+
+  // Walks the items in reading order, as a pass without jumps reads them.
+  void WalkItems(ScriptFile& file) {
+    InputBytes in(std::make_shared<const std::string>(file.bytes), file.name);
+    side_line_ = 0;
+    side_input_ = side_output_ = false;
+    int line = 1;
+    Text keyword;
+    try {
+      while (!in.AtEnd()) {
+        line = file.lines.LineOf(in.position());
+        keyword = FieldReader::ReadText(in);
+        Command(file, in, keyword, line);
+      }
+    } catch (const RunTimeError& e) {
+      if (e.code() == ErrorCode::kInputPastEndOfFile && !keyword.empty()) {
+        Report(file.name, line, true,
+               keyword + ": its parameters run past the end of " + Quote(file.name));
+      } else if (e.code() != ErrorCode::kInputPastEndOfFile) {
+        Report(file.name, line, true, std::string(ErrorText(e.code())));
+      }
+    }
+    if (side_line_ > 0) {
+      Report(file.name, side_line_, false,
+             "a side file opened here is not closed with TERMINA.f in this file");
+    }
+  }
+
+  Text Text_(InputBytes& in) { return FieldReader::ReadText(in); }
+  Number Number_(InputBytes& in) { return FieldReader::ReadNumber(in); }
+
+  void Label(const ScriptFile& file, int line, const Text& keyword, const Text& label) {
+    if (text_masks_.count(label) > 0) return;  // a mask may rename it at run time
+    if (file.labels.count("." + label + ".") > 0) return;
+    Report(file.name, line, true,
+           keyword + ": label ." + Quote(label) + ". not found in " + Quote(file.name));
+  }
+
+  void VocabularyRow(const ScriptFile& file, int line, const Text& keyword, Number row,
+                     bool noun) {
+    if (!world_loaded_) return;
+    const IndexedTable<candil::VocabularyRow>& table = noun ? world_.NounTable : world_.VerbTable;
+    int64_t r = RoundHalfEven(row);
+    if (table.Contains(r)) return;
+    Report(file.name, line, false,
+           keyword + ": " + (noun ? "noun" : "verb") + " row " + std::to_string(r) +
+               (table.exists() ? " is beyond the vocabulary's " + std::to_string(table.size()) +
+                                     " rows"
+                               : " of a vocabulary that base.i does not give") +
+               " (it never matches)");
+  }
+
+  void Picture(const ScriptFile& file, int line, const Text& keyword, Text name, bool gif) {
+    if (name.empty()) return;  // the loader asks the player for one
+    if (gif && name.find('.') == Text::npos) name += ".gif";
+    if (!folder_.Exists(name)) {
+      Report(file.name, line, true, keyword + ": picture " + Quote(name) + " not found");
+    }
+  }
+
+  void SideFileOpened(int line) {
+    if (side_line_ == 0) side_line_ = line;
+  }
+
+  void NearMiss(const ScriptFile& file, int line, const Text& item) {
+    if (item.size() < 2 || StartsWith(item, "\xAD/") || item.front() == '.') return;
+    for (std::string_view keyword : kKeywords) {
+      bool same_but_case = UpperCase(item) == UpperCase(Text(keyword));
+      bool one_off = item.size() >= 4 && keyword.size() >= 4 && OneEditApart(item, keyword);
+      if (same_but_case || one_off) {
+        Report(file.name, line, false,
+               "\"" + Quote(item) + "\" is no command; did you mean " + std::string(keyword) +
+                   "? (keywords are case-sensitive)");
+        return;
+      }
+    }
+  }
+
+  void Command(ScriptFile& file, InputBytes& in, const Text& k, int line) {
+    if (StartsWith(k, "SI")) {
+      Text reg = Text_(in);
+      if (StartsWith(reg, "PILA.")) Number_(in);
+      Number_(in);
+      Label(file, line, k, Text_(in));
+      return;
+    }
+    if (k == "PREGUNTA" || k == "PREGUNTA.**" || k == "**.PREGUNTA") {
+      Text_(in);
+      Label(file, line, k, Text_(in));
+    } else if (k == "PREGUNTA.OB") {
+      Text_(in);
+      Number column = Number_(in);
+      int64_t c = RoundHalfEven(column);
+      if (c < 0 || c > 5) {
+        Report(file.name, line, false,
+               "PREGUNTA.OB: column " + std::to_string(c) + " is outside the objects' 0..5");
+      }
+      for (int i = 0; i < 3; ++i) Label(file, line, k, Text_(in));
+    } else if (k == "E" || k == "E_") {
+      Text form = Text_(in);
+      if (Contains(kNumberedPrintForms, form)) Number_(in);
+    } else if (k == "VALOR.T") {
+      if (StartsWith(Text_(in), "PILA.")) Number_(in);
+      Text_(in);
+    } else if (k == "VALOR.N") {
+      Text reg = Text_(in);
+      if (StartsWith(reg, "PILA.") || StartsWith(reg, "+PILA.") || StartsWith(reg, "-PILA."))
+        Number_(in);
+      Text_(in);
+    } else if (k == "LOCALIDAD") {
+      Number_(in);
+      Label(file, line, k, Text_(in));
+    } else if (k == "SALTA") {
+      Label(file, line, k, Text_(in));
+    } else if (k == "CARGA") {
+      Text name = Text_(in);
+      if (!folder_.Exists(name)) {
+        Report(file.name, line, true, "CARGA: file " + Quote(name) + " not found");
+      } else {
+        // The included file has side files of its own: the numbers are one above it.
+        const int side_line = side_line_;
+        const bool side_input = side_input_, side_output = side_output_;
+        WalkScript(name);
+        side_line_ = side_line;
+        side_input_ = side_input;
+        side_output_ = side_output;
+      }
+    } else if (k == "LOCALIDADx") {
+      Number_(in);
+    } else if (k == "CARGAx") {
+      Text_(in);
+    } else if (k == "LOCALIDADz") {
+      Number_(in);
+      Number_(in);
+      Label(file, line, k, Text_(in));
+    } else if (k == "PREGUNTAx") {
+      Number noun = Number_(in);
+      Number verb = Number_(in);
+      VocabularyRow(file, line, k, noun, true);
+      VocabularyRow(file, line, k, verb, false);
+      Label(file, line, k, Text_(in));
+    } else if (k == "PREGUNTAx.**" || k == "**.PREGUNTAx") {
+      VocabularyRow(file, line, k, Number_(in), k == "**.PREGUNTAx");
+      Label(file, line, k, Text_(in));
+    } else if (k == "xPREGUNTA+") {
+      VocabularyRow(file, line, k, Number_(in), false);
+      Text_(in);
+      Label(file, line, k, Text_(in));
+    } else if (k == "xPREGUNTA-") {
+      Text_(in);
+      VocabularyRow(file, line, k, Number_(in), true);
+      Label(file, line, k, Text_(in));
+    } else if (k == "tPREGUNTAt") {
+      Number_(in);
+      Label(file, line, k, Text_(in));
+      Label(file, line, k, Text_(in));
+    } else if (k == "INACTIVA" || k == "ACTIVA" || k == "SUPERACTIVA") {
+      Text word = Text_(in);
+      if (!Contains(kActivationWords, word)) {
+        Report(file.name, line, false,
+               k + ": \"" + Quote(word) +
+                   "\" names no built-in command (SALIDAS, EXAMINAR, COGER, DEJAR, NORTE, SUR, "
+                   "ESTE, OESTE, FIN or MSJ2)");
+      }
+    } else if (k == "lPREGUNTA") {
+      int64_t count = RoundHalfEven(Number_(in));
+      if (count >= 1 && count <= 5) {
+        for (int64_t i = 0; i < count; ++i) Text_(in);
+        Label(file, line, k, Text_(in));
+      }
+    } else if (k == "t-tPREGUNTA") {
+      int64_t count = RoundHalfEven(Number_(in));
+      for (int64_t i = 0; i < count; ++i) {
+        Number_(in);
+        Label(file, line, k, Text_(in));
+      }
+    } else if (k == "CambiaCOLOR.papel-texto") {
+      Number_(in);
+      Number_(in);
+    } else if (k == "ASIGNA") {
+      Text name = Text_(in);
+      Text_(in);
+      if (Text_(in) == "texto") text_masks_.insert(name);
+    } else if (k == "PREGUNTA.f") {
+      if (!side_input_) {
+        Text_(in);
+        side_input_ = true;
+      }
+      SideFileOpened(line);
+    } else if (k == "E_.f" || k == "E.f") {
+      if (!side_output_) {
+        Text_(in);
+        side_output_ = true;
+      }
+      Text_(in);
+      SideFileOpened(line);
+    } else if (k == "TERMINA.f") {
+      side_input_ = side_output_ = false;
+      side_line_ = 0;
+    } else if (k == "CARGAi+" || k == "CARGAi-") {
+      Picture(file, line, k, Text_(in), true);
+    } else if (k == "CARGAi-.PCX" || k == "CARGAi+.PCX") {
+      Picture(file, line, k, Text_(in), false);
+    } else if (k == "MAYUSCULA" || k == "MINUSCULA") {
+      Text_(in);
+    } else if (!Contains(kKeywords, k)) {
+      NearMiss(file, line, k);
+    }
+  }
+
+  GameFolder folder_;
+  FileTable files_;
+  std::ostream& out_;
+  WorldModel world_;
+  bool world_loaded_ = false;
+  bool reporting_ = true;
+  std::set<Text> walked_;
+  std::set<Text> text_masks_;
+  int side_line_ = 0;
+  bool side_input_ = false, side_output_ = false;
+  int errors_ = 0, warnings_ = 0;
+};
+
+}  // namespace
+
+int CheckGame(const std::string& game_dir, std::ostream& out) {
+  try {
+    return GameChecker(game_dir, out).Run();
+  } catch (const RunTimeError& e) {
+    out << "candil --check: " << e.what() << "\n";
+    return 1;
+  }
+}
 
 }  // namespace candil

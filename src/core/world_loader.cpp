@@ -126,6 +126,7 @@ const Loader::Section Loader::kSections[] = {
 
 void Loader::Run() {
   while (!FieldReader::AtEnd(in_)) {
+    const std::size_t position = in_.position();
     const Text keyword = ReadText();
     // Every test is made for every field, as the old chain of IFs did; a field that
     // is no keyword still passes the graphics keyword's place.
@@ -133,6 +134,7 @@ void Loader::Run() {
       if (section.handler == nullptr) {
         GraphicsKeyword(keyword);
       } else if (keyword == section.keyword) {
+        steps_.SectionStarts(keyword, position);
         (this->*section.handler)(section.argument);
       }
     }
@@ -267,7 +269,6 @@ void Loader::EndOfFile() {
   if (masks == 0) masks = 1;
   CheckTableSize(masks, 3 * kTextBytes);
   world_.MaskTable.Create(1, masks);
-  world_.MaskCount = masks;
   int64_t ints = Count(world_.general_int_size);
   if (ints == 0) ints = kDefaultGeneralInts;
   CheckTableSize(ints, kIntegerBytes);

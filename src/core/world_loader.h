@@ -16,6 +16,9 @@ class WorldSetupSteps {
   virtual void ApplyTextColour(Number text_colour, Number graphics_mode) = 0;  // INICIO
   virtual void SwitchToGraphics() = 0;  // the pending graphics value "NO"
   virtual void KeyPause() = 0;          // PAUSA
+  // Told of every keyword field before its section is read, with the byte position
+  // where the field began (a game checker places its reports by it).
+  virtual void SectionStarts(const Text& /*keyword*/, std::size_t /*position*/) {}
 };
 
 // Reads every section of `in` (base.i, already open) into `world`, calling `steps` at

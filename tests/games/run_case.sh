@@ -9,6 +9,7 @@
 #   CASE/expected.screen.txt the --screenshot text dump expected at the end (optional)
 #   CASE/expected.stderr     text that stderr must contain (optional)
 #   CASE/setup.sh    run in the scratch folder before playing (optional)
+#   CASE/expected.files/NAME  files the run must leave in the scratch folder (optional)
 # A mismatch writes expected.actual (and friends) beside the expected file.
 set -u
 candil=$1
@@ -16,7 +17,7 @@ case_dir=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$case_dir"/. "$scratch"/
-rm -f "$scratch"/expected* "$scratch"/input "$scratch"/args
+rm -rf "$scratch"/expected* "$scratch"/input "$scratch"/args
 args="--clock 12:00:00.00"
 [ -f "$case_dir/args" ] && args=$(head -n 1 "$case_dir/args")
 [ -f "$case_dir/setup.sh" ] && (cd "$scratch" && bash ./setup.sh)
@@ -24,8 +25,9 @@ input=/dev/null
 [ -f "$case_dir/input" ] && input="$case_dir/input"
 shot=()
 [ -f "$case_dir/expected.screen.txt" ] && shot=(--screenshot "$scratch/screen.txt")
+# Run inside the scratch folder, so that file options in `args` name its files.
 # shellcheck disable=SC2086
-"$candil" --ui plain $args "${shot[@]}" "$scratch" <"$input" >"$scratch/stdout" 2>"$scratch/stderr"
+(cd "$scratch" && "$candil" --ui plain $args "${shot[@]}" "$scratch" <"$input" >"$scratch/stdout" 2>"$scratch/stderr")
 status=$?
 failed=0
 want_status=0
@@ -46,6 +48,16 @@ if [ ${#shot[@]} -gt 0 ]; then
     echo "screenshot differs:"; diff -u "$case_dir/expected.screen.txt" "$scratch/screen.txt" | head -40
     failed=1
   fi
+fi
+if [ -d "$case_dir/expected.files" ]; then
+  for want in "$case_dir"/expected.files/*; do
+    name=$(basename "$want")
+    if ! cmp -s "$want" "$scratch/$name"; then
+      echo "file $name differs:"; diff -u "$want" "$scratch/$name" | head -20
+      [ -f "$scratch/$name" ] && cp "$scratch/$name" "$case_dir/$name.actual"
+      failed=1
+    fi
+  done
 fi
 if [ -f "$case_dir/expected.stderr" ] && ! grep -qF -f "$case_dir/expected.stderr" "$scratch/stderr"; then
   echo "stderr lacks the expected text:"; cat "$scratch/stderr"; failed=1
