@@ -1,0 +1,125 @@
+#include "turn/saved_game.h"
+
+#include <string>
+#include <vector>
+
+#include "console/console_writer.h"
+#include "core/errors.h"
+#include "core/field_reader.h"
+
+#ifndef CANDIL_VERSION
+#error "CANDIL_VERSION comes from the build (the project version)"
+#endif
+
+namespace candil {
+
+namespace {
+
+// The failure is reported and the turn goes on: the game in memory is not lost.
+void PrintFailure(Game& game, const RunTimeError& error) {
+  if (game.screen.cursor_column() != 1 || game.screen.wrap_pending()) game.screen.NewLine();
+  ConsoleWriter(game.screen).Print(Text(ErrorText(error.code())), Separator::kEnd);
+}
+
+// The number the old program opened partida.i under: the script reader's.
+int SavedGameFileNumber(const Game& game) {
+  const int number = game.reader.file_number;
+  if (number < 1 || number > 255) throw RunTimeError(ErrorCode::kBadFileNameOrNumber);
+  return number;
+}
+
+std::string SavedGameBytes(const WorldModel& world) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(8 * (1 + 6 * world.object_count + kSavedIntegers)));
+  bytes += RecordWriter().Add(world.CurrentLocation).Finish();
+  for (int64_t i = 1; i <= world.object_count; ++i) {
+    for (Number value : world.ObjectTable.at(i)) bytes += RecordWriter().Add(value).Finish();
+  }
+  // A smaller table still fills all 16381 lines, so that the file keeps its shape.
+  for (int64_t k = 1; k <= kSavedIntegers; ++k) {
+    const int16_t value = world.GeneralIntTable.Contains(k) ? world.GeneralIntTable.at(k) : 0;
+    bytes += RecordWriter().AddInteger(value).Finish();
+  }
+  return bytes;
+}
+
+struct SavedState {
+  Number location = 0;
+  std::vector<ObjectRow> objects;
+  std::vector<int16_t> integers;
+};
+
+SavedState ReadSavedState(const WorldModel& world, InputBytes& in) {
+  SavedState state;
+  state.location = FieldReader::ReadNumber(in);
+  state.objects.resize(static_cast<std::size_t>(world.object_count));
+  for (ObjectRow& row : state.objects) {
+    for (Number& value : row) value = FieldReader::ReadNumber(in);
+  }
+  state.integers.resize(static_cast<std::size_t>(kSavedIntegers));
+  for (int16_t& value : state.integers) value = FieldReader::ReadInteger(in);
+  return state;
+}
+
+}  // namespace
+
+void SaveGame(Game& game) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 1;
+  try {
+    const std::string bytes = SavedGameBytes(world);
+    const int number = SavedGameFileNumber(game);
+    if (game.files.IsOpen(number)) throw RunTimeError(ErrorCode::kFileAlreadyOpen);
+    // The old program emptied partida.i and then wrote it, so a failure half way
+    // destroyed the saved game; the new one replaces it only once it is complete.
+    ReplaceFileAtomically(game.files.folder().Resolve(kSavedGameName), bytes);
+  } catch (const RunTimeError& error) {
+    PrintFailure(game, error);
+  }
+  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  game.files.CloseAll();
+}
+
+bool LoadGame(Game& game) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 1;
+  SavedState state;
+  try {
+    const int number = SavedGameFileNumber(game);
+    game.files.Open(number, kSavedGameName, FileMode::kInput);
+    state = ReadSavedState(world, game.files.Input(number));
+    if (world.object_count > 0) world.ObjectTable.at(world.object_count);  // the table exists
+  } catch (const RunTimeError& error) {
+    // The old program stopped with the values read so far in place, losing the game
+    // being played; this one changes nothing until the whole file has been read.
+    game.files.CloseAll();
+    PrintFailure(game, error);
+    return false;
+  }
+  game.files.CloseAll();
+  world.CurrentLocation = state.location;
+  for (int64_t i = 1; i <= world.object_count; ++i) {
+    world.ObjectTable.at(i) = state.objects[static_cast<std::size_t>(i - 1)];
+  }
+  // Entries the table does not have are read and dropped; those above 16381 stay.
+  for (int64_t k = 1; k <= kSavedIntegers && world.GeneralIntTable.Contains(k); ++k) {
+    world.GeneralIntTable.at(k) = state.integers[static_cast<std::size_t>(k - 1)];
+  }
+  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  return true;
+}
+
+void ShowVersion(Game& game) {
+  ConsoleWriter writer(game.screen);
+  writer.Print(Text("Candil "));
+  writer.Print(Text(CANDIL_VERSION " "));
+  writer.Print(Text("int\x82rprete de aventuras conversacionales"), Separator::kEnd);
+  // The old banner's date line, kept as it was: 10 is printed as a number, with its
+  // blanks around it.
+  writer.Print(Text("Versi\xA2n del"));
+  writer.Print(Number{10});
+  writer.Print(Text("de abril del 2000"), Separator::kEnd);
+  writer.Print(Text("Software libre: GPL-2.0-or-later"), Separator::kEnd);
+}
+
+}  // namespace candil

@@ -1,0 +1,27 @@
+#pragma once
+// The saved game partida.i (one number per line: CurrentLocation, ObjectTable object by
+// object, GeneralIntTable entries 1..16381, byte for byte the old format, so saved
+// games move between this program and the old one) and the VERSION banner.
+
+#include "script/game.h"
+
+namespace candil {
+
+inline constexpr const char* kSavedGameName = "partida.i";
+// The saved game always holds this many GeneralIntTable entries, whatever its size.
+inline constexpr int64_t kSavedIntegers = 16381;
+
+// Writes the whole file beside the old one and puts it in place only when complete, so
+// a failing save never loses the previous saved game. A failure prints the error's
+// text on its own line; the turn goes on as after a save.
+void SaveGame(Game& game);
+
+// Reads and checks the whole file before changing anything, so a bad or missing saved
+// game leaves the game being played as it was. Returns false after printing the
+// error's text on its own line (the turn then goes to the prompt entry).
+bool LoadGame(Game& game);
+
+// Three lines: this program and its version, the old system's date, the licence.
+void ShowVersion(Game& game);
+
+}  // namespace candil

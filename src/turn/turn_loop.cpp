@@ -1,0 +1,228 @@
+#include "turn/turn_loop.h"
+
+#include <string>
+
+#include "console/console_writer.h"
+#include "console/line_input.h"
+#include "core/errors.h"
+#include "core/field_reader.h"
+#include "script/interpreter.h"
+#include "script/object_listing.h"
+#include "script/picture_display.h"
+#include "turn/saved_game.h"
+#include "turn/verbs.h"
+
+namespace candil {
+
+namespace {
+
+// The CommandWords groups of the built-in commands.
+constexpr int kExitsGroup = 1;
+constexpr int kNorthGroup = 2;  // 2..5: north, south, east, west
+constexpr int kQuitGroup = 6;
+constexpr int kTakeGroup = 7;
+constexpr int kDropGroup = 8;
+constexpr int kInventoryGroup = 9;
+constexpr int kSaveGroup = 10;
+constexpr int kLoadGroup = 11;
+constexpr int kLookGroup = 12;
+constexpr int kExamineGroup = 13;
+
+constexpr int kPromptKey = 9;        // MSJ9
+constexpr int kArticleKey = 12;      // MSJ12: the articles of classes 0..7
+constexpr int kPictureLastRow = 99;  // the upper part of the screen, as CARGAi- shows it
+constexpr int kPictureHalves = 1;    // the upper half, as CARGAi-.PCX shows it
+constexpr int kBelowPictureTop = 14;
+constexpr int kBelowPictureBottom = 25;
+
+// Names the operation in an error report when nothing nearer has.
+class Operation {
+ public:
+  explicit Operation(const char* name) : name_(name) {}
+  template <typename F>
+  auto operator()(F&& f) const {
+    try {
+      return f();
+    } catch (RunTimeError& e) {
+      e.SetPlaceIfMissing(std::string("in ") + name_);
+      throw;
+    }
+  }
+
+ private:
+  const char* name_;
+};
+
+// Whether the line equals one of a group's words, each upper-cased.
+bool LineIsWordOf(const Game& game, int group) {
+  const CommandGroup& g = kCommandGroups[group];
+  for (int i = g.first; i < g.first + g.count; ++i) {
+    if (game.input.line == UpperCase(game.world.CommandWords[i])) return true;
+  }
+  return false;
+}
+
+Number ModeOf(const Game& game, Activation entry) { return game.world.ActivationMode[entry]; }
+
+void ShowLocation(Game& game) {
+  Operation("ShowLocation")([&] {
+    WorldModel& world = game.world;
+    Text picture = NumberText(world.CurrentLocation);
+    if (!picture.empty() && picture.front() == ' ') picture.erase(0, 1);
+    if (world.GraphicsMode == 1) {
+      ShowGifPicture(game, picture, kPictureLastRow);
+      game.screen.SetTextWindow(kBelowPictureTop, kBelowPictureBottom);
+    } else if (world.GraphicsMode == 2) {
+      ShowPcxPicture(game, picture, kPictureHalves);
+      game.screen.SetTextWindow(kBelowPictureTop, kBelowPictureBottom);
+    }
+    ConsoleWriter(game.screen)
+        .Print(world.LocationTable.at(RoundHalfEven(world.CurrentLocation)), Separator::kEnd);
+    world.PrintMode = 2;
+    ListObjectsHere(game);
+  });
+}
+
+// Whether the line is `words` followed by the object, with or without an article:
+// W + A(k) + blank + name, or W + name. The words carry their own blank (the base
+// gives them quoted), and an article matches only as written.
+bool IsObjectForm(const Game& game, int group, const Text& article) {
+  const CommandGroup& g = kCommandGroups[group];
+  const Text& name = game.world.ObjectWord;
+  for (int i = g.first; i < g.first + g.count; ++i) {
+    const Text word = UpperCase(game.world.CommandWords[i]);
+    if (game.input.line == word + article + " " + name) return true;
+    if (game.input.line == word + name) return true;
+  }
+  return false;
+}
+
+// What the object forms of a turn led to: nothing matched (or only switched-off
+// verbs), a verb then the script, or a verb that ended the turn.
+enum class FormResult { kNone, kScriptPass, kPromptEntry };
+
+FormResult TryObjectVerb(Game& game, Activation entry, VerbEnd (*verb)(Game&), const char* name) {
+  const Number mode = ModeOf(game, entry);
+  if (mode != 1 && mode != 2) return FormResult::kNone;
+  const VerbEnd end = Operation(name)([&] { return verb(game); });
+  return end == VerbEnd::kPromptEntry ? FormResult::kPromptEntry : FormResult::kScriptPass;
+}
+
+FormResult ObjectForms(Game& game) {
+  WorldModel& world = game.world;
+  for (int64_t i = 1; i <= world.object_count; ++i) {
+    world.CurrentObject = static_cast<Number>(i);
+    world.ObjectWord = UpperCase(world.ObjectNames.at(i));
+    // Every article is tried with every object, whatever the object's own class.
+    for (int k = 0; k < 8; ++k) {
+      const Text& article = world.Message(kArticleKey, k + 1);
+      FormResult result = FormResult::kNone;
+      if (IsObjectForm(game, kTakeGroup, article)) {
+        result = TryObjectVerb(game, kActCoger, TakeObject, "TakeObject");
+        if (result != FormResult::kNone) return result;
+      }
+      if (IsObjectForm(game, kDropGroup, article)) {
+        result = TryObjectVerb(game, kActDejar, DropObject, "DropObject");
+        if (result != FormResult::kNone) return result;
+      }
+      if (IsObjectForm(game, kExamineGroup, article)) {
+        result = TryObjectVerb(game, kActExaminar, ExamineObject, "ExamineObject");
+        if (result != FormResult::kNone) return result;
+      }
+    }
+  }
+  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  return FormResult::kNone;
+}
+
+// The prompt, the line and the built-in tests in their fixed order; what no test ends
+// goes to the script.
+Next PlayTurn(Game& game) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 0;
+  Operation("the prompt")([&] {
+    ConsoleWriter(game.screen).Print(world.Message(kPromptKey));
+    game.input.Set(LineInput(game.screen, game.frontend, game.history));
+  });
+  world.ActionCounter += 1;
+
+  if (LineIsWordOf(game, kLookGroup) && ModeOf(game, kActLook) == 1) {
+    ShowLocation(game);
+    return Next::kPromptEntry;
+  }
+  for (int direction = kNorth; direction <= kWest; ++direction) {
+    const auto entry = static_cast<Activation>(kActNorte + direction);
+    const Number mode = ModeOf(game, entry);
+    if ((mode == 1 || mode == 2) && LineIsWordOf(game, kNorthGroup + direction)) {
+      const VerbEnd end =
+          Operation("MoveBy")([&] { return MoveBy(game, static_cast<Direction>(direction)); });
+      if (end == VerbEnd::kPromptEntry) return Next::kPromptEntry;
+    }
+  }
+  if (LineIsWordOf(game, kSaveGroup)) Operation("SaveGame")([&] { SaveGame(game); });
+  if (LineIsWordOf(game, kLoadGroup)) {
+    if (!Operation("LoadGame")([&] { return LoadGame(game); })) return Next::kPromptEntry;
+    ShowLocation(game);
+    return Next::kPromptEntry;
+  }
+  if (game.input.line == "VERSION") {
+    Operation("ShowVersion")([&] { ShowVersion(game); });
+    return Next::kPromptEntry;
+  }
+  switch (ObjectForms(game)) {
+    case FormResult::kNone:
+      break;
+    case FormResult::kScriptPass:
+      return RunScriptPass(game);
+    case FormResult::kPromptEntry:
+      return Next::kPromptEntry;
+  }
+  if (LineIsWordOf(game, kInventoryGroup)) {
+    Operation("ShowInventory")([&] { ShowInventory(game); });
+    return Next::kPromptEntry;
+  }
+  if (LineIsWordOf(game, kExitsGroup)) {
+    const Number mode = ModeOf(game, kActSalidas);
+    if (mode == 1 || mode == 2) {
+      const VerbEnd end = Operation("ListExits")([&] { return ListExits(game); });
+      if (end == VerbEnd::kPromptEntry) return Next::kPromptEntry;
+    }
+  }
+  if (LineIsWordOf(game, kQuitGroup)) {
+    const Number mode = ModeOf(game, kActFin);
+    if (mode == 1 || mode == 2) {
+      Operation("QuitGame")([&] { QuitSteps(game); });
+      return Next::kEnd;
+    }
+  }
+  return RunScriptPass(game);
+}
+
+}  // namespace
+
+void PlayGame(Game& game) {
+  try {
+    Next next = RunScriptPass(game);
+    for (;;) {
+      switch (next) {
+        case Next::kEnd:
+          return;
+        case Next::kNewPass:
+          next = RunScriptPass(game);
+          break;
+        case Next::kFullEntry:
+          game.world.TurnOutcome = 0;
+          ShowLocation(game);
+          next = PlayTurn(game);
+          break;
+        case Next::kPromptEntry:
+          next = PlayTurn(game);
+          break;
+      }
+    }
+  } catch (const InputEnded&) {
+    // The player's input has ended: a normal end, without the quit command's key wait.
+  }
+}
+
+}  // namespace candil

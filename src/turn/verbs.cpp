@@ -1,0 +1,165 @@
+#include "turn/verbs.h"
+
+#include <cmath>
+
+#include "console/console_writer.h"
+#include "script/object_listing.h"
+
+namespace candil {
+
+namespace {
+
+constexpr int kNotCarriedKey = 0;   // MSJ0
+constexpr int kCannotTakeKey = 1;   // MSJ1
+constexpr int kNotHereKey = 3;      // MSJ3
+constexpr int kNoExitKey = 4;       // MSJ4
+constexpr int kExitsKey = 7;        // MSJ7
+constexpr int kTakeKey = 10;        // MSJ10: opener, then the class texts 2..5
+constexpr int kDropKey = 11;        // MSJ11
+constexpr int kDirectionsKey = 13;  // MSJ13: north, south, east, west
+constexpr int kInventoryKey = 14;   // MSJ14: heading, nothing carried
+
+VerbEnd EndBy(const Game& game, Activation entry) {
+  return game.world.ActivationMode[entry] == 2 ? VerbEnd::kPromptEntry : VerbEnd::kReturn;
+}
+
+// The take and drop messages name the kind of thing: classes pair up on MSJ10 texts
+// 2..5. A class outside 0..7 has no text.
+const Text* ClassText(const WorldModel& world, int64_t object) {
+  const int64_t object_class = RoundHalfEven(world.ObjectTable.at(object)[0]);
+  if (object_class < 0 || object_class > 7) return nullptr;
+  static constexpr int kTextOfClass[8] = {2, 3, 2, 3, 4, 5, 4, 5};
+  return &world.Message(kTakeKey, kTextOfClass[object_class]);
+}
+
+void PrintLine(Game& game, const Text& text) {
+  ConsoleWriter(game.screen).Print(text, Separator::kEnd);
+}
+
+// "MSJ10 text 1" + class text + "." on one line, the pieces printed one by one.
+void PrintVerbDone(Game& game, const Text& opener, int64_t object) {
+  ConsoleWriter writer(game.screen);
+  writer.Print(opener);
+  if (const Text* class_text = ClassText(game.world, object)) writer.Print(*class_text);
+  writer.Print(Text("."), Separator::kEnd);
+}
+
+bool NameMatches(const WorldModel& world, int64_t object) {
+  return UpperCase(world.ObjectNames.at(object)) == world.ObjectWord;
+}
+
+Number& PlaceOf(WorldModel& world, int64_t object) { return world.ObjectTable.at(object)[1]; }
+
+bool IsLocationNumber(const WorldModel& world, Number value) {
+  return value == std::floor(value) && value >= 1 &&
+         value <= static_cast<Number>(world.location_count);
+}
+
+int64_t CurrentLocationIndex(const WorldModel& world) {
+  return RoundHalfEven(world.CurrentLocation);
+}
+
+}  // namespace
+
+VerbEnd MoveBy(Game& game, Direction direction) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 2;
+  const Number exit = world.ExitTables[direction].at(CurrentLocationIndex(world));
+  // The old program went wherever the entry pointed, also off the map; a number that
+  // is no location is as good as no exit.
+  if (!IsLocationNumber(world, exit)) {
+    PrintLine(game, world.Message(kNoExitKey));
+    return VerbEnd::kPromptEntry;
+  }
+  world.CurrentLocation = exit;
+  return EndBy(game, static_cast<Activation>(kActNorte + static_cast<int>(direction)));
+}
+
+VerbEnd TakeObject(Game& game) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 1;
+  for (int64_t i = 1; i <= world.object_count; ++i) {
+    world.CurrentObject = static_cast<Number>(i);
+    if (!NameMatches(world, i) || world.ObjectTable.at(i)[2] != 1) continue;
+    // The first takeable object of that name decides, even when a later one is here.
+    if (PlaceOf(world, i) == world.CurrentLocation) {
+      PrintVerbDone(game, world.Message(kTakeKey, 1), i);
+      PlaceOf(world, i) = world.CarriedPlace();
+    } else {
+      PrintLine(game, world.Message(kNotHereKey));
+    }
+    return EndBy(game, kActCoger);
+  }
+  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  PrintLine(game, world.Message(kCannotTakeKey));
+  return EndBy(game, kActCoger);
+}
+
+VerbEnd DropObject(Game& game) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 1;
+  for (int64_t i = 1; i <= world.object_count; ++i) {
+    world.CurrentObject = static_cast<Number>(i);
+    if (!NameMatches(world, i) || PlaceOf(world, i) != world.CarriedPlace()) continue;
+    PrintVerbDone(game, world.Message(kDropKey), i);
+    PlaceOf(world, i) = world.CurrentLocation;
+    return EndBy(game, kActDejar);
+  }
+  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  PrintLine(game, world.Message(kNotCarriedKey));
+  return EndBy(game, kActDejar);
+}
+
+VerbEnd ExamineObject(Game& game) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 1;
+  for (int64_t i = 1; i <= world.object_count; ++i) {
+    world.CurrentObject = static_cast<Number>(i);
+    if (!NameMatches(world, i)) continue;
+    const Number place = PlaceOf(world, i);
+    if (place != world.CurrentLocation && place != world.CarriedPlace()) continue;
+    PrintLine(game, world.ObjectDescriptions.at(i));
+    return EndBy(game, kActExaminar);
+  }
+  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  PrintLine(game, world.Message(kNotHereKey));
+  return EndBy(game, kActExaminar);
+}
+
+void ShowInventory(Game& game) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 1;
+  ConsoleWriter writer(game.screen);
+  writer.Print(world.Message(kInventoryKey, 1), Separator::kEnd);
+  bool any = false;
+  for (int64_t i = 1; i <= world.object_count; ++i) {
+    world.CurrentObject = static_cast<Number>(i);
+    if (PlaceOf(world, i) != world.CarriedPlace()) continue;
+    any = true;
+    if (const Text* article = ArticleOf(world, i)) {
+      writer.Print(*article);
+      writer.Print(Text(" "));
+    }
+    writer.Print(world.ObjectNames.at(i), Separator::kEnd);
+  }
+  // The old walk stopped one short when it found nothing, and scripts can see it.
+  world.CurrentObject = static_cast<Number>(any ? world.object_count + 1 : world.object_count);
+  if (!any) writer.Print(world.Message(kInventoryKey, 2), Separator::kEnd);
+}
+
+VerbEnd ListExits(Game& game) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 1;
+  ConsoleWriter writer(game.screen);
+  writer.Print(world.Message(kExitsKey));
+  const int64_t here = CurrentLocationIndex(world);
+  for (int direction = kNorth; direction <= kWest; ++direction) {
+    if (world.ExitTables[direction].at(here) != 0) {
+      writer.Print(world.Message(kDirectionsKey, direction + 1));
+    }
+  }
+  writer.Print(Text("."), Separator::kEnd);
+  return EndBy(game, kActSalidas);
+}
+
+}  // namespace candil
