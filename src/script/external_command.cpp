@@ -1,0 +1,115 @@
+// CARGAx: an external command line, run through /bin/sh in the game folder while the
+// game waits for it. A game downloaded from anywhere chose that line, so it runs only
+// with the player's consent: asked once per distinct line on an interactive front end,
+// always with --allow-commands, never with --deny-commands or without a person there.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "console/cp437.h"
+#include "core/errors.h"
+#include "script/commands.h"
+#include "script/script_reader.h"
+
+extern char** environ;
+
+namespace candil {
+namespace {
+
+// Control bytes are shown as their glyphs, so that the question and the report stay
+// one line and a line cannot hide a second command behind a terminal's control codes.
+std::string ShownCommand(const Text& command) { return Cp437ToUtf8(command, false); }
+
+bool MayRun(Game& game, const Text& command, const std::string& shown) {
+  switch (game.command_policy) {
+    case CommandPolicy::kAllow: return true;
+    case CommandPolicy::kDeny: return false;
+    case CommandPolicy::kAsk: break;
+  }
+  if (game.allowed_commands.count(command) != 0) return true;
+  if (!game.frontend.Interactive()) return false;
+  // A refusal is not remembered: the line never ran, so its first run is still to come
+  // and the player is asked again next time.
+  if (!game.frontend.Confirm(game.screen, "The game wants to run: " + shown + " Allow? (y/n)")) {
+    return false;
+  }
+  game.allowed_commands.insert(command);
+  return true;
+}
+
+class SpawnActions {
+ public:
+  SpawnActions() { posix_spawn_file_actions_init(&actions_); }
+  ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+  SpawnActions(const SpawnActions&) = delete;
+  SpawnActions& operator=(const SpawnActions&) = delete;
+  posix_spawn_file_actions_t* get() { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+// Runs `command_utf8` with /bin/sh -c in `folder` and waits for it; its exit status.
+// The line goes to the shell as one argument, never pasted into another command.
+// A shell that cannot be started is the old "Illegal function call".
+int RunInFolder(const std::string& command_utf8, const std::string& folder,
+                bool keep_stdin) {
+  SpawnActions actions;
+  if (posix_spawn_file_actions_addchdir_np(actions.get(), folder.c_str()) != 0) {
+    throw RunTimeError(ErrorCode::kOutOfMemory);
+  }
+  // Without a person there, stdin holds the game's input: the command must not eat it.
+  if (!keep_stdin &&
+      posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0) !=
+          0) {
+    throw RunTimeError(ErrorCode::kOutOfMemory);
+  }
+  std::string arg0 = "sh", arg1 = "-c", arg2 = command_utf8;
+  char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
+
+  // What the game printed so far comes before what the command prints.
+  std::cout.flush();
+  std::fflush(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/bin/sh", actions.get(), nullptr, argv, environ) != 0) {
+    throw RunTimeError(ErrorCode::kIllegalFunctionCall);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw RunTimeError(ErrorCode::kIllegalFunctionCall);
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+}  // namespace
+
+void CommandRun(Game& game) {
+  // A zero byte ended the line for the old command interpreter; what follows it is
+  // neither shown nor run.
+  const Text command = game.args.ArgCommand.substr(0, game.args.ArgCommand.find('\0'));
+  const std::string shown = ShownCommand(command);
+  if (command.empty()) {
+    Trace(game, "CARGAx \"\" -> nothing to run");
+    return;
+  }
+  if (!MayRun(game, command, shown)) {
+    std::cerr << "candil: CARGAx not run (not allowed): " << shown << std::endl;
+    Trace(game, "CARGAx \"" + shown + "\" -> refused, going on as if it had ended");
+    return;
+  }
+  game.frontend.Present(game.screen);
+  const int status = RunInFolder(Cp437ToUtf8(command), game.files.folder().root().string(),
+                                 game.frontend.Interactive());
+  Trace(game, "CARGAx \"" + shown + "\" -> ran, exit status " + std::to_string(status));
+}
+
+}  // namespace candil
