@@ -62,7 +62,7 @@ TEST(WorldLoaderTest, SmallestWorldGetsTheDefaults) {
   EXPECT_FALSE(w.ObjectTable.exists());
   EXPECT_FALSE(w.ExitTables[kNorth].exists());
   EXPECT_EQ(w.MaskTable.size(), 1);
-  EXPECT_EQ(w.MaskCount, 1);
+  EXPECT_EQ(w.MaskCount, 0);  // no row filled yet: the first ASIGNA takes row 1
   EXPECT_EQ(w.GeneralIntTable.size(), 16381);
   EXPECT_EQ(w.GeneralIntTable.at(16381), 0);
   EXPECT_EQ(w.GeneralTextTable.size(), 256);
@@ -138,7 +138,7 @@ TEST(WorldLoaderTest, FillsEverySection) {
   EXPECT_EQ(w.GeneralIntTable.size(), 100);
   EXPECT_EQ(w.GeneralTextTable.size(), 10);
   EXPECT_EQ(w.MaskTable.size(), 5);
-  EXPECT_EQ(w.MaskCount, 5);
+  EXPECT_EQ(w.MaskCount, 0);
   EXPECT_EQ(w.CurrentLocation, 2);
   EXPECT_EQ(w.TextColour, 14);
   EXPECT_EQ(l->calls, (std::vector<std::string>{"colour 14 0", "pause"}));
