@@ -62,7 +62,8 @@ struct MemoryInput {
 
 int ReadFromMemory(GifFileType* gif, GifByteType* to, int count) {
   auto* in = static_cast<MemoryInput*>(gif->UserData);
-  std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), in->bytes->size() - in->pos);
+  std::size_t n =
+      std::min<std::size_t>(static_cast<std::size_t>(count), in->bytes->size() - in->pos);
   std::memcpy(to, in->bytes->data() + in->pos, n);
   in->pos += n;
   return static_cast<int>(n);

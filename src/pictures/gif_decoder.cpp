@@ -84,8 +84,7 @@ class CodeStream {
 // not drawn; rows beyond 199 are dropped.
 class Pen {
  public:
-  Pen(uint8_t* pixels, int left, int top, int width, int height, bool interlaced,
-      int last_row)
+  Pen(uint8_t* pixels, int left, int top, int width, int height, bool interlaced, int last_row)
       : pixels_(pixels),
         left_(left),
         top_(top),
@@ -141,10 +140,21 @@ class Pen {
       if (y_ >= bottom_) {
         ++pass_;
         switch (pass_) {
-          case 1: y_ = top_ + 4; step_ = 8; break;
-          case 2: y_ = top_ + 2; step_ = 4; break;
-          case 3: y_ = top_ + 1; step_ = 2; break;
-          default: complete_ = true; break;
+          case 1:
+            y_ = top_ + 4;
+            step_ = 8;
+            break;
+          case 2:
+            y_ = top_ + 2;
+            step_ = 4;
+            break;
+          case 3:
+            y_ = top_ + 1;
+            step_ = 2;
+            break;
+          default:
+            complete_ = true;
+            break;
         }
       }
     }

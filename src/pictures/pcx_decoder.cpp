@@ -54,8 +54,7 @@ void DecodePcx(std::string_view bytes, Screen& screen, int halves) {
     const auto* palette =
         reinterpret_cast<const uint8_t*>(bytes.data() + bytes.size() - kPaletteSize);
     for (int i = 0; i < 256; ++i) {
-      screen.SetPaletteEntry(i, palette[3 * i] / 4, palette[3 * i + 1] / 4,
-                             palette[3 * i + 2] / 4);
+      screen.SetPaletteEntry(i, palette[3 * i] / 4, palette[3 * i + 1] / 4, palette[3 * i + 2] / 4);
     }
   }
 

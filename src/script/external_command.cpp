@@ -30,9 +30,12 @@ std::string ShownCommand(const Text& command) { return Cp437ToUtf8(command, fals
 
 bool MayRun(Game& game, const Text& command, const std::string& shown) {
   switch (game.command_policy) {
-    case CommandPolicy::kAllow: return true;
-    case CommandPolicy::kDeny: return false;
-    case CommandPolicy::kAsk: break;
+    case CommandPolicy::kAllow:
+      return true;
+    case CommandPolicy::kDeny:
+      return false;
+    case CommandPolicy::kAsk:
+      break;
   }
   if (game.allowed_commands.count(command) != 0) return true;
   if (!game.frontend.Interactive()) return false;
@@ -60,16 +63,14 @@ class SpawnActions {
 // Runs `command_utf8` with /bin/sh -c in `folder` and waits for it; its exit status.
 // The line goes to the shell as one argument, never pasted into another command.
 // A shell that cannot be started is the old "Illegal function call".
-int RunInFolder(const std::string& command_utf8, const std::string& folder,
-                bool keep_stdin) {
+int RunInFolder(const std::string& command_utf8, const std::string& folder, bool keep_stdin) {
   SpawnActions actions;
   if (posix_spawn_file_actions_addchdir_np(actions.get(), folder.c_str()) != 0) {
     throw RunTimeError(ErrorCode::kOutOfMemory);
   }
   // Without a person there, stdin holds the game's input: the command must not eat it.
-  if (!keep_stdin &&
-      posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0) !=
-          0) {
+  if (!keep_stdin && posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null",
+                                                      O_RDONLY, 0) != 0) {
     throw RunTimeError(ErrorCode::kOutOfMemory);
   }
   std::string arg0 = "sh", arg1 = "-c", arg2 = command_utf8;

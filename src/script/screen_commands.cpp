@@ -65,8 +65,8 @@ void CommandChangeColour(Game& game) {
   const int text = IntegerArgument(game.world.TextColour);
   const int paper = IntegerArgument(game.args.ArgCount);
   game.screen.SetColours(text, paper);
-  Trace(game, "CambiaCOLOR.papel-texto -> " + std::to_string(text) + " on " +
-                  std::to_string(paper));
+  Trace(game,
+        "CambiaCOLOR.papel-texto -> " + std::to_string(text) + " on " + std::to_string(paper));
 }
 
 void CommandPause(Game& game) {

@@ -237,8 +237,8 @@ TEST(GifDecoder, ColumnsFrom320AreCountedButNotDrawn) {
   spec.width = 4;
   spec.min_code_size = 3;
   // The seventh literal takes the free code to 16: the last two codes are 5 bits.
-  spec.data = PackCodes({{8, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4},
-                         {1, 5}, {9, 5}});
+  spec.data =
+      PackCodes({{8, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {1, 5}, {9, 5}});
   DecodeGif(MakeGif(spec), screen, 199);
   EXPECT_EQ(Row(screen, 0, 2, 318), (std::vector<int>{1, 2}));
   EXPECT_EQ(Row(screen, 1, 2, 318), (std::vector<int>{5, 6}));
@@ -494,10 +494,10 @@ TEST(GifDecoder, AgreesWithThePlainAlgorithmOnRandomStreams) {
     auto [at, _] = std::mismatch(expected.begin(), expected.end(), screen.pixels().begin());
     ASSERT_TRUE(at == expected.end())
         << "round " << round << ": pixel " << (at - expected.begin()) << " is "
-        << int(screen.pixels()[at - expected.begin()]) << ", expected " << int(*at)
-        << " (m " << spec.min_code_size << ", " << spec.width << "x" << spec.height << " at "
-        << spec.left << "," << spec.top << (spec.interlaced ? " interlaced" : "")
-        << ", last row " << last_row << ")";
+        << int(screen.pixels()[at - expected.begin()]) << ", expected " << int(*at) << " (m "
+        << spec.min_code_size << ", " << spec.width << "x" << spec.height << " at " << spec.left
+        << "," << spec.top << (spec.interlaced ? " interlaced" : "") << ", last row " << last_row
+        << ")";
   }
 }
 

@@ -141,8 +141,8 @@ TEST(PcxDecoder, VersionFiveShorterThanItsPaletteIsBadRecordNumber) {
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.code(), ErrorCode::kBadRecordNumber);
   }
-  EXPECT_TRUE(std::equal(VgaStartPalette().begin(), VgaStartPalette().end(),
-                         s.screen.palette().begin()));
+  EXPECT_TRUE(
+      std::equal(VgaStartPalette().begin(), VgaStartPalette().end(), s.screen.palette().begin()));
   EXPECT_EQ(s.at(0), kPoison);
 }
 

@@ -70,8 +70,8 @@ TEST_P(PictureFixture, MatchesTheExpectedScreenAndPalette) {
   if (at != pixels.end()) {
     WriteActual(name + ".screen.actual", pixels.data(), pixels.size());
     const auto i = at - pixels.begin();
-    ADD_FAILURE() << name << ": first differing pixel at row " << i / 320 << ", column "
-                  << i % 320 << " (" << int(*at) << " instead of "
+    ADD_FAILURE() << name << ": first differing pixel at row " << i / 320 << ", column " << i % 320
+                  << " (" << int(*at) << " instead of "
                   << int(static_cast<uint8_t>(expected_screen[i])) << "); wrote " << name
                   << ".screen.actual";
   }

@@ -27,8 +27,7 @@ TEST_F(ExternalCommandTest, AllowedCommandRunsInTheGameFolderAndIsWaitedFor) {
   // working folder. Quotes and a semicolon reach the shell as the game wrote them.
   EXPECT_EQ(Run("sleep 0.1; echo 'uno; dos' > hecho.txt; pwd > donde.txt"), "");
   EXPECT_EQ(Read("hecho.txt"), "uno; dos\n");
-  EXPECT_EQ(Read("donde.txt"),
-            std::filesystem::canonical(folder()).string() + "\n");
+  EXPECT_EQ(Read("donde.txt"), std::filesystem::canonical(folder()).string() + "\n");
   EXPECT_TRUE(keys().questions().empty());
 }
 
@@ -64,10 +63,10 @@ TEST_F(ExternalCommandTest, PlayerIsAskedOnceForEachDistinctCommandLine) {
   Run("echo \xA4 > otra.txt");  // ñ in code page 437
   EXPECT_EQ(Read("veces.txt"), "1\n1\n");
   EXPECT_EQ(Read("otra.txt"), "\xC3\xB1\n");  // run as UTF-8
-  EXPECT_EQ(keys().questions(),
-            (std::vector<std::string>{
-                "The game wants to run: echo 1 >> veces.txt Allow? (y/n)",
-                "The game wants to run: echo \xC3\xB1 > otra.txt Allow? (y/n)"}));
+  EXPECT_EQ(
+      keys().questions(),
+      (std::vector<std::string>{"The game wants to run: echo 1 >> veces.txt Allow? (y/n)",
+                                "The game wants to run: echo \xC3\xB1 > otra.txt Allow? (y/n)"}));
 
   // A refusal is asked again: the line has still not run.
   keys().set_confirm_answer(false);

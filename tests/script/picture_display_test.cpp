@@ -96,8 +96,7 @@ TEST_F(PictureTest, MissingGifIsNotCreatedAndIsRefusedAsAnEmptyFile) {
 
 TEST_F(PictureTest, MissingPcxIsNotCreatedAndRunsOutOfData) {
   game().args.ArgPicture = "NADA.PCX";
-  EXPECT_EQ(ErrorOf([&] { CommandPicture(game(), true, true); }),
-            ErrorCode::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorOf([&] { CommandPicture(game(), true, true); }), ErrorCode::kIllegalFunctionCall);
   EXPECT_FALSE(Exists("NADA.PCX"));
 }
 

@@ -14,8 +14,8 @@ namespace {
 class ScreenCommandsTest : public testing::CommandTest {
  protected:
   void SetTitle(const Text& text, int fg, int bg, bool at_bottom) {
-    world().TitleLine = TitleLineState{text, static_cast<Number>(fg), static_cast<Number>(bg),
-                                       at_bottom};
+    world().TitleLine =
+        TitleLineState{text, static_cast<Number>(fg), static_cast<Number>(bg), at_bottom};
   }
 };
 
@@ -37,8 +37,7 @@ struct TitleCase {
   int title_row, window_top, window_bottom, cursor_row;
 };
 
-class ClearTextTest : public ScreenCommandsTest,
-                      public ::testing::WithParamInterface<TitleCase> {};
+class ClearTextTest : public ScreenCommandsTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(ClearTextTest, ClearsAndRedrawsTheTitleInItsColours) {
   const TitleCase& c = GetParam();
@@ -129,20 +128,20 @@ TEST_P(KeyJumpTest, ChosenKeyTakesTheFirstLabelAnyOtherTheSecond) {
   EXPECT_EQ(world().TurnOutcome, 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyJumpTest,
-    ::testing::Values(KeyCase{"S", {Key::Char('S')}, "SI"},
-                      KeyCase{"s", {Key::Char('s')}, "NO"},
-                      KeyCase{"other letter", {Key::Char('N')}, "NO"},
-                      KeyCase{"arrow", {Key::Extended(keys::kUp)}, "NO"},
-                      // Scan code 83 (Del) is no S.
-                      KeyCase{"Del", {Key::Extended(83)}, "NO"},
-                      KeyCase{"waits", {Key{}, Key{}, Key::Char('S')}, "SI"}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return name + "_" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyJumpTest,
+                         ::testing::Values(KeyCase{"S", {Key::Char('S')}, "SI"},
+                                           KeyCase{"s", {Key::Char('s')}, "NO"},
+                                           KeyCase{"other letter", {Key::Char('N')}, "NO"},
+                                           KeyCase{"arrow", {Key::Extended(keys::kUp)}, "NO"},
+                                           // Scan code 83 (Del) is no S.
+                                           KeyCase{"Del", {Key::Extended(83)}, "NO"},
+                                           KeyCase{"waits", {Key{}, Key{}, Key::Char('S')}, "SI"}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(ScreenCommandsTest, KeyJumpRefusesCodesOutsideACharacter) {
   Script({".SI."});
