@@ -57,18 +57,16 @@ std::vector<Rgb> ScalePicture(std::span<const uint8_t> pixels, int width, int he
                                  static_cast<std::size_t>(width);
         for (std::size_t i = 0; i < column.weights.size(); ++i) {
           const long weight = static_cast<long>(row.weights[j]) * column.weights[i];
-          const Rgb& c =
-              colours[pixels[line + static_cast<std::size_t>(column.first) + i]];
+          const Rgb& c = colours[pixels[line + static_cast<std::size_t>(column.first) + i]];
           r += weight * c.r;
           g += weight * c.g;
           b += weight * c.b;
         }
       }
       out[static_cast<std::size_t>(oy) * static_cast<std::size_t>(out_width) +
-          static_cast<std::size_t>(ox)] =
-          Rgb{static_cast<uint8_t>((r + total / 2) / total),
-              static_cast<uint8_t>((g + total / 2) / total),
-              static_cast<uint8_t>((b + total / 2) / total)};
+          static_cast<std::size_t>(ox)] = Rgb{static_cast<uint8_t>((r + total / 2) / total),
+                                              static_cast<uint8_t>((g + total / 2) / total),
+                                              static_cast<uint8_t>((b + total / 2) / total)};
     }
   }
   return out;

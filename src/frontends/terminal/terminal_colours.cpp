@@ -61,8 +61,7 @@ int NearestAnsi16(Rgb rgb) {
 }
 
 int NearestXterm256(Rgb rgb) {
-  const int r = NearestCubeLevel(rgb.r), g = NearestCubeLevel(rgb.g),
-            b = NearestCubeLevel(rgb.b);
+  const int r = NearestCubeLevel(rgb.r), g = NearestCubeLevel(rgb.g), b = NearestCubeLevel(rgb.b);
   const Rgb cube{static_cast<uint8_t>(kCubeLevels[r]), static_cast<uint8_t>(kCubeLevels[g]),
                  static_cast<uint8_t>(kCubeLevels[b])};
   // The grey ramp runs 8, 18, ..., 238 in 24 steps.

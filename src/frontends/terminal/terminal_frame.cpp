@@ -22,8 +22,8 @@ TerminalFrame SizeRequest(int width, int height) {
   TerminalFrame frame(width, height);
   const std::string request = "Please enlarge the terminal to at least " +
                               std::to_string(kAreaColumns) + "x" + std::to_string(kAreaRows) +
-                              " (it is " + std::to_string(width) + "x" +
-                              std::to_string(height) + ")";
+                              " (it is " + std::to_string(width) + "x" + std::to_string(height) +
+                              ")";
   for (int x = 0; x < width && x < static_cast<int>(request.size()); ++x) {
     frame.at(x, 0).ch = static_cast<unsigned char>(request[static_cast<std::size_t>(x)]);
   }
@@ -58,16 +58,15 @@ TerminalFrame GraphicsFrame(const Screen& screen, int width, int height) {
   const int area_width = kAreaColumns * scale, area_height = kAreaRows * scale;
   const int left = (width - area_width) / 2, top = (height - area_height) / 2;
 
-  const std::vector<Rgb> picture = ScalePicture(screen.pixels(), Screen::kWidth,
-                                                Screen::kHeight, screen.palette(),
-                                                area_width, area_height * 2);
+  const std::vector<Rgb> picture = ScalePicture(screen.pixels(), Screen::kWidth, Screen::kHeight,
+                                                screen.palette(), area_width, area_height * 2);
   for (int y = 0; y < area_height; ++y) {
     for (int x = 0; x < area_width; ++x) {
       TerminalCell& out = frame.at(left + x, top + y);
       out.ch = kUpperHalfBlock;
       out.fg = TerminalColour::Picture(picture[static_cast<std::size_t>(2 * y * area_width + x)]);
-      out.bg = TerminalColour::Picture(
-          picture[static_cast<std::size_t>((2 * y + 1) * area_width + x)]);
+      out.bg =
+          TerminalColour::Picture(picture[static_cast<std::size_t>((2 * y + 1) * area_width + x)]);
     }
   }
 
@@ -120,7 +119,8 @@ void OverlayBottomLine(TerminalFrame& frame, std::u32string_view text) {
   if (frame.width <= 0 || frame.height <= 0) return;
   const int y = frame.height - 1;
   for (int x = 0; x < frame.width; ++x) {
-    const char32_t ch = x < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(x)] : U' ';
+    const char32_t ch =
+        x < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(x)] : U' ';
     frame.at(x, y) = TerminalCell{ch, TerminalColour::Text(0), TerminalColour::Text(7), false};
   }
   frame.cursor_x = std::min(static_cast<int>(text.size()), frame.width - 1);

@@ -34,7 +34,7 @@ struct TerminalCell {
 
 struct TerminalFrame {
   int width = 0, height = 0;
-  std::vector<TerminalCell> cells;  // row order
+  std::vector<TerminalCell> cells;   // row order
   int cursor_x = -1, cursor_y = -1;  // 0-based; -1 when no cursor is shown
 
   TerminalFrame() = default;

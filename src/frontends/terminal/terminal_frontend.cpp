@@ -75,7 +75,9 @@ void RestoreSignalHandler(int signal_number) {
 
 void RestoreSignalHandlers() {
   for (std::size_t i = 0; i < std::size(kSignalRules); ++i) {
-    if (g_handler_installed[i]) sigaction(kSignalRules[i].signal_number, &g_previous_actions[i], nullptr);
+    if (g_handler_installed[i]) {
+      sigaction(kSignalRules[i].signal_number, &g_previous_actions[i], nullptr);
+    }
     g_handler_installed[i] = false;
   }
 }
@@ -150,29 +152,35 @@ bool HasCursorAddressing() {
 
 // --- Keys ---------------------------------------------------------------------------
 
+struct NamedKey {
+  int curses_code;
+  Key key;
+};
+
+// The keypad's corner keys and the names some terminals give Home and End (Find,
+// Select) count as those keys; F11, F12 and Shift+Tab have the old keyboard's codes.
+const NamedKey kNamedKeys[] = {
+    {KEY_UP, Key::Extended(keys::kUp)},      {KEY_DOWN, Key::Extended(keys::kDown)},
+    {KEY_LEFT, Key::Extended(keys::kLeft)},  {KEY_RIGHT, Key::Extended(keys::kRight)},
+    {KEY_HOME, Key::Extended(keys::kHome)},  {KEY_A1, Key::Extended(keys::kHome)},
+    {KEY_FIND, Key::Extended(keys::kHome)},  {KEY_END, Key::Extended(keys::kEnd)},
+    {KEY_C1, Key::Extended(keys::kEnd)},     {KEY_SELECT, Key::Extended(keys::kEnd)},
+    {KEY_PPAGE, Key::Extended(keys::kPgUp)}, {KEY_A3, Key::Extended(keys::kPgUp)},
+    {KEY_NPAGE, Key::Extended(keys::kPgDn)}, {KEY_C3, Key::Extended(keys::kPgDn)},
+    {KEY_IC, Key::Extended(keys::kIns)},     {KEY_DC, Key::Extended(keys::kDel)},
+    {KEY_F(11), Key::Extended(133)},         {KEY_F(12), Key::Extended(134)},
+    {KEY_BTAB, Key::Extended(15)},           {KEY_BACKSPACE, Key::Char(keys::kBackspace)},
+    {KEY_ENTER, Key::Char(keys::kEnter)},
+};
+
 std::optional<Key> KeyFromKeyCode(int code) {
   if (code >= KEY_F(1) && code <= KEY_F(10)) {
     return Key::Extended(static_cast<uint8_t>(keys::kF1 + (code - KEY_F(1))));
   }
-  switch (code) {
-    case KEY_UP: return Key::Extended(keys::kUp);
-    case KEY_DOWN: return Key::Extended(keys::kDown);
-    case KEY_LEFT: return Key::Extended(keys::kLeft);
-    case KEY_RIGHT: return Key::Extended(keys::kRight);
-    // The keypad's corner keys and the names some terminals give Home and End.
-    case KEY_HOME: case KEY_A1: case KEY_FIND: return Key::Extended(keys::kHome);
-    case KEY_END: case KEY_C1: case KEY_SELECT: return Key::Extended(keys::kEnd);
-    case KEY_PPAGE: case KEY_A3: return Key::Extended(keys::kPgUp);
-    case KEY_NPAGE: case KEY_C3: return Key::Extended(keys::kPgDn);
-    case KEY_IC: return Key::Extended(keys::kIns);
-    case KEY_DC: return Key::Extended(keys::kDel);
-    case KEY_F(11): return Key::Extended(133);  // the old keyboard's F11 and F12
-    case KEY_F(12): return Key::Extended(134);
-    case KEY_BTAB: return Key::Extended(15);    // Shift+Tab
-    case KEY_BACKSPACE: return Key::Char(keys::kBackspace);
-    case KEY_ENTER: return Key::Char(keys::kEnter);
-    default: return std::nullopt;
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.curses_code == code) return named.key;
   }
+  return std::nullopt;
 }
 
 // A blocking read that failed: the terminal is gone (hang-up, end of file) or a
@@ -194,7 +202,6 @@ class TerminalFrontend final : public Frontend {
       : session_(session), painter_(std::move(painter)) {}
 
   ~TerminalFrontend() override {
-    painter_->Release();
     GiveTerminalBack();
     delscreen(session_);
     RestoreSignalHandlers();

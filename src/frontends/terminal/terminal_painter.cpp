@@ -87,8 +87,7 @@ class TrueColourPainter final : public TerminalPainter {
   explicit TrueColourPainter(int fd) : fd_(fd) {}
 
   void Paint(const TerminalFrame& frame, bool full) override {
-    const bool everything =
-        full || shown_.width != frame.width || shown_.height != frame.height;
+    const bool everything = full || shown_.width != frame.width || shown_.height != frame.height;
     std::string out;
     if (everything) out += "\x1b[0m\x1b[H\x1b[2J";
     int next_x = -1, next_y = -1;
@@ -122,8 +121,6 @@ class TrueColourPainter final : public TerminalPainter {
     refresh();
     shown_ = TerminalFrame();
   }
-
-  void Release() override { WriteAll(fd_, "\x1b[0m"); }
 
  private:
   int fd_;

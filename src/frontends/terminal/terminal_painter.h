@@ -17,10 +17,9 @@ class TerminalPainter {
   // Shows `frame`, changing only what differs from the last frame unless `full`
   // (after a resize, or when the terminal may have been written over).
   virtual void Paint(const TerminalFrame& frame, bool full) = 0;
-  // The terminal has changed size and curses knows it: called before the next Paint.
+  // The terminal has changed size, or has been given back and taken again (Ctrl+Z),
+  // and curses knows it: called before the next Paint.
   virtual void Resized() {}
-  // Curses is about to give the terminal back: undo what curses does not know of.
-  virtual void Release() {}
 };
 
 // Through curses: colour pairs of the terminal's own colours (VGA text colours to the
@@ -28,7 +27,8 @@ class TerminalPainter {
 // text on a terminal of 8 colours, A_BLINK for blinking text.
 std::unique_ptr<TerminalPainter> MakeCursesPainter();
 
-// Straight 24-bit escapes to `fd` (the terminal curses writes to).
+// Straight 24-bit escapes to `fd` (the terminal curses writes to). Curses does not
+// know the colours this leaves set: whoever gives the terminal back resets them.
 std::unique_ptr<TerminalPainter> MakeTrueColourPainter(int fd);
 
 }  // namespace candil

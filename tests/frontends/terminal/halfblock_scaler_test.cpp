@@ -43,7 +43,7 @@ TEST(HalfblockScalerTest, SizesThatDoNotDivideShareTheEdgePixels) {
   const std::vector<Rgb> out = ScalePicture(pixels, 3, 1, GreyPalette(), 2, 1);
   const int outer_left = 255, middle = 0, outer_right = 30 * 4 + 30 / 16;
   EXPECT_EQ(Reds(out), (std::vector<int>{(2 * outer_left + middle + 1) / 3,
-                                          (2 * outer_right + middle + 1) / 3}));
+                                         (2 * outer_right + middle + 1) / 3}));
 }
 
 TEST(HalfblockScalerTest, ALargerSizeSpreadsEachPixel) {

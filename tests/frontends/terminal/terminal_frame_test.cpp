@@ -21,7 +21,7 @@ TEST(TerminalFrameTest, TextScreenShowsCodePage437InItsColours) {
   screen.SetColours(14, 1);
   screen.MoveCursor(25, 1);
   screen.Put("T\xA1tulo \xC4\xC4");  // "Título ──" in code page 437
-  screen.SetColours(7 + 16, 0);         // blinking light grey
+  screen.SetColours(7 + 16, 0);      // blinking light grey
   screen.MoveCursor(3, 79);
   screen.Put(std::string("\xA4\x00", 2));  // ñ, then NUL which the old screen shows blank
 

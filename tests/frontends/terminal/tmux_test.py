@@ -117,6 +117,7 @@ class Tmux:
             f.write("set -g default-terminal %s\n" % terminal)
             f.write("set -g history-limit 0\n")
         self.config = config
+        self.terminal = terminal
         self.env = dict(os.environ)
         self.env.pop("TMUX", None)
         self.env["LC_ALL"] = "C.UTF-8"
@@ -246,7 +247,10 @@ def check_title(game, foregrounds, backgrounds):
 
 def play_in_sixteen_colours(tmux, candil, game_dir):
     game = Game(tmux, "play", candil, game_dir, None)
-    check_title(game, ("93", "38;5;11"), ("44", "48;5;4"))
+    # Yellow on blue: light yellow is colour 11 of 16, or bold brown where the
+    # terminal has only 8.
+    yellow = ("33",) if tmux.terminal == "screen" else ("93", "38;5;11")
+    check_title(game, yellow, ("44", "48;5;4"))
 
     game.type_line("mirar")
     rows = game.wait_text(LOCATION)
@@ -277,7 +281,7 @@ def play_in_sixteen_colours(tmux, candil, game_dir):
                          lambda rows: len(rows) >= 27 and rows[26] == " " * 10 + TITLE)
 
     tmux.run("resize-window", "-t", game.name, "-x", "80", "-y", "25")
-    check_title(game, ("93", "38;5;11"), ("44", "48;5;4"))
+    check_title(game, yellow, ("44", "48;5;4"))
     game.type_line("fin")
     game.wait_text("¡Hasta pronto!")
     game.keys("x")
@@ -320,6 +324,12 @@ def main():
     probe_plain(candil, game_dir)
     tmux = Tmux(workdir)
     try:
+        # A tmux that cannot start here (no pseudo-terminals) says nothing about the
+        # front end.
+        try:
+            tmux.run("new-session", "-d", "-s", "probe", "-x", "80", "-y", "25", "sleep 60")
+        except (Failure, subprocess.TimeoutExpired) as failure:
+            skip("tmux cannot run here: %s" % failure)
         play_in_sixteen_colours(tmux, candil, game_dir)
         fail_in_true_colour(tmux, candil, game_dir)
         end_by_signals(tmux, candil, game_dir)
