@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "app/transcript.h"
 #include "app/walkthrough_test.h"
+#include "console/cp437.h"
 #include "console/screen.h"
 #include "console/screenshot.h"
 #include "core/files.h"
@@ -98,7 +99,8 @@ int RunCandil(int argc, char** argv) {
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;
 
-  int status = PlaySession(game, chosen->report_on_stderr).status;
+  const SessionEnd end = PlaySession(game, false);
+  int status = end.status;
   // The screenshot shows the screen as the game left it, before the switch back.
   if (!options.screenshot.empty()) {
     try {
@@ -111,6 +113,13 @@ int RunCandil(int argc, char** argv) {
   transcript.reset();
   if (screen.kind() != screen.start_kind()) screen.ShowTextScreen();
   frontend.Present(screen);
+  // Written once the front end has given the terminal back, so the report stays
+  // readable after the window or the terminal's alternate screen is gone.
+  const bool report_on_stderr = chosen->report_on_stderr;
+  chosen.reset();
+  if (report_on_stderr && !end.report.empty()) {
+    std::cerr << "candil: " << Cp437ToUtf8(end.report, false) << "\n";
+  }
   return status;
 }
 
