@@ -87,8 +87,8 @@ std::string StoreSummary(const StoreLog& log) {
 
 Number WorkOutValue(Game& game) {
   const Text& value_text = game.args.ArgValueText;
-  // Kept in the game, not per call: a text mask named as the value in row 1 leaves the
-  // value the previous VALOR.N worked out.
+  // Kept in the game, not per call: the row of a text mask named as the value leaves it
+  // as it stood, so with that mask as the only row it is the previous VALOR.N's value.
   Number& value = game.number_assignment_value;
   bool literal_known = false;
   Number literal = 0;

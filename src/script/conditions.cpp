@@ -20,9 +20,9 @@ class Condition {
         v_(game.args.ArgValue),
         i_(IndexOf(game.args.ArgIndex)) {}
 
-  // Steps 1 to 8, of which at most the one that fits the name does anything. Returns
-  // false when that step ends the command (step 9 is then skipped).
-  bool RegisterSteps(const Text& name) {
+  // The register tests, of which at most the one that fits the name does anything.
+  // Returns false when that test ends the command: the mask rows are then not looked at.
+  bool RegisterTests(const Text& name) {
     WorldModel& world = game_.world;
     const bool equal = op_ == '=';
     if (name == "PILA.N1") {
@@ -72,8 +72,8 @@ class Condition {
     return true;
   }
 
-  // Step 9: every number mask of the name, row by row.
-  void MaskSteps(const Text& name) {
+  // Every number mask of the name, row by row.
+  void MaskTests(const Text& name) {
     int64_t rows = MaskRowCount(game_);
     for (int64_t r = 1; r <= rows; ++r) {
       const MaskRow& row = MaskAt(game_, r);
@@ -135,8 +135,9 @@ void CommandCondition(Game& game, char op) {
     return;
   }
   Condition condition(game, op);
-  // Step 9 runs also after a step that has jumped already, unless that step ended it.
-  if (condition.RegisterSteps(game.args.ArgRegister)) condition.MaskSteps(game.args.ArgRegister);
+  // The mask rows are tested also after a register test that jumped already, unless
+  // that test ended the command: a mask named like a register can jump a second time.
+  if (condition.RegisterTests(game.args.ArgRegister)) condition.MaskTests(game.args.ArgRegister);
 }
 
 }  // namespace candil

@@ -172,14 +172,14 @@ TEST_F(ConditionTest, IndexOutsideItsTableStops) {
   }
 }
 
-TEST_F(ConditionTest, MaskStepRunsAfterAStepThatJumped) {
+TEST_F(ConditionTest, MaskRowsAreTestedAfterARegisterThatJumped) {
   SetMask(1, "PILA.G", "8", false);
   testing::LineRecorder trace;
   game_.tracer = &trace;
   EXPECT_TRUE(Condition('=', "PILA.G", 8, 3));
   EXPECT_EQ(trace.CountContaining("holds, jump"), 2);  // the register, then the mask
 
-  // -0.1 ends the command in step 5: the mask row is not looked at.
+  // With -0.1 the register test ends the command: the mask row is not looked at.
   trace.lines.clear();
   game_.world.GeneralIntTable.at(8) = 2;
   EXPECT_TRUE(Condition('=', "PILA.G", 8, -0.1f));
