@@ -1,0 +1,2 @@
+E,"En cocina.i, dos niveles m s abajo."
+FINALIZAm

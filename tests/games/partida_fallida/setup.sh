@@ -1,0 +1,2 @@
+mkdir partida.i
+echo "no es una partida" > partida.i/nota.txt

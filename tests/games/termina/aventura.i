@@ -1,0 +1,9 @@
+SI=,PILA.ACN,0,0,INICIO
+PREGUNTA,ADIOS,ADIOS
+xFINALIZAx
+.ADIOS.
+E,"Hasta pronto."
+TERMINA
+E,"Esto no debe salir."
+.INICIO.
+FINALIZA
