@@ -1,0 +1,38 @@
+#include "app/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace candil {
+namespace {
+
+TEST(InputScriptTest, KeysRoundTripThroughTheirTokens) {
+  const std::vector<std::optional<Key>> keys = {
+      Key::Char('a'),         Key::Char(0xA4) /* ñ */, Key::Char(keys::kEnter),
+      Key::Char(keys::kEsc),  Key::Extended(keys::kUp), Key::Extended(68) /* F10 */,
+      Key::Char('{'),         Key::Char(1),             Key::Extended(133),
+      std::nullopt,           Key::Char(keys::kBackspace)};
+  std::string recording;
+  for (const auto& key : keys) recording += KeyToken(key);
+  EXPECT_EQ(recording, "a\xC3\xB1\n{Esc}{Up}{F10}{{{code:1}{scan:133}{none}{Backspace}");
+  InputScript replay(recording);
+  for (const auto& key : keys) {
+    ASSERT_FALSE(replay.AtEnd());
+    EXPECT_EQ(replay.NextKey(), key);
+  }
+  EXPECT_TRUE(replay.AtEnd());
+}
+
+TEST(InputScriptTest, LinesTakeTextUpToTheLineEnd) {
+  InputScript replay("coger la llave\r\n{none}mirar {{x}\n{Esc}\nun {brace\n");
+  EXPECT_EQ(replay.NextLine(), "coger la llave");
+  EXPECT_EQ(replay.NextLine(), "mirar {x}");  // {none} means nothing to a line read
+  EXPECT_EQ(replay.NextKey(), Key::Char(keys::kEsc));
+  EXPECT_EQ(replay.NextKey(), Key::Char(keys::kEnter));
+  EXPECT_EQ(replay.NextLine(), "un {brace");  // a brace that starts no token is itself
+  EXPECT_TRUE(replay.AtEnd());
+}
+
+}  // namespace
+}  // namespace candil

@@ -1,0 +1,2 @@
+SALTA,X
+FINALIZAm

@@ -1,0 +1,7 @@
+NUMERO,2,1
+LOCALIDADES
+Una sala, grande.,Un pasillo
+CONGRAFICOS,GIF
+VOCABULARIO,1,1
+LLAVE,,,
+COGE,,,

@@ -1,0 +1,3 @@
+LOCALIDADES,"Una sala."
+NUMERO,1,0
+MSJ9,"> "
