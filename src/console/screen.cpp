@@ -170,6 +170,17 @@ void Screen::NewLine() {
   Touch();
 }
 
+void Screen::PixelsPainted(int first_pixel_row, int last_pixel_row) {
+  if (kind_ != ScreenKind::kGraphics) return;
+  constexpr int kCellHeight = kHeight / kRows;  // 8 pixel rows a text row
+  for (int row = 1; row <= kRows; ++row) {
+    const int top = (row - 1) * kCellHeight;
+    if (top < first_pixel_row || top + kCellHeight - 1 > last_pixel_row) continue;
+    for (Cell& cell : cells_[row - 1]) cell.ch = ' ';
+  }
+  Touch();
+}
+
 void Screen::ClearScreen() {
   LeaveRow(false);
   for (int row = 1; row <= kRows; ++row) BlankRow(row, kind_ == ScreenKind::kText ? bg_ : 0);

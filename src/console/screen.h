@@ -125,6 +125,11 @@ class Screen {
   // are told when the line ends.
   void PlaceCursor(int row, int column);
 
+  // A picture has painted pixel rows first..last (0-based) of the graphics screen: the
+  // characters kept for text-only front ends are gone wherever a cell lies wholly
+  // inside them, as the pixels that showed them are. The pixels are not touched.
+  void PixelsPainted(int first_pixel_row, int last_pixel_row);
+
   void Touch() { ++changes_; }
 
  private:

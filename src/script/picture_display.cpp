@@ -50,6 +50,8 @@ void ShowGifPicture(Game& game, const Text& name, int last_row) {
     OpenPicture picture(game.files, kGifFileNumber, file_name);
     try {
       DecodeGif(picture.bytes(), game.screen, last_row);
+      // The background fill painted the whole screen, text rows included.
+      game.screen.PixelsPainted(0, Screen::kHeight - 1);
     } catch (const PictureRefused& refused) {
       writer.Print(refused.what(), Separator::kEnd);
       throw;
@@ -62,6 +64,7 @@ void ShowPcxPicture(Game& game, const Text& name, int halves) {
   {
     OpenPicture picture(game.files, kPcxFileNumber, name);
     DecodePcx(picture.bytes(), game.screen, halves);
+    game.screen.PixelsPainted(0, 100 * halves - 1);
   }
   game.memory.ShowScreen(nullptr);
 }

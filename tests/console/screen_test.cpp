@@ -232,6 +232,23 @@ TEST(ScreenTest, GraphicsTextIsDrawnIntoThePixels) {
   EXPECT_EQ(screen.pixels()[(23 * 8) * 320], 0);
 }
 
+TEST(ScreenTest, APictureTakesTheCharactersItPaintsOver) {
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  for (int row = 12; row <= 14; ++row) {
+    screen.MoveCursor(row, 1);
+    screen.Put("texto");
+  }
+  // The upper half of a picture: pixel rows 0..99 cover text rows 1..12 wholly and
+  // row 13 only in part, which keeps its characters.
+  screen.PixelsPainted(0, 99);
+  EXPECT_EQ(screen.RowText(12), "");
+  EXPECT_EQ(screen.RowText(13), "texto");
+  EXPECT_EQ(screen.RowText(14), "texto");
+  screen.PixelsPainted(0, 199);
+  EXPECT_EQ(screen.RowText(14), "");
+}
+
 struct Event {
   int row;
   bool newline;
