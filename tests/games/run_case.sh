@@ -10,14 +10,21 @@
 #   CASE/expected.stderr     text that stderr must contain (optional)
 #   CASE/setup.sh    run in the scratch folder before playing (optional)
 #   CASE/expected.files/NAME  files the run must leave in the scratch folder (optional)
+#   CASE/game_dir    one line: a game folder relative to the repository root, copied into
+#                    the scratch folder before the case's own files (optional; lets a case
+#                    play a bundled game without a copy of it)
 # A mismatch writes expected.actual (and friends) beside the expected file.
 set -u
 candil=$1
 case_dir=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+if [ -f "$case_dir/game_dir" ]; then
+  repo_root=$(cd "$(dirname "$0")/../.." && pwd)
+  cp -r "$repo_root/$(head -n 1 "$case_dir/game_dir" | tr -d '\r')"/. "$scratch"/
+fi
 cp -r "$case_dir"/. "$scratch"/
-rm -rf "$scratch"/expected* "$scratch"/input "$scratch"/args
+rm -rf "$scratch"/expected* "$scratch"/input "$scratch"/args "$scratch"/game_dir
 args="--clock 12:00:00.00"
 [ -f "$case_dir/args" ] && args=$(head -n 1 "$case_dir/args")
 [ -f "$case_dir/setup.sh" ] && (cd "$scratch" && bash ./setup.sh)
