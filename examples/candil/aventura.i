@@ -20,6 +20,7 @@ SALTA, nadie
 .quieto.
 
 ­/ ----- Las ¢rdenes generales -----
+PREGUNTA, "", vacia
 PREGUNTA, "GUARDAR", guardado
 PREGUNTA, "SALVAR", guardado
 PREGUNTA, "FIN", salir
@@ -112,6 +113,12 @@ SALTA, nadie
 .guardado.
 E, "Partida guardada."
 SALTA, hecho
+
+­/ Una l¡nea vac¡a no merece un "No entiendo": ACTIVA MSJ2 la da
+­/ por contestada sin escribir nada.
+.vacia.
+ACTIVA, MSJ2
+SALTA, nadie
 
 ­/ FIN est  desactivado (INACTIVA FIN): el guion pregunta antes.
 .salir.
@@ -435,7 +442,8 @@ SALTA, hecho
 ­/ ----- Cosas del paisaje que no son objetos -----
 .bajapozo.
 LOCALIDAD, 7, pozohondo
-SALTA, noves
+E, "Aqu¡ no hay ning£n pozo."
+SALTA, hecho
 .pozohondo.
 E, "Es demasiado hondo y sus paredes"
 E, "resbalan. Mejor no."
