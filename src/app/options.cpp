@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <map>
 
 namespace candil {
 
@@ -18,20 +17,25 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   CLI::App app{"Candil - plays the Spanish text adventures of an old DOS adventure system.\n"
                "GAME_DIR is the folder of base.i and aventura.i."};
   app.set_version_flag("--version", VersionLine());
-  app.add_option("GAME_DIR", o.game_dir, "folder of base.i and aventura.i (default: .)");
+  app.footer(
+      "Exit status: 0 for every normal end, 1 after a run-time error, 2 for a usage error.\n"
+      "The saved game is partida.i in the game folder. See candil(1) and docs/manual.md.");
+  app.add_option("GAME_DIR", o.game_dir, "folder of base.i and aventura.i (default: .)")
+      ->type_name("");
 
-  std::map<std::string, UiChoice> ui_names{{"window", UiChoice::kWindow},
-                                           {"terminal", UiChoice::kTerminal},
-                                           {"plain", UiChoice::kPlain}};
-  app.add_option("--ui", o.ui,
+  std::string ui;
+  app.add_option("--ui", ui,
                  "front end: window, terminal or plain (default: window if a display is "
                  "available, else terminal if stdin and stdout are terminals, else plain)")
-      ->transform(CLI::CheckedTransformer(ui_names, CLI::ignore_case));
+      ->check(CLI::IsMember({"window", "terminal", "plain"}))
+      ->type_name("UI");
   app.add_option("--screenshot", o.screenshot,
-                 "at the end of the program write the screen: FILE.png an image, FILE.txt text");
+                 "at the end of the program write the screen: FILE.png an image, FILE.txt text")
+      ->type_name("FILE");
   std::string clock_text;
-  app.add_option("--clock", clock_text, "fixed time of day HH:MM:SS.hh for everything that "
-                                        "reads the clock (reproducible runs)");
+  app.add_option("--clock", clock_text,
+                 "fixed time of day for everything that reads the clock (reproducible runs)")
+      ->type_name("HH:MM:SS.hh");
   auto* allow = app.add_flag("--allow-commands", o.allow_commands,
                              "run the game's external command lines without asking");
   auto* deny = app.add_flag("--deny-commands", o.deny_commands,
@@ -39,19 +43,25 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   allow->excludes(deny);
   std::string aspect = "on";
   app.add_option("--aspect", aspect, "window: on keeps the old 4:3 display, off square pixels")
-      ->check(CLI::IsMember({"on", "off"}));
+      ->check(CLI::IsMember({"on", "off"}))
+      ->type_name("MODE");
   app.add_flag("--fullscreen", o.fullscreen, "window: start in full screen (Alt+Enter toggles)");
   app.add_option("--trace", o.trace,
-                 "write one line per script command performed to FILE (file, line, what it did)");
+                 "write one line per script command performed to FILE (file, line, what it did)")
+      ->type_name("FILE");
   app.add_flag("--check", o.check,
                "check the game without playing it; report errors and warnings, exit 1 on errors");
   app.add_option("--transcript", o.transcript,
-                 "append everything the screen shows, the player's lines included, to FILE");
-  app.add_option("--record", o.record, "write every line and key the player gives to FILE");
+                 "append everything the screen shows, the player's lines included, to FILE")
+      ->type_name("FILE");
+  app.add_option("--record", o.record, "write every line and key the player gives to FILE")
+      ->type_name("FILE");
   app.add_option("--replay", o.replay,
-                 "feed the lines and keys of FILE first (plain mode then ends)");
+                 "feed the lines and keys of FILE first (plain mode then ends)")
+      ->type_name("FILE");
   app.add_option("--test", o.test,
-                 "run the walkthrough tests of FILE against the game; exit 1 when one fails");
+                 "run the walkthrough tests of FILE against the game; exit 1 when one fails")
+      ->type_name("FILE");
 
   try {
     app.parse(argc, argv);
@@ -65,6 +75,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     return parsed;
   }
   o.keep_aspect = aspect == "on";
+  if (ui == "window") o.ui = UiChoice::kWindow;
+  if (ui == "terminal") o.ui = UiChoice::kTerminal;
+  if (ui == "plain") o.ui = UiChoice::kPlain;
   return parsed;
 }
 
