@@ -23,7 +23,8 @@ std::string StripCr(std::string line) {
   return line;
 }
 
-// Plain mode that notes where in the output each line read begins a new turn.
+// Plain mode that notes where in the output each input line has been used up: a line
+// read, or the line end that a key read takes (a key wait answered by an empty line).
 class TurnMarkingFrontend : public PlainFrontend {
  public:
   TurnMarkingFrontend(Screen& screen, std::istream& in, std::ostringstream& out)
@@ -31,13 +32,25 @@ class TurnMarkingFrontend : public PlainFrontend {
 
   std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override {
     std::optional<Text> line = PlainFrontend::ReadLine(screen, history);
-    if (line) marks_.push_back(out_.str().size());
+    if (line) Mark();
     return line;
   }
-  // Output positions where the turns after each line read begin.
+  std::optional<Key> WaitKey(const Screen& screen) override {
+    return MarkAtLineEnd(PlainFrontend::WaitKey(screen));
+  }
+  std::optional<Key> PollKey(const Screen& screen) override {
+    return MarkAtLineEnd(PlainFrontend::PollKey(screen));
+  }
+  // Output positions where the turns after each input line begin.
   const std::vector<std::size_t>& marks() const { return marks_; }
 
  private:
+  void Mark() { marks_.push_back(out_.str().size()); }
+  std::optional<Key> MarkAtLineEnd(std::optional<Key> key) {
+    if (key && key->code == keys::kEnter) Mark();
+    return key;
+  }
+
   std::ostringstream& out_;
   std::vector<std::size_t> marks_;
 };

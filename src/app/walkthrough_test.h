@@ -2,8 +2,9 @@
 // candil --test FILE [GAME_DIR]: walkthrough tests as authors of other systems know them.
 //
 //   * name           a test: played from the start of the game
-//   > line           what the player types
-//   text             must appear in the output of that turn (up to the next line read)
+//   > line           what the player types (one input line: a line read, or the keys that a
+//                    key wait takes from it - an empty line answers "press a key")
+//   text             must appear in the output of that turn (until the next line is used up)
 //   !text            must not appear there
 //   /regex/          must match somewhere in it (ECMAScript syntax)
 //
