@@ -1,0 +1,50 @@
+#pragma once
+// The SDL window, its renderer and the one texture that holds the screen's image.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace candil {
+
+class SdlWindow {
+ public:
+  // SDL's video subsystem must be up. Throws std::runtime_error with SDL's reason when
+  // no window can be had. `base_width` x `base_height` is the image the window is sized
+  // for at start (the text screen's 640x400).
+  SdlWindow(int base_width, int base_height, bool keep_aspect, bool fullscreen);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Shows `width` x `height` pixels of 0xRRGGBB, scaled into the window.
+  void Show(const std::vector<uint32_t>& pixels, int width, int height);
+  // Shows the image with the pixels of one rectangle of it changed (the blinking
+  // cursor): only those go to the texture. `pixels` is the whole image, as for Show.
+  void ShowPart(const std::vector<uint32_t>& pixels, int x, int y, int width, int height);
+  // Draws the image again (after a resize or an expose).
+  void Redraw();
+  // Draws the last image and reads back what the renderer made of it, as 0xRRGGBB.
+  std::vector<uint32_t> ReadBack(int* width, int* height);
+
+  void ToggleFullscreen();
+  void Resize(int width, int height);
+  void SetTitle(const std::string& title_utf8);
+  Uint32 id() const { return SDL_GetWindowID(window_); }
+  // The texture is gone (a lost device): nothing shows until the next Show.
+  void DropTexture();
+
+ private:
+  void Draw();
+
+  bool keep_aspect_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_width_ = 0, texture_height_ = 0;
+};
+
+}  // namespace candil

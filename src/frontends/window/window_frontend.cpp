@@ -1,0 +1,428 @@
+#include "frontends/window/window_frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
+#include "console/cp437.h"
+#include "console/screenshot.h"
+#include "frontends/window/key_mapping.h"
+#include "frontends/window/monitor_image.h"
+#include "frontends/window/sdl_window.h"
+
+namespace candil {
+
+namespace {
+
+constexpr const char* kTitle = "Candil";
+
+// A burst of output is drawn at most once per frame of the old 70 Hz tube; the frame
+// held back is drawn by the next key read at the latest.
+constexpr uint64_t kMinDrawInterval = 1000 / 70;
+
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+void StartVideo() {
+  // Ctrl+C in the terminal that started the game must still stop it, also while a
+  // script runs without reading keys; SDL would turn it into a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  }
+}
+
+bool IsAltEnter(const SDL_Keysym& keysym) {
+  return (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT);
+}
+
+std::filesystem::path FreeScreenshotName(const std::filesystem::path& folder) {
+  const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : folder;
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "candil-%04d.png", n);
+    std::filesystem::path path = base / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return path;
+    if (ec || n == 99999) throw std::runtime_error("no free screenshot name in " + base.string());
+  }
+}
+
+// Words of `text` in lines of at most `width` bytes; a longer word is cut.
+std::vector<Text> WrapWords(const Text& text, std::size_t width) {
+  std::vector<Text> lines;
+  Text line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t space = text.find(' ', pos);
+    Text word = text.substr(pos, space == Text::npos ? Text::npos : space - pos);
+    pos = space == Text::npos ? text.size() : space + 1;
+    while (word.size() > width) {
+      if (!line.empty()) lines.push_back(std::exchange(line, Text()));
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::exchange(line, Text()));
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+// A framed box in the middle of `screen`: white on red on the text screen, white on
+// the graphics screen (which has no background colours).
+void DrawQuestionBox(Screen& screen, const Text& question) {
+  const int columns = screen.columns();
+  std::vector<Text> lines = WrapWords(question, std::size_t(columns - 6));
+  constexpr std::size_t kMostLines = Screen::kRows - 4;
+  if (lines.size() > kMostLines) lines.resize(kMostLines);
+  std::size_t widest = 0;
+  for (const Text& line : lines) widest = std::max(widest, line.size());
+  const int inner = int(widest) + 2;
+  const int left = (columns - inner - 2) / 2 + 1;
+  const int top = (Screen::kRows - int(lines.size()) - 2) / 2 + 1;
+  if (screen.kind() == ScreenKind::kText) {
+    screen.SetColours(15, 4);
+  } else {
+    screen.SetForeground(15);
+  }
+  const int bottom = top + int(lines.size()) + 1;
+  for (int row = top; row <= bottom; ++row) {
+    const bool edge = row == top || row == bottom;
+    const std::size_t index = std::size_t(row - top - 1);
+    for (int i = 0; i < inner + 2; ++i) {
+      uint8_t ch = ' ';
+      if (i == 0) {
+        ch = row == top ? 0xC9 : row == bottom ? 0xC8 : 0xBA;
+      } else if (i == inner + 1) {
+        ch = row == top ? 0xBB : row == bottom ? 0xBC : 0xBA;
+      } else if (edge) {
+        ch = 0xCD;
+      } else if (i >= 2 && std::size_t(i - 2) < lines[index].size()) {
+        ch = uint8_t(lines[index][std::size_t(i - 2)]);
+      }
+      screen.SetCell(row, left + i, ch);
+    }
+  }
+  screen.set_cursor_visible(false);
+}
+
+// The PC speaker's BEEP: 800 Hz for a quarter of a second, as a square wave.
+std::vector<int16_t> BeepSamples(int rate) {
+  constexpr int kHertz = 800;
+  std::vector<int16_t> samples(std::size_t(rate / 4));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = (i * 2 * kHertz / rate) % 2 ? -6000 : 6000;
+  }
+  return samples;
+}
+
+}  // namespace
+
+struct WindowFrontend::Frame {
+  // The screen drawn without the cursor, for the state it was drawn from. The screen
+  // is told apart by its address too: a question is shown on a copy of the game's.
+  MonitorImage base;
+  bool base_valid = false;
+  const Screen* base_screen = nullptr;
+  uint64_t base_changes = 0;
+  bool base_text_on = true;
+  // Whether the screen has blinking text, for the change count it was found at.
+  bool blinking = false;
+  bool blinking_valid = false;
+  uint64_t blinking_changes = 0;
+  // What the window shows now.
+  MonitorImage shown;
+  bool shown_valid = false;
+  bool shown_cursor = false;
+};
+
+bool WindowDisplayAvailable() {
+  if (!DisplayNamed()) return false;
+  try {
+    StartVideo();
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<Frontend> MakeWindowFrontend(const WindowOptions& options) {
+  try {
+    return std::make_unique<WindowFrontend>(options);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "candil: " << e.what() << "\n";
+    return nullptr;
+  }
+}
+
+WindowFrontend::WindowFrontend(const WindowOptions& options)
+    : options_(options), frame_(std::make_unique<Frame>()) {
+  StartVideo();
+  try {
+    window_ = std::make_unique<SdlWindow>(Screen::kTextColumns * 8, Screen::kRows * 16,
+                                          options.keep_aspect, options.fullscreen);
+  } catch (...) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw;
+  }
+  SDL_StartTextInput();
+  start_ms_ = SDL_GetTicks64();
+}
+
+WindowFrontend::~WindowFrontend() {
+  if (audio_device_) {
+    SDL_CloseAudioDevice(audio_device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  SDL_StopTextInput();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+uint64_t WindowFrontend::Now() const { return SDL_GetTicks64() - start_ms_; }
+
+void WindowFrontend::Present(const Screen& screen) {
+  last_screen_ = &screen;
+  DrainEvents();
+  DrawThrottled(screen);
+}
+
+std::optional<Key> WindowFrontend::PollKey(const Screen& screen) {
+  last_screen_ = &screen;
+  DrainEvents();
+  DrawThrottled(screen);
+  if (closed_ || pending_.empty()) return std::nullopt;
+  const Key key = pending_.front();
+  pending_.pop_front();
+  return key;
+}
+
+std::optional<Key> WindowFrontend::WaitKey(const Screen& screen) {
+  last_screen_ = &screen;
+  DrainEvents();
+  for (;;) {
+    if (closed_) return std::nullopt;
+    if (!pending_.empty()) {
+      const Key key = pending_.front();
+      pending_.pop_front();
+      return key;
+    }
+    const uint64_t now = Now();
+    Draw(screen, now);
+    // Sleep until an event comes, or, while something blinks, until it next changes.
+    const bool cursor = screen.cursor_visible();
+    const bool animated = cursor || frame_->blinking;
+    SDL_Event event;
+    const bool got = animated ? SDL_WaitEventTimeout(&event, int(MsUntilBlinkChange(now, cursor)))
+                              : SDL_WaitEvent(&event);
+    if (got) {
+      HandleEvent(event);
+      DrainEvents();
+    }
+  }
+}
+
+void WindowFrontend::DiscardPendingKeys() {
+  DrainEvents();
+  pending_.clear();
+}
+
+void WindowFrontend::ShowFatalReport(Screen& screen) {
+  // Any key, or the window's close, lets the program end.
+  WaitKey(screen);
+}
+
+bool WindowFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
+  // Keys typed ahead for the game must not answer a question they never saw.
+  pending_.clear();
+  Screen shown = screen;
+  shown.set_listener(nullptr);
+  DrawQuestionBox(shown, Utf8ToCp437(question_utf8));
+  bool yes = false;
+  for (;;) {
+    const std::optional<Key> key = WaitKey(shown);
+    if (!key) break;
+    if (key->code == 'y' || key->code == 'Y' || key->code == 's' || key->code == 'S') {
+      yes = true;
+      break;
+    }
+    if (key->code == 'n' || key->code == 'N' || key->code == keys::kEsc) break;
+  }
+  last_screen_ = &screen;
+  Draw(screen, Now());
+  return yes;
+}
+
+void WindowFrontend::Beep() {
+  if (audio_failed_) return;
+  constexpr int kRate = 22050;
+  if (!audio_device_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio_failed_ = true;
+      return;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!audio_device_) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      audio_failed_ = true;
+      return;
+    }
+    SDL_PauseAudioDevice(audio_device_, 0);
+  }
+  // One beep at a time, as the speaker gave: a beep asked for while one sounds is lost.
+  if (SDL_GetQueuedAudioSize(audio_device_) > 0) return;
+  static const std::vector<int16_t> samples = BeepSamples(kRate);
+  SDL_QueueAudio(audio_device_, samples.data(), Uint32(samples.size() * sizeof(int16_t)));
+}
+
+void WindowFrontend::DrainEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void WindowFrontend::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      window_dirty_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      window_->DropTexture();
+      frame_->shown_valid = false;
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& keysym = event.key.keysym;
+      if (IsAltEnter(keysym)) {
+        if (!event.key.repeat) window_->ToggleFullscreen();
+        break;
+      }
+      if (keysym.sym == SDLK_F12) {
+        if (!event.key.repeat) TakeScreenshot();
+        break;
+      }
+      if (std::optional<Key> key = KeyFromKeysym(keysym)) Typed(*key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const Key& key : KeysFromText(event.text.text)) Typed(key);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowFrontend::Typed(const Key& key) {
+  pending_.push_back(key);
+  // The name of the last screenshot stays in the title only until the game goes on.
+  if (title_changed_) {
+    window_->SetTitle(kTitle);
+    title_changed_ = false;
+  }
+}
+
+void WindowFrontend::TakeScreenshot() {
+  if (!last_screen_) return;
+  // A failed screenshot must not end the game: the title says what happened.
+  try {
+    const std::filesystem::path path = FreeScreenshotName(options_.screenshot_folder);
+    WriteScreenshot(*last_screen_, path.string());
+    last_screenshot_ = path;
+    window_->SetTitle(std::string(kTitle) + " - " + path.filename().string());
+  } catch (const std::exception& e) {
+    window_->SetTitle(std::string(kTitle) + " - screenshot failed: " + e.what());
+  }
+  title_changed_ = true;
+}
+
+void WindowFrontend::DrawThrottled(const Screen& screen) {
+  const uint64_t now = Now();
+  if (now - last_draw_ms_ < kMinDrawInterval && frame_->shown_valid) return;
+  Draw(screen, now);
+}
+
+void WindowFrontend::Draw(const Screen& screen, uint64_t ms) {
+  Frame& f = *frame_;
+  const uint64_t changes = screen.change_count();
+  if (!f.blinking_valid || f.base_screen != &screen || f.blinking_changes != changes) {
+    f.blinking = HasBlinkingText(screen);
+    f.blinking_valid = true;
+    f.blinking_changes = changes;
+  }
+  const BlinkPhase phase = BlinkPhaseAt(ms);
+  const bool text_on = f.blinking ? phase.text_on : true;
+  const bool cursor_on = screen.cursor_visible() && phase.cursor_on;
+  if (!f.base_valid || f.base_screen != &screen || f.base_changes != changes ||
+      f.base_text_on != text_on) {
+    RenderScreenImage(screen, text_on, &f.base);
+    f.base_valid = true;
+    f.base_screen = &screen;
+    f.base_changes = changes;
+    f.base_text_on = text_on;
+    f.shown_valid = false;
+  }
+  if (!f.shown_valid) {
+    f.shown = f.base;
+    if (cursor_on) DrawCursor(screen, &f.shown);
+    f.shown_valid = true;
+    f.shown_cursor = cursor_on;
+    window_->Show(f.shown.pixels, f.shown.width, f.shown.height);
+  } else if (f.shown_cursor != cursor_on) {
+    // The cursor's blink alone: a few pixels change, so only those are sent.
+    const PixelRect rect = CursorRect(screen);
+    if (cursor_on) {
+      DrawCursor(screen, &f.shown);
+    } else {
+      CopyRect(f.base, rect, &f.shown);
+    }
+    f.shown_cursor = cursor_on;
+    if (!rect.empty()) window_->ShowPart(f.shown.pixels, rect.x, rect.y, rect.width, rect.height);
+  } else if (window_dirty_) {
+    window_->Redraw();
+  } else {
+    return;
+  }
+  window_dirty_ = false;
+  last_draw_ms_ = ms;
+}
+
+std::vector<uint32_t> WindowFrontend::RenderAndReadBack(const Screen& screen, uint64_t ms,
+                                                        int* width, int* height) {
+  DrainEvents();
+  frame_->shown_valid = false;
+  Draw(screen, ms);
+  return window_->ReadBack(width, height);
+}
+
+void WindowFrontend::ResizeWindow(int width, int height) {
+  window_->Resize(width, height);
+  DrainEvents();
+}
+
+}  // namespace candil

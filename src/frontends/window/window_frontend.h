@@ -1,0 +1,93 @@
+#pragma once
+// The window front end: the old DOS screen in an SDL2 window, looking as a VGA showed
+// it, with the keyboard giving the old key codes. No SDL type appears here, so the
+// program's start-up can choose this front end without seeing SDL.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/frontend.h"
+
+union SDL_Event;
+
+namespace candil {
+
+struct WindowOptions {
+  bool fullscreen = false;
+  bool keep_aspect = true;                  // the 4:3 tube; false for square pixels
+  std::filesystem::path screenshot_folder;  // where F12 writes candil-0001.png, ...
+};
+
+// Whether a window can be opened: a display is named (DISPLAY or WAYLAND_DISPLAY) and
+// SDL's video starts on it.
+bool WindowDisplayAvailable();
+
+// The window, or nullptr after printing on stderr why none can be had.
+std::unique_ptr<Frontend> MakeWindowFrontend(const WindowOptions& options);
+
+class SdlWindow;
+
+class WindowFrontend : public Frontend {
+ public:
+  // Throws std::runtime_error with SDL's reason when no window can be had.
+  explicit WindowFrontend(const WindowOptions& options);
+  ~WindowFrontend() override;
+
+  void Present(const Screen& screen) override;
+  // Closing the window ends the input: nullopt from then on.
+  std::optional<Key> WaitKey(const Screen& screen) override;
+  std::optional<Key> PollKey(const Screen& screen) override;
+  void DiscardPendingKeys() override;
+  void Beep() override;
+  bool Interactive() const override { return true; }
+  bool InputHasEnded() const override { return closed_; }
+  // The question in a box over the screen as it is (the game's screen is left as it
+  // was); y or s is yes, n or Esc no, and so is closing the window.
+  bool Confirm(Screen& screen, const std::string& question_utf8) override;
+  void ShowFatalReport(Screen& screen) override;
+
+  // --- For tests ----------------------------------------------------------------
+  bool closed() const { return closed_; }
+  // Draws `screen` as it looks at `ms` milliseconds of the blink clock (0: blinking
+  // text and cursor both shown) and reads back the window's pixels, 0xRRGGBB.
+  std::vector<uint32_t> RenderAndReadBack(const Screen& screen, uint64_t ms, int* width,
+                                          int* height);
+  void ResizeWindow(int width, int height);
+  // Where the last F12 screenshot went; empty before the first.
+  const std::filesystem::path& last_screenshot() const { return last_screenshot_; }
+
+ private:
+  struct Frame;
+
+  // Takes every event SDL has; keys go to pending_.
+  void DrainEvents();
+  void HandleEvent(const SDL_Event& event);
+  void Typed(const Key& key);
+  void TakeScreenshot();
+  // Shows `screen` as it looks at `ms` when that differs from what is shown.
+  void Draw(const Screen& screen, uint64_t ms);
+  // Draws at once, or when called in a burst, at most once per frame of the tube.
+  void DrawThrottled(const Screen& screen);
+  uint64_t Now() const;
+
+  WindowOptions options_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<Frame> frame_;
+  std::deque<Key> pending_;
+  bool closed_ = false;
+  bool window_dirty_ = true;
+  bool title_changed_ = false;
+  const Screen* last_screen_ = nullptr;
+  uint64_t start_ms_ = 0;
+  uint64_t last_draw_ms_ = 0;
+  std::filesystem::path last_screenshot_;
+  uint32_t audio_device_ = 0;
+  bool audio_failed_ = false;
+};
+
+}  // namespace candil

@@ -1,0 +1,330 @@
+// The window front end in a real SDL window. Run through with_xvfb.sh; without a
+// display every test here skips.
+
+#include "frontends/window/window_frontend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "console/line_input.h"
+#include "console/screen.h"
+#include "frontends/window/monitor_image.h"
+#include "golden_png.h"
+
+namespace candil {
+namespace {
+
+const std::filesystem::path kGolden =
+    std::filesystem::path(CANDIL_SOURCE_DIR) / "tests/frontends/window/golden";
+
+class WindowFrontendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!WindowDisplayAvailable()) GTEST_SKIP() << "no display";
+  }
+
+  WindowFrontend& Open(bool keep_aspect, int width, int height) {
+    WindowOptions options;
+    options.keep_aspect = keep_aspect;
+    options.screenshot_folder = folder_;
+    frontend_ = std::make_unique<WindowFrontend>(options);
+    frontend_->ResizeWindow(width, height);
+    return *frontend_;
+  }
+
+  RgbImage Shown(const Screen& screen, uint64_t ms) {
+    RgbImage image;
+    image.pixels = frontend_->RenderAndReadBack(screen, ms, &image.width, &image.height);
+    return image;
+  }
+
+  static void PushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  }
+
+  static void PushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  }
+
+  static void PushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  }
+
+  std::filesystem::path folder_ = std::filesystem::path(::testing::TempDir()) / "window_test";
+  std::unique_ptr<WindowFrontend> frontend_;
+};
+
+// A text screen with what games put on it: a title line in colours, accented letters
+// and box drawing of code page 437, every background colour, a blinking word and the
+// cursor where a line is awaited.
+Screen GameTextScreen() {
+  Screen screen;
+  screen.SetColours(15, 1);
+  screen.MoveCursor(25, 1);
+  screen.Put("  La cueva del candil                                             Turno 12  ");
+  screen.SetColours(7, 0);
+  screen.MoveCursor(1, 1);
+  screen.Put("\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+  screen.MoveCursor(2, 1);
+  screen.Put("\xBA Sala   \xBA  Est\xA0s en una sala h\xA3meda. Una vieja l\xA0mpara cuelga");
+  screen.MoveCursor(3, 1);
+  screen.Put("\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC  del techo.");
+  screen.MoveCursor(5, 1);
+  for (int bg = 0; bg < 16; ++bg) {
+    screen.SetColours(15 - bg, bg);
+    screen.Put(" ab ");
+  }
+  screen.SetColours(16 + 12, 0);
+  screen.MoveCursor(7, 1);
+  screen.Put(
+      "\xAD"
+      "Cuidado!");
+  screen.SetColours(14, 0);
+  screen.Put(" \xA8Qu\x82 haces ahora, se\xA4or? ");
+  screen.set_cursor_visible(true);
+  return screen;
+}
+
+TEST_F(WindowFrontendTest, TextScreenLooksAsTheGoldenImage) {
+  Open(/*keep_aspect=*/false, 640, 400);
+  const Screen screen = GameTextScreen();
+  // At 0 ms blinking text and cursor are shown; at 24 frames both are hidden.
+  EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
+  EXPECT_EQ(CompareWithGolden(kGolden / "text_screen_blink_off.png", Shown(screen, 343)), "");
+}
+
+Screen GameGraphicsScreen() {
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  // A picture area of bands through a palette of its own, the text window under it.
+  for (int i = 0; i < 64; ++i) {
+    screen.SetPaletteEntry(32 + i, uint8_t(i), uint8_t(63 - i), uint8_t(i / 2));
+  }
+  for (int y = 0; y < 104; ++y) {
+    for (int x = 0; x < Screen::kWidth; ++x) {
+      screen.pixels()[std::size_t(y * Screen::kWidth + x)] = uint8_t(32 + (x / 5 + y / 13) % 64);
+    }
+  }
+  screen.SetTextWindow(14, 25);
+  screen.SetForeground(14);
+  screen.Put("Est\xA0s en la sala. \xA8Y ahora?");
+  screen.NewLine();
+  screen.SetForeground(7);
+  screen.Put(">");
+  screen.set_cursor_visible(true);
+  return screen;
+}
+
+TEST_F(WindowFrontendTest, GraphicsScreenLooksAsTheGoldenImage) {
+  Open(/*keep_aspect=*/false, 640, 400);
+  EXPECT_EQ(CompareWithGolden(kGolden / "graphics_screen.png", Shown(GameGraphicsScreen(), 0)), "");
+}
+
+// At 4:3 the 320x200 screen fills 640x480: two window columns for every pixel and
+// 2.4 rows, so rows are repeated, never dropped, in their order.
+TEST_F(WindowFrontendTest, AspectRepeatsRowsInOrder) {
+  Open(/*keep_aspect=*/true, 640, 480);
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  for (int i = 0; i < 256; ++i) {
+    screen.SetPaletteEntry(i, uint8_t(i / 4), uint8_t(i % 4 * 16), uint8_t(63 - i / 4));
+  }
+  for (int y = 0; y < Screen::kHeight; ++y) {
+    for (int x = 0; x < Screen::kWidth; ++x) {
+      screen.pixels()[std::size_t(y * Screen::kWidth + x)] = uint8_t(x + 7 * y);
+    }
+  }
+  MonitorImage source;
+  RenderScreenImage(screen, true, &source);
+  const RgbImage shown = Shown(screen, 0);
+  ASSERT_EQ(shown.width, 640);
+  ASSERT_EQ(shown.height, 480);
+
+  auto source_row_of = [&](int y) {
+    for (int row = 0; row < Screen::kHeight; ++row) {
+      bool same = true;
+      for (int x = 0; x < Screen::kWidth && same; ++x) {
+        const uint32_t want = source.pixels[std::size_t(row * Screen::kWidth + x)];
+        same = shown.pixels[std::size_t(y * 640 + 2 * x)] == want &&
+               shown.pixels[std::size_t(y * 640 + 2 * x + 1)] == want;
+      }
+      if (same) return row;
+    }
+    return -1;
+  };
+  std::vector<int> times_shown(Screen::kHeight);
+  int previous = 0;
+  for (int y = 0; y < 480; ++y) {
+    const int row = source_row_of(y);
+    ASSERT_GE(row, previous) << "window row " << y;
+    ASSERT_LE(std::abs(row - y * 200 / 480), 1) << "window row " << y;
+    ++times_shown[std::size_t(row)];
+    previous = row;
+  }
+  for (int row = 0; row < Screen::kHeight; ++row) {
+    EXPECT_GE(times_shown[std::size_t(row)], 2) << "source row " << row;
+  }
+}
+
+TEST_F(WindowFrontendTest, KeysArriveAsTheOldCodesInOrder) {
+  WindowFrontend& frontend = Open(true, 640, 480);
+  Screen screen;
+  EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
+  PushText("ñá¿");
+  PushKey(SDLK_RETURN, KMOD_LALT);  // full screen, not a key
+  PushKey(SDLK_RETURN, KMOD_LALT);
+  PushKey(SDLK_UP);
+  PushKey(SDLK_LSHIFT, KMOD_LSHIFT);  // no key of its own
+  PushText("!");
+  PushKey(SDLK_RETURN);
+  const std::vector<Key> expected = {Key::Char(0xA4),   Key::Char(0xA0), Key::Char(0xA8),
+                                     Key::Extended(72), Key::Char('!'),  Key::Char(13)};
+  for (const Key& key : expected) EXPECT_EQ(frontend.WaitKey(screen), key);
+  EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
+  PushText("z");
+  EXPECT_EQ(frontend.PollKey(screen), Key::Char('z'));
+}
+
+TEST_F(WindowFrontendTest, DiscardedKeysAreGone) {
+  WindowFrontend& frontend = Open(true, 640, 480);
+  Screen screen;
+  PushText("abc");
+  frontend.DiscardPendingKeys();
+  PushText("d");
+  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('d'));
+}
+
+TEST_F(WindowFrontendTest, ClosingTheWindowEndsTheInputForGood) {
+  WindowFrontend& frontend = Open(true, 640, 480);
+  Screen screen;
+  screen.set_cursor_visible(true);
+  PushQuit();
+  EXPECT_EQ(frontend.WaitKey(screen), std::nullopt);
+  EXPECT_TRUE(frontend.closed());
+  PushText("a");
+  EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
+  EXPECT_EQ(frontend.WaitKey(screen), std::nullopt);
+}
+
+TEST_F(WindowFrontendTest, FatalReportWaitsForAKeyOrTheClose) {
+  WindowFrontend& frontend = Open(true, 640, 480);
+  Screen screen;
+  PushText("x");
+  frontend.ShowFatalReport(screen);
+  EXPECT_EQ(frontend.PollKey(screen), std::nullopt);  // the key was taken
+  PushQuit();
+  frontend.ShowFatalReport(screen);
+  EXPECT_TRUE(frontend.closed());
+}
+
+TEST_F(WindowFrontendTest, F12WritesScreenshotsWithoutOverwriting) {
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_);
+  { std::ofstream(folder_ / "candil-0001.png") << "taken"; }
+  WindowFrontend& frontend = Open(true, 640, 480);
+  const Screen screen = GameTextScreen();
+  frontend.Present(screen);
+  PushKey(SDLK_F12);
+  PushKey(SDLK_F12);
+  PushText("k");
+  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('k'));  // F12 is no key of the game
+  RgbImage first, second;
+  ASSERT_TRUE(ReadPng(folder_ / "candil-0002.png", &first));
+  ASSERT_TRUE(ReadPng(folder_ / "candil-0003.png", &second));
+  EXPECT_EQ(first.width, 640);
+  EXPECT_EQ(first.height, 400);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(frontend.last_screenshot(), folder_ / "candil-0003.png");
+  std::ifstream kept(folder_ / "candil-0001.png");
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "taken");
+}
+
+// A line typed, mended with the cursor keys and entered: the default line editing
+// driven by the window's keys.
+TEST_F(WindowFrontendTest, TypedLineIsEditedOnTheScreen) {
+  WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
+  Screen screen;
+  screen.Put("\xA8Qu\x82 haces? ");
+  PushText("coger la lave");
+  for (int i = 0; i < 3; ++i) PushKey(SDLK_LEFT);
+  PushText("l");
+  PushKey(SDLK_END);
+  PushText(" y el pañuelo");
+  PushKey(SDLK_RETURN);
+  LineHistory history;
+  EXPECT_EQ(LineInput(screen, frontend, history), "coger la llave y el pa\xA4uelo");
+  screen.Put("Hecho.");
+  screen.NewLine();
+  screen.Put("\xA8Qu\x82 haces? ");
+  screen.set_cursor_visible(true);
+  EXPECT_EQ(CompareWithGolden(kGolden / "typed_line.png", Shown(screen, 0)), "");
+}
+
+TEST_F(WindowFrontendTest, ConfirmAsksOverTheScreenAndLeavesItAlone) {
+  WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
+  Screen screen = GameTextScreen();
+  const Screen before = screen;
+  const struct {
+    std::vector<const char*> typed;
+    bool quit;
+    bool yes;
+  } cases[] = {
+      {{"x", "s"}, false, true}, {{"Y"}, false, true}, {{"n"}, false, false},
+      {{"\x1B"}, false, false},  {{}, true, false},
+  };
+  for (const auto& c : cases) {
+    for (const char* text : c.typed) {
+      if (text[0] == 27) {
+        PushKey(SDLK_ESCAPE);
+      } else {
+        PushText(text);
+      }
+    }
+    if (c.quit) PushQuit();
+    EXPECT_EQ(frontend.Confirm(screen, "The game wants to run: dir Allow? (y/n)"), c.yes)
+        << (c.typed.empty() ? "window closed" : c.typed.back());
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
+    }
+    // The box is gone from the window too.
+    EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
+  }
+}
+
+TEST_F(WindowFrontendTest, KeysTypedAheadDoNotAnswerTheQuestion) {
+  WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
+  Screen screen;
+  PushText("s");
+  frontend.Present(screen);  // the game's output goes on while the key is typed
+  PushText("n");
+  EXPECT_FALSE(frontend.Confirm(screen, "Allow? (y/n)"));
+}
+
+TEST_F(WindowFrontendTest, QuestionOnTheGraphicsScreenToo) {
+  WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
+  Screen screen = GameGraphicsScreen();
+  PushText("s");
+  EXPECT_TRUE(
+      frontend.Confirm(screen,
+                       "The game wants to run: a command line much longer than the forty columns "
+                       "of this screen Allow? (y/n)"));
+  EXPECT_EQ(CompareWithGolden(kGolden / "graphics_screen.png", Shown(screen, 0)), "");
+}
+
+}  // namespace
+}  // namespace candil

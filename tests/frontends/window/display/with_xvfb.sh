@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a command on a private virtual X display of its own, so that window tests need
+# no real display and never meet each other: Xvfb picks a free display number itself
+# (-displayfd), which xvfb-run -a cannot do safely for tests started side by side.
+# Without Xvfb the command runs as it is and its tests skip for want of a display.
+set -u
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "with_xvfb.sh: no Xvfb (Debian package xvfb); running without a display" >&2
+  unset DISPLAY WAYLAND_DISPLAY
+  exec "$@"
+fi
+number_file=$(mktemp)
+trap 'rm -f "$number_file"' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  grep -q . "$number_file" 2>/dev/null && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
+done
+number=$(head -n1 "$number_file")
+if [ -z "$number" ]; then
+  echo "with_xvfb.sh: Xvfb did not start" >&2
+  kill "$xvfb_pid" 2>/dev/null
+  exit 1
+fi
+export DISPLAY=":$number"
+unset WAYLAND_DISPLAY
+"$@"
+status=$?
+kill "$xvfb_pid" 2>/dev/null
+wait "$xvfb_pid" 2>/dev/null
+exit $status
