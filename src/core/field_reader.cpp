@@ -26,6 +26,18 @@ void TakeCrLf(InputBytes& in) {
   if (!in.AtEnd() && in.Peek() == kLF) in.Take();
 }
 
+// After the blanks that close a quoted text or a number: a comma is taken, a CR with
+// its LF, and any other byte is left to start the next field.
+void TakeSeparatorAfterBlanks(InputBytes& in) {
+  SkipBlanks(in);
+  if (in.AtEnd()) return;
+  if (in.Peek() == ',') {
+    in.Take();
+  } else if (in.Peek() == kCR) {
+    TakeCrLf(in);
+  }
+}
+
 void FailPastEnd() { throw RunTimeError(ErrorCode::kInputPastEndOfFile); }
 
 Text CutToMaxLength(Text text) {
@@ -41,15 +53,7 @@ Text ReadQuotedText(InputBytes& in) {
     if (c == '"') break;
     if (c != kNul) value.push_back(static_cast<char>(c));
   }
-  SkipBlanks(in);
-  if (!in.AtEnd()) {
-    if (in.Peek() == ',') {
-      in.Take();
-    } else if (in.Peek() == kCR) {
-      TakeCrLf(in);
-    }
-    // Any other byte starts the next field.
-  }
+  TakeSeparatorAfterBlanks(in);
   return CutToMaxLength(std::move(value));
 }
 
@@ -106,14 +110,7 @@ std::string ReadNumberBytes(InputBytes& in) {
       break;
     }
     if (c == ' ') {
-      SkipBlanks(in);
-      if (!in.AtEnd()) {
-        if (in.Peek() == ',') {
-          in.Take();
-        } else if (in.Peek() == kCR) {
-          TakeCrLf(in);
-        }
-      }
+      TakeSeparatorAfterBlanks(in);
       break;
     }
     if (c == kCR && !after_lf) {
