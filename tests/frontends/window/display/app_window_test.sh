@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# candil --ui window on a game: types lines through the X keyboard (xdotool), compares
+# the window with a golden image, closes the window as its close button would and
+# expects the program to end with status 0. Run on a virtual display by with_xvfb.sh;
+# skips (status 77) without xdotool or a display.
+#   app_window_test.sh CANDIL X_WINDOW GAME_DIR GOLDEN.png LINE...
+set -u
+candil=$1 x_window=$2 game=$3 golden=$4
+shift 4
+command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+setxkbmap -layout es 2>/dev/null || { echo "setxkbmap -layout es failed"; exit 1; }
+
+# The game runs in a copy: it may write its saved game or screenshots there.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$game"/. "$work"/
+# Square pixels: the window shows the screen one to one, whatever draws it.
+"$candil" --ui window --aspect off --clock 12:00:00.00 "$work" &
+candil_pid=$!
+fail() {
+  echo "$1"
+  kill "$candil_pid" 2>/dev/null
+  exit 1
+}
+window=$(timeout 20 xdotool search --sync --name '^Candil$' | head -n1)
+[ -n "$window" ] || fail "the window did not appear"
+xdotool windowfocus --sync "$window"
+# Each line as keys of the Spanish layout: "'" before a vowel stands for the dead
+# acute accent, so 'la l'ampara' is typed la l, dead acute, a, mpara.
+for line in "$@"; do
+  while [ -n "$line" ]; do
+    case "$line" in
+      \'?*) xdotool key --delay 30 dead_acute "${line:1:1}"; line=${line:2} ;;
+      *) chunk=${line%%\'*}; xdotool type --delay 30 "$chunk"; line=${line#"$chunk"} ;;
+    esac
+  done
+  xdotool key --delay 30 Return
+done
+"$x_window" capture "$window" "$golden" 15 || fail "the window does not show the golden image"
+"$x_window" close "$window"
+timeout 20 tail --pid="$candil_pid" -f /dev/null || fail "candil did not end after the close"
+wait "$candil_pid"
+status=$?
+[ "$status" -eq 0 ] || { echo "candil ended with status $status"; exit 1; }
+exit 0
