@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -15,6 +16,18 @@ namespace candil {
 
 namespace {
 
+// The line of the last field read: a field takes the line end (and a comma) that
+// follows it, so the next byte may already stand on the next line.
+int LineOfLastField(const InputBytes& in) {
+  const std::string& bytes = *in.bytes();
+  std::size_t end = in.position();
+  while (end > 0 && (bytes[end - 1] == '\r' || bytes[end - 1] == '\n' ||
+                     bytes[end - 1] == ',' || bytes[end - 1] == ' ')) {
+    --end;
+  }
+  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + end, '\r'));
+}
+
 // Loads base.i into the world model; the script pass that follows is the turn loop's.
 void LoadGameWorld(Game& game) {
   constexpr int kWorldFile = 1;
@@ -24,7 +37,7 @@ void LoadGameWorld(Game& game) {
   try {
     LoadWorld(game.world, in, setup);
   } catch (RunTimeError& e) {
-    e.SetPlaceIfMissing("in base.i line " + std::to_string(in.line()));
+    e.SetPlaceIfMissing("in base.i line " + std::to_string(LineOfLastField(in)));
     throw;
   }
   game.files.Close(kWorldFile);
