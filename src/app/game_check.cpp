@@ -147,7 +147,9 @@ class GameChecker {
     }
     files_.Open(1, "base.i", FileMode::kInput);
     InputBytes& in = files_.Input(1);
-    LineTable lines(*in.bytes());
+    // The bytes outlive the open file: the checks below read them after it is closed.
+    const std::shared_ptr<const std::string> bytes = in.bytes();
+    LineTable lines(*bytes);
     SectionRecorder recorder;
     try {
       LoadWorld(world_, in, recorder);
@@ -158,7 +160,7 @@ class GameChecker {
     }
     files_.CloseAll();
     CheckSectionOrder(recorder.sections, lines);
-    CheckCutTexts(recorder.sections, *in.bytes(), lines);
+    CheckCutTexts(recorder.sections, *bytes, lines);
     if (world_loaded_) CheckLocationPictures();
   }
 
@@ -283,8 +285,8 @@ class GameChecker {
     }
   }
 
-  Text Text_(InputBytes& in) { return FieldReader::ReadText(in); }
-  Number Number_(InputBytes& in) { return FieldReader::ReadNumber(in); }
+  Text TextItem(InputBytes& in) { return FieldReader::ReadText(in); }
+  Number NumberItem(InputBytes& in) { return FieldReader::ReadNumber(in); }
 
   void Label(const ScriptFile& file, int line, const Text& keyword, const Text& label) {
     if (text_masks_.count(label) > 0) return;  // a mask may rename it at run time
@@ -335,42 +337,42 @@ class GameChecker {
 
   void Command(ScriptFile& file, InputBytes& in, const Text& k, int line) {
     if (StartsWith(k, "SI")) {
-      Text reg = Text_(in);
-      if (StartsWith(reg, "PILA.")) Number_(in);
-      Number_(in);
-      Label(file, line, k, Text_(in));
+      Text reg = TextItem(in);
+      if (StartsWith(reg, "PILA.")) NumberItem(in);
+      NumberItem(in);
+      Label(file, line, k, TextItem(in));
       return;
     }
     if (k == "PREGUNTA" || k == "PREGUNTA.**" || k == "**.PREGUNTA") {
-      Text_(in);
-      Label(file, line, k, Text_(in));
+      TextItem(in);
+      Label(file, line, k, TextItem(in));
     } else if (k == "PREGUNTA.OB") {
-      Text_(in);
-      Number column = Number_(in);
+      TextItem(in);
+      Number column = NumberItem(in);
       int64_t c = RoundHalfEven(column);
       if (c < 0 || c > 5) {
         Report(file.name, line, false,
                "PREGUNTA.OB: column " + std::to_string(c) + " is outside the objects' 0..5");
       }
-      for (int i = 0; i < 3; ++i) Label(file, line, k, Text_(in));
+      for (int i = 0; i < 3; ++i) Label(file, line, k, TextItem(in));
     } else if (k == "E" || k == "E_") {
-      Text form = Text_(in);
-      if (Contains(kNumberedPrintForms, form)) Number_(in);
+      Text form = TextItem(in);
+      if (Contains(kNumberedPrintForms, form)) NumberItem(in);
     } else if (k == "VALOR.T") {
-      if (StartsWith(Text_(in), "PILA.")) Number_(in);
-      Text_(in);
+      if (StartsWith(TextItem(in), "PILA.")) NumberItem(in);
+      TextItem(in);
     } else if (k == "VALOR.N") {
-      Text reg = Text_(in);
+      Text reg = TextItem(in);
       if (StartsWith(reg, "PILA.") || StartsWith(reg, "+PILA.") || StartsWith(reg, "-PILA."))
-        Number_(in);
-      Text_(in);
+        NumberItem(in);
+      TextItem(in);
     } else if (k == "LOCALIDAD") {
-      Number_(in);
-      Label(file, line, k, Text_(in));
+      NumberItem(in);
+      Label(file, line, k, TextItem(in));
     } else if (k == "SALTA") {
-      Label(file, line, k, Text_(in));
+      Label(file, line, k, TextItem(in));
     } else if (k == "CARGA") {
-      Text name = Text_(in);
+      Text name = TextItem(in);
       if (!folder_.Exists(name)) {
         Report(file.name, line, true, "CARGA: file " + Quote(name) + " not found");
       } else {
@@ -383,36 +385,36 @@ class GameChecker {
         side_output_ = side_output;
       }
     } else if (k == "LOCALIDADx") {
-      Number_(in);
+      NumberItem(in);
     } else if (k == "CARGAx") {
-      Text_(in);
+      TextItem(in);
     } else if (k == "LOCALIDADz") {
-      Number_(in);
-      Number_(in);
-      Label(file, line, k, Text_(in));
+      NumberItem(in);
+      NumberItem(in);
+      Label(file, line, k, TextItem(in));
     } else if (k == "PREGUNTAx") {
-      Number noun = Number_(in);
-      Number verb = Number_(in);
+      Number noun = NumberItem(in);
+      Number verb = NumberItem(in);
       VocabularyRow(file, line, k, noun, true);
       VocabularyRow(file, line, k, verb, false);
-      Label(file, line, k, Text_(in));
+      Label(file, line, k, TextItem(in));
     } else if (k == "PREGUNTAx.**" || k == "**.PREGUNTAx") {
-      VocabularyRow(file, line, k, Number_(in), k == "**.PREGUNTAx");
-      Label(file, line, k, Text_(in));
+      VocabularyRow(file, line, k, NumberItem(in), k == "**.PREGUNTAx");
+      Label(file, line, k, TextItem(in));
     } else if (k == "xPREGUNTA+") {
-      VocabularyRow(file, line, k, Number_(in), false);
-      Text_(in);
-      Label(file, line, k, Text_(in));
+      VocabularyRow(file, line, k, NumberItem(in), false);
+      TextItem(in);
+      Label(file, line, k, TextItem(in));
     } else if (k == "xPREGUNTA-") {
-      Text_(in);
-      VocabularyRow(file, line, k, Number_(in), true);
-      Label(file, line, k, Text_(in));
+      TextItem(in);
+      VocabularyRow(file, line, k, NumberItem(in), true);
+      Label(file, line, k, TextItem(in));
     } else if (k == "tPREGUNTAt") {
-      Number_(in);
-      Label(file, line, k, Text_(in));
-      Label(file, line, k, Text_(in));
+      NumberItem(in);
+      Label(file, line, k, TextItem(in));
+      Label(file, line, k, TextItem(in));
     } else if (k == "INACTIVA" || k == "ACTIVA" || k == "SUPERACTIVA") {
-      Text word = Text_(in);
+      Text word = TextItem(in);
       if (!Contains(kActivationWords, word)) {
         Report(file.name, line, false,
                k + ": \"" + Quote(word) +
@@ -420,46 +422,46 @@ class GameChecker {
                    "ESTE, OESTE, FIN or MSJ2)");
       }
     } else if (k == "lPREGUNTA") {
-      int64_t count = RoundHalfEven(Number_(in));
+      int64_t count = RoundHalfEven(NumberItem(in));
       if (count >= 1 && count <= 5) {
-        for (int64_t i = 0; i < count; ++i) Text_(in);
-        Label(file, line, k, Text_(in));
+        for (int64_t i = 0; i < count; ++i) TextItem(in);
+        Label(file, line, k, TextItem(in));
       }
     } else if (k == "t-tPREGUNTA") {
-      int64_t count = RoundHalfEven(Number_(in));
+      int64_t count = RoundHalfEven(NumberItem(in));
       for (int64_t i = 0; i < count; ++i) {
-        Number_(in);
-        Label(file, line, k, Text_(in));
+        NumberItem(in);
+        Label(file, line, k, TextItem(in));
       }
     } else if (k == "CambiaCOLOR.papel-texto") {
-      Number_(in);
-      Number_(in);
+      NumberItem(in);
+      NumberItem(in);
     } else if (k == "ASIGNA") {
-      Text name = Text_(in);
-      Text_(in);
-      if (Text_(in) == "texto") text_masks_.insert(name);
+      Text name = TextItem(in);
+      TextItem(in);
+      if (TextItem(in) == "texto") text_masks_.insert(name);
     } else if (k == "PREGUNTA.f") {
       if (!side_input_) {
-        Text_(in);
+        TextItem(in);
         side_input_ = true;
       }
       SideFileOpened(line);
     } else if (k == "E_.f" || k == "E.f") {
       if (!side_output_) {
-        Text_(in);
+        TextItem(in);
         side_output_ = true;
       }
-      Text_(in);
+      TextItem(in);
       SideFileOpened(line);
     } else if (k == "TERMINA.f") {
       side_input_ = side_output_ = false;
       side_line_ = 0;
     } else if (k == "CARGAi+" || k == "CARGAi-") {
-      Picture(file, line, k, Text_(in), true);
+      Picture(file, line, k, TextItem(in), true);
     } else if (k == "CARGAi-.PCX" || k == "CARGAi+.PCX") {
-      Picture(file, line, k, Text_(in), false);
+      Picture(file, line, k, TextItem(in), false);
     } else if (k == "MAYUSCULA" || k == "MINUSCULA") {
-      Text_(in);
+      TextItem(in);
     } else if (!Contains(kKeywords, k)) {
       NearMiss(file, line, k);
     }
