@@ -22,9 +22,9 @@ namespace {
 
 constexpr const char* kTitle = "Candil";
 
-// A burst of output is drawn at most once per frame of the old 70 Hz tube; the frame
-// held back is drawn by the next key read at the latest.
-constexpr uint64_t kMinDrawInterval = 1000 / 70;
+// A script polling the keyboard in a loop gets the screen drawn at most once per
+// frame of the old 70 Hz tube; what it holds back is drawn by the next poll after it.
+constexpr uint64_t kMinPollDrawInterval = 1000 / 70;
 
 bool DisplayNamed() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -202,7 +202,7 @@ uint64_t WindowFrontend::Now() const { return SDL_GetTicks64() - start_ms_; }
 void WindowFrontend::Present(const Screen& screen) {
   last_screen_ = &screen;
   DrainEvents();
-  DrawThrottled(screen);
+  Draw(screen, Now());
 }
 
 std::optional<Key> WindowFrontend::PollKey(const Screen& screen) {
@@ -363,7 +363,7 @@ void WindowFrontend::TakeScreenshot() {
 
 void WindowFrontend::DrawThrottled(const Screen& screen) {
   const uint64_t now = Now();
-  if (now - last_draw_ms_ < kMinDrawInterval && frame_->shown_valid) return;
+  if (now - last_draw_ms_ < kMinPollDrawInterval && frame_->shown_valid) return;
   Draw(screen, now);
 }
 

@@ -71,7 +71,7 @@ class WindowFrontend : public Frontend {
   void TakeScreenshot();
   // Shows `screen` as it looks at `ms` when that differs from what is shown.
   void Draw(const Screen& screen, uint64_t ms);
-  // Draws at once, or when called in a burst, at most once per frame of the tube.
+  // Draws, but in a burst of calls at most once per frame of the tube.
   void DrawThrottled(const Screen& screen);
   uint64_t Now() const;
 

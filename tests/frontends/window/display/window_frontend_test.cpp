@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -63,7 +64,11 @@ class WindowFrontendTest : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&event), 1);
   }
 
-  std::filesystem::path folder_ = std::filesystem::path(::testing::TempDir()) / "window_test";
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // Of this process alone: the binary runs twice side by side, once per renderer.
+  std::filesystem::path folder_ = std::filesystem::path(::testing::TempDir()) /
+                                  ("window_test_" + std::to_string(getpid()));
   std::unique_ptr<WindowFrontend> frontend_;
 };
 
@@ -177,6 +182,38 @@ TEST_F(WindowFrontendTest, AspectRepeatsRowsInOrder) {
   for (int row = 0; row < Screen::kHeight; ++row) {
     EXPECT_GE(times_shown[std::size_t(row)], 2) << "source row " << row;
   }
+}
+
+// A window larger than two pixels a pixel: two it is, centred, the rest black.
+TEST_F(WindowFrontendTest, ResizedWindowScalesByWholePixels) {
+  Open(/*keep_aspect=*/false, 1300, 820);
+  const Screen screen = GameTextScreen();
+  MonitorImage source;
+  RenderScreenImage(screen, true, &source);
+  DrawCursor(screen, &source);
+  const RgbImage shown = Shown(screen, 0);
+  ASSERT_EQ(shown.width, 1300);
+  ASSERT_EQ(shown.height, 820);
+  int wrong = 0;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const int sx = (x - 10) / 2, sy = (y - 10) / 2;
+      const bool inside = x >= 10 && y >= 10 && sx < 640 && sy < 400;
+      const uint32_t want = inside ? source.pixels[std::size_t(sy * 640 + sx)] : 0;
+      if (shown.pixels[std::size_t(y * shown.width + x)] != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(WindowFrontendTest, BeepNeverHoldsTheGameUp) {
+  // Without a sound device (as here) the beep is silent; with one it is queued.
+  WindowFrontend& frontend = Open(true, 640, 480);
+  frontend.Beep();
+  frontend.Beep();
+  Screen screen;
+  PushText("a");
+  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('a'));
 }
 
 TEST_F(WindowFrontendTest, KeysArriveAsTheOldCodesInOrder) {
