@@ -120,21 +120,21 @@ void TracePrint(Game& game, bool end_line, const Printed& printed) {
 
 void ChangeCase(Game& game, bool upper) {
   const Text& target = game.args.ArgPrint;
-  int64_t element = -1;
+  std::optional<int64_t> element;
   int64_t rows = MaskRowCount(game);
-  for (int64_t r = 1; r <= rows && element < 0; ++r) {
+  for (int64_t r = 1; r <= rows && !element; ++r) {
     const MaskRow& row = MaskAt(game, r);
     // A number mask of the same name does not stop the search.
     if (row.name == target && IsTextMask(row)) element = MaskElement(row);
   }
   // No text mask: the text's leading number, 0 when it has none, which lies outside
   // GeneralTextTable.
-  if (element < 0) element = RoundHalfEven(NumberOf(target));
-  Text& cell = GeneralTextCell(game, element);
+  if (!element) element = RoundHalfEven(NumberOf(target));
+  Text& cell = GeneralTextCell(game, *element);
   cell = upper ? UpperCase(cell) : LowerCase(cell);
   TraceWith(game, [&] {
     return std::string(upper ? "MAYUSCULA " : "MINUSCULA ") + Quoted(target) + ": PILA.GT " +
-           std::to_string(element) + " = " + Quoted(cell);
+           std::to_string(*element) + " = " + Quoted(cell);
   });
 }
 

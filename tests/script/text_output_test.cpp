@@ -228,6 +228,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaseChangeTest,
                                            CaseChange{false, "NOMBRE", 6, "ni\xA4o \xB5vila"},
                                            CaseChange{true, "6 y algo", 6, "NI\xA4O \xB5VILA"}));
 
+TEST_F(TextOutputTest, FirstTextMaskDecidesEvenWithANegativeElement) {
+  SetMask(1, "NOMBRE", "-1", true);  // outside the table, and it is the row that counts
+  SetMask(2, "NOMBRE", "6", true);
+  game_.world.GeneralTextTable.at(6) = "seis";
+  game_.args.ArgPrint = "NOMBRE";
+  try {
+    CommandUpperCase(game_);
+    FAIL();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);
+  }
+  EXPECT_EQ(game_.world.GeneralTextTable.at(6), "seis");
+}
+
 TEST_F(TextOutputTest, CaseChangeOfANonNumberStops) {
   game_.args.ArgPrint = "ninguno";  // reads as element 0
   try {
