@@ -97,7 +97,9 @@ Number WorkOutValue(Game& game) {
     const MaskRow& row = MaskAt(game, r);
     if (row.name != value_text) {
       if (!literal_known) {
-        literal = static_cast<Number>(NumberOf(value_text));
+        // A text read as a number becomes single precision: beyond it is "Overflow",
+        // as for a number item, not an infinity.
+        literal = ToSingle(NumberOf(value_text));
         literal_known = true;
       }
       value = literal;

@@ -223,6 +223,14 @@ TEST_F(AssignmentTest, SixteenBitCellsOverflow) {
   EXPECT_EQ(game_.world.GeneralIntTable.at(9), 32767);
 }
 
+TEST_F(AssignmentTest, ValueBeyondSinglePrecisionOverflows) {
+  game_.world.ActionCounter = 4;
+  ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PILA.ACN", 0, "1E39"); });
+  ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PILA.N2", 1, "-1E39"); });
+  EXPECT_EQ(game_.world.ActionCounter, 4);
+  EXPECT_EQ(game_.world.ObjectTable.at(1)[2], 0);
+}
+
 TEST_F(AssignmentTest, PlaceValuesStoreOnceAndEndTheCommand) {
   // A number mask named like the target, after row 1: reached only when the command
   // goes on past row 1.
