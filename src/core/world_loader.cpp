@@ -30,13 +30,6 @@ void CheckTableSize(int64_t entries, int64_t bytes_each) {
   }
 }
 
-// A size that the script-only tables get at the end: 0 means the default; a value
-// that could never make a table is refused at its own section, where the report
-// can point at it.
-void CheckScriptTableSize(int64_t size, int64_t bytes_each) {
-  if (size != 0) CheckTableSize(size, bytes_each);
-}
-
 int64_t Count(Number value) { return RoundHalfEven(value); }
 
 class Loader {
@@ -188,20 +181,13 @@ void Loader::GraphicsKeyword(const Text& keyword) {
   }
 }
 
-void Loader::GeneralTextSize(int) {
-  world_.general_text_size = ReadNumber();
-  CheckScriptTableSize(Count(world_.general_text_size), kTextBytes);
-}
+// The three script-only sizes are only kept here: their tables are made at the end of
+// the file, so a later section of the same kind replaces a size that could make none.
+void Loader::GeneralTextSize(int) { world_.general_text_size = ReadNumber(); }
 
-void Loader::GeneralIntSize(int) {
-  world_.general_int_size = ReadNumber();
-  CheckScriptTableSize(Count(world_.general_int_size), kIntegerBytes);
-}
+void Loader::GeneralIntSize(int) { world_.general_int_size = ReadNumber(); }
 
-void Loader::Masks(int) {
-  world_.mask_rows = ReadNumber();
-  CheckScriptTableSize(Count(world_.mask_rows), 3 * kTextBytes);
-}
+void Loader::Masks(int) { world_.mask_rows = ReadNumber(); }
 
 void Loader::Start(int) {
   world_.CurrentLocation = ReadNumber();

@@ -238,6 +238,13 @@ TEST(WorldLoaderTest, ScriptTableSizes) {
        16384,
        5461},
       {{"Tama\xA4oPILA.G", "2.5", "MASCARAS", "3.5"}, 2, 256, 4},
+      // The tables are made at the end of the file: only the last value of a section
+      // counts, even after one that could make no table.
+      {{"Tama\xA4oPILA.G", "-1", "Tama\xA4oPILA.GT", "99999", "MASCARAS", "-3", "Tama\xA4oPILA.G",
+        "7", "Tama\xA4oPILA.GT", "8", "MASCARAS", "9"},
+       7,
+       8,
+       9},
   };
   for (const Case& c : cases) {
     auto l = Load(Base(c.lines));
