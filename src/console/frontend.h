@@ -52,6 +52,14 @@ class Frontend {
   // without a person answers no.
   virtual bool Confirm(Screen& screen, const std::string& question_utf8);
 
+  // The game is about to run an external command line (CARGAx), which may write to the
+  // terminal the program runs in: give it up until ResumeAfterCommand. Front ends that
+  // own no terminal have nothing to do.
+  virtual void SuspendForCommand() {}
+  // The command has ended: take the terminal back; the next Present shows the screen
+  // whole again.
+  virtual void ResumeAfterCommand() {}
+
   // A run-time error report is on the screen: keep it visible until a key (or the
   // window's close). Called only when Interactive().
   virtual void ShowFatalReport(Screen& screen);

@@ -108,8 +108,16 @@ void CommandRun(Game& game) {
     return;
   }
   game.frontend.Present(game.screen);
-  const int status = RunInFolder(Cp437ToUtf8(command), game.files.folder().root().string(),
-                                 game.frontend.Interactive());
+  game.frontend.SuspendForCommand();
+  int status = 0;
+  try {
+    status = RunInFolder(Cp437ToUtf8(command), game.files.folder().root().string(),
+                         game.frontend.Interactive());
+  } catch (...) {
+    game.frontend.ResumeAfterCommand();
+    throw;
+  }
+  game.frontend.ResumeAfterCommand();
   Trace(game, "CARGAx \"" + shown + "\" -> ran, exit status " + std::to_string(status));
 }
 

@@ -256,6 +256,17 @@ class TerminalFrontend final : public Frontend {
 
   void ShowFatalReport(Screen& screen) override { NextKey(screen, true); }
 
+  // The command gets the terminal as the shell left it; curses takes it back at the
+  // next refresh, and the whole frame is painted again over whatever it wrote.
+  void SuspendForCommand() override {
+    ResetColours();
+    endwin();
+  }
+  void ResumeAfterCommand() override {
+    painter_->Resized();
+    repaint_ = true;
+  }
+
  private:
   // One key, or nullopt: none waiting (`wait` false) or the input has ended. Resizes
   // are dealt with on the way; while the terminal is too small the game waits and
