@@ -31,7 +31,12 @@ int LineOfLastField(const InputBytes& in) {
 // Loads base.i into the world model; the script pass that follows is the turn loop's.
 void LoadGameWorld(Game& game) {
   constexpr int kWorldFile = 1;
-  game.files.Open(kWorldFile, "base.i", FileMode::kInput);
+  try {
+    game.files.Open(kWorldFile, "base.i", FileMode::kInput);
+  } catch (RunTimeError& e) {
+    e.SetPlaceIfMissing("in base.i");
+    throw;
+  }
   InputBytes& in = game.files.Input(kWorldFile);
   ScreenWorldSetup setup(game.screen, game.frontend);
   try {
