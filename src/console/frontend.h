@@ -33,6 +33,11 @@ class Frontend {
   // *Read key now* then ends the program rather than let a polling loop spin.
   virtual bool InputHasEnded() const { return false; }
 
+  // Asked now and then while the script runs without reading keys (a long pass, or a
+  // game caught in an endless loop of jumps): whether the person has asked to end the
+  // program, by closing the window. A front end with a window keeps it responsive here.
+  virtual bool CloseRequested() { return false; }
+
   // Drops keys typed ahead (before the key wait of an error report).
   virtual void DiscardPendingKeys() {}
 

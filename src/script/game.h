@@ -125,6 +125,9 @@ struct Game {
 
   Tracer* tracer = nullptr;  // --trace; nullptr when off
 
+  // Items read since the front end was last asked whether to stop (CloseRequested).
+  uint32_t items_since_close_check = 0;
+
   std::shared_ptr<LabelIndexCache> label_indexes;  // made by the first jump
 };
 

@@ -484,6 +484,13 @@ Next Pass(Game& game, CommandPlace& place) {
     place.file_name = in.display_name();
     place.bytes = in.bytes();
     place.position = in.position();
+    // A game caught in an endless loop of jumps reads no key and never returns to the
+    // prompt: now and then the front end is asked whether the window was closed.
+    constexpr uint32_t kItemsBetweenCloseChecks = 1u << 16;
+    if (++game.items_since_close_check >= kItemsBetweenCloseChecks) {
+      game.items_since_close_check = 0;
+      if (game.frontend.CloseRequested()) throw InputEnded();
+    }
     reader.CurrentItem = ReadTextItem(game);
     for (int test = chain.Next(reader.CurrentItem, 0); test < kNoCommand;
          test = chain.Next(reader.CurrentItem, test + 1)) {

@@ -284,5 +284,15 @@ TEST(PassTest, TracesTheCommandsOfTheLoop) {
   EXPECT_EQ(recorder.Count("FINALIZA -> full entry"), 1);
 }
 
+// A game caught in an endless loop of jumps never reads a key: closing its window must
+// still end the program, as at the prompt.
+TEST(PassTest, AnEndlessLoopEndsWhenTheWindowIsClosed) {
+  GameFixture g;
+  g.Write("aventura.i", Lines({".VUELTA.", "SALTA", "VUELTA"}));
+  g.keys().set_close_requested(true);
+  EXPECT_THROW(RunScriptPass(g.game()), InputEnded);
+  EXPECT_EQ(g.keys().close_checks(), 1);
+}
+
 }  // namespace
 }  // namespace candil

@@ -41,6 +41,9 @@ class TestFrontend : public Frontend, public ScreenListener {
   // --- Settings ------------------------------------------------------------------
   void set_interactive(bool interactive) { interactive_ = interactive; }
   void set_confirm_answer(bool answer) { confirm_answer_ = answer; }
+  // Whether CloseRequested says the window was closed; counts the questions.
+  void set_close_requested(bool closed) { close_requested_ = closed; }
+  int close_checks() const { return close_checks_; }
 
   // --- What happened ---------------------------------------------------------------
   // Rows as they were left, UTF-8, trailing blanks removed.
@@ -63,6 +66,10 @@ class TestFrontend : public Frontend, public ScreenListener {
   bool Interactive() const override { return interactive_; }
   bool InputHasEnded() const override { return queue_.empty(); }
   bool Confirm(Screen& screen, const std::string& question_utf8) override;
+  bool CloseRequested() override {
+    ++close_checks_;
+    return close_requested_;
+  }
   void ShowFatalReport(Screen& screen) override;
 
   // --- ScreenListener ----------------------------------------------------------------
@@ -73,6 +80,8 @@ class TestFrontend : public Frontend, public ScreenListener {
   std::deque<std::optional<Key>> queue_;  // nullopt: the no-key marker
   bool interactive_ = false;
   bool confirm_answer_ = false;
+  bool close_requested_ = false;
+  int close_checks_ = 0;
   std::vector<std::string> transcript_;
   std::vector<std::string> questions_;
   int beeps_ = 0;

@@ -46,6 +46,12 @@ class WindowFrontend : public Frontend {
   void Beep() override;
   bool Interactive() const override { return true; }
   bool InputHasEnded() const override { return closed_; }
+  // Takes the events that came while the script ran (keys stay waiting), so that the
+  // window answers and its close button works even in a game's endless loop.
+  bool CloseRequested() override {
+    DrainEvents();
+    return closed_;
+  }
   // The question in a box over the screen as it is (the game's screen is left as it
   // was); y or s is yes, n or Esc no, and so is closing the window.
   bool Confirm(Screen& screen, const std::string& question_utf8) override;
