@@ -54,9 +54,10 @@ TerminalFrame TextFrame(const Screen& screen, int width, int height) {
 
 TerminalFrame GraphicsFrame(const Screen& screen, int width, int height) {
   TerminalFrame frame(width, height);
-  const int scale = std::max(1, std::min(width / kAreaColumns, height / kAreaRows));
-  const int area_width = kAreaColumns * scale, area_height = kAreaRows * scale;
-  const int left = (width - area_width) / 2, top = (height - area_height) / 2;
+  const CellArea area = GraphicsArea(width, height);
+  const int scale = area.width / kAreaColumns;
+  const int area_width = area.width, area_height = area.height;
+  const int left = area.left, top = area.top;
 
   const std::vector<Rgb> picture = ScalePicture(screen.pixels(), Screen::kWidth, Screen::kHeight,
                                                 screen.palette(), area_width, area_height * 2);
@@ -113,6 +114,24 @@ TerminalFrame ComposeFrame(const Screen& screen, int width, int height) {
   if (!TerminalLargeEnough(width, height)) return SizeRequest(width, height);
   if (screen.kind() == ScreenKind::kGraphics) return GraphicsFrame(screen, width, height);
   return TextFrame(screen, width, height);
+}
+
+CellArea GraphicsArea(int width, int height) {
+  const int scale = std::max(1, std::min(width / kAreaColumns, height / kAreaRows));
+  const int area_width = kAreaColumns * scale, area_height = kAreaRows * scale;
+  return CellArea{(width - area_width) / 2, (height - area_height) / 2, area_width, area_height};
+}
+
+void BlankArea(TerminalFrame& frame, const CellArea& area) {
+  const int right = std::min(area.left + area.width, frame.width);
+  const int bottom = std::min(area.top + area.height, frame.height);
+  for (int y = std::max(area.top, 0); y < bottom; ++y) {
+    for (int x = std::max(area.left, 0); x < right; ++x) frame.at(x, y) = TerminalCell{};
+  }
+  if (frame.cursor_x >= area.left && frame.cursor_x < right && frame.cursor_y >= area.top &&
+      frame.cursor_y < bottom) {
+    frame.cursor_x = frame.cursor_y = -1;
+  }
 }
 
 void OverlayBottomLine(TerminalFrame& frame, std::u32string_view text) {

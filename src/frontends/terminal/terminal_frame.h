@@ -68,6 +68,17 @@ bool TerminalLargeEnough(int width, int height);
 // Too small: one line asking for a terminal of 80x25, the rest blank, no cursor.
 TerminalFrame ComposeFrame(const Screen& screen, int width, int height);
 
+// The cells the graphics screen takes on a terminal of width x height cells (at
+// least 80x25): the largest whole multiple of 80x25 that fits, centred.
+struct CellArea {
+  int left = 0, top = 0, width = 0, height = 0;  // in cells
+};
+CellArea GraphicsArea(int width, int height);
+
+// Blanks `area` of the frame (black) and hides a cursor inside it: where the whole
+// picture, its text and the cursor are drawn as one sixel image over the frame.
+void BlankArea(TerminalFrame& frame, const CellArea& area);
+
 // Lays `text` over the bottom row of the frame (black on light grey, the row filled
 // to its end, cut at its end) and puts the cursor after it: the yes/no question.
 void OverlayBottomLine(TerminalFrame& frame, std::u32string_view text);

@@ -7,15 +7,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "frontends/terminal/key_translation.h"
+#include "frontends/terminal/sixel_encoder.h"
+#include "frontends/terminal/sixel_support.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/terminal/terminal_painter.h"
 
@@ -198,8 +202,8 @@ bool InputGone(int failures) {
 
 class TerminalFrontend final : public Frontend {
  public:
-  TerminalFrontend(SCREEN* session, std::unique_ptr<TerminalPainter> painter)
-      : session_(session), painter_(std::move(painter)) {}
+  TerminalFrontend(SCREEN* session, std::unique_ptr<TerminalPainter> painter, SixelSupport sixel)
+      : session_(session), painter_(std::move(painter)), sixel_(sixel) {}
 
   ~TerminalFrontend() override {
     GiveTerminalBack();
@@ -213,8 +217,18 @@ class TerminalFrontend final : public Frontend {
       return;
     }
     TerminalFrame frame = ComposeFrame(screen, COLS, LINES);
+    const std::string picture = SixelImage(screen);
+    if (!picture.empty()) BlankArea(frame, GraphicsArea(COLS, LINES));
     if (!question_.empty()) OverlayBottomLine(frame, question_);
-    painter_->Paint(frame, repaint_);
+    // A sixel picture is not in any cell, so that only a full repaint wipes it; and
+    // a full repaint wipes it, so that it must be drawn again after one.
+    const bool full = repaint_ || (!shown_picture_.empty() && picture.empty());
+    const bool resized = COLS != shown_width_ || LINES != shown_height_;
+    painter_->Paint(frame, full);
+    if (!picture.empty() && (full || resized || picture != shown_picture_)) {
+      WriteToTerminal(picture);
+    }
+    shown_picture_ = picture;
     presented_ = true;
     repaint_ = false;
     shown_changes_ = screen.change_count();
@@ -306,8 +320,39 @@ class TerminalFrontend final : public Frontend {
     }
   }
 
+  // The graphics screen as one sixel image placed over the frame's blank picture
+  // area, the cursor saved and put back around it (ESC 7, ESC 8) so that curses
+  // still knows where it is; empty when the terminal shows no sixel or the picture would not fit.
+  std::string SixelImage(const Screen& screen) const {
+    if (!sixel_.available || screen.kind() != ScreenKind::kGraphics ||
+        !TerminalLargeEnough(COLS, LINES)) {
+      return {};
+    }
+    const CellArea area = GraphicsArea(COLS, LINES);
+    const std::optional<SixelPlacement> place =
+        PlaceSixel(sixel_, area.left, area.top, area.width, area.height, LINES);
+    if (!place) return {};
+    std::string out = "\0337\x1b[" + std::to_string(place->row + 1) + ';' +
+                      std::to_string(place->column + 1) + 'H';
+    out += EncodeSixel(SixelPicture(screen), Screen::kWidth, Screen::kHeight, screen.palette(),
+                       place->scale);
+    out += "\0338";
+    return out;
+  }
+
+  static void WriteToTerminal(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // the terminal is gone; nothing more can be shown
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
   SCREEN* session_;
   std::unique_ptr<TerminalPainter> painter_;
+  SixelSupport sixel_;
+  std::string shown_picture_;  // the sixel image last drawn, empty when none is shown
   bool presented_ = false, repaint_ = true, input_ended_ = false;
   uint64_t shown_changes_ = 0;
   int shown_width_ = 0, shown_height_ = 0;
@@ -324,6 +369,9 @@ std::unique_ptr<Frontend> MakeTerminalFrontend() {
     return nullptr;
   }
   UseUtf8Characters();
+  // Asked while the terminal is still as the shell left it: curses would take the
+  // answer for keys.
+  const SixelSupport sixel = DetectSixelSupport(STDIN_FILENO, STDOUT_FILENO);
   // Ours before curses starts, so that curses leaves SIGINT, SIGTERM and SIGTSTP to us.
   InstallSignalHandlers();
   const char* term = std::getenv("TERM");
@@ -357,7 +405,7 @@ std::unique_ptr<Frontend> MakeTerminalFrontend() {
   g_reset_colours = true_colour;
   std::unique_ptr<TerminalPainter> painter =
       true_colour ? MakeTrueColourPainter(STDOUT_FILENO) : MakeCursesPainter();
-  return std::make_unique<TerminalFrontend>(session, std::move(painter));
+  return std::make_unique<TerminalFrontend>(session, std::move(painter), sixel);
 }
 
 }  // namespace candil

@@ -1,7 +1,8 @@
 #pragma once
 // The terminal front end: the game in any text terminal through ncursesw, with the
 // 16 colours (24-bit where the terminal says it has them), code page 437 shown as
-// Unicode, pictures as half blocks, and the old keyboard's key codes.
+// Unicode, pictures as half blocks (as sixel images where the terminal draws
+// them), and the old keyboard's key codes.
 
 #include <memory>
 

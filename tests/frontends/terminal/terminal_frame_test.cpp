@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "console/screen.h"
 
@@ -127,6 +128,27 @@ TEST(TerminalFrameTest, GraphicsScreenGrowsByWholeStepsOnALargerTerminal) {
   EXPECT_EQ(frame.at(9, 3).ch, kUpperHalfBlock);
   EXPECT_EQ(frame.cursor_y, 3);
   EXPECT_EQ(frame.cursor_x, 5 + 4 + 1);  // after the A: text cell (2, 2)
+}
+
+TEST(TerminalFrameTest, ASixelPictureGetsItsAreaBlankAndTheCursorHidden) {
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  screen.Put("A");
+  screen.set_cursor_visible(true);
+  const CellArea area = GraphicsArea(170, 52);
+  EXPECT_EQ(area.left, 5);
+  EXPECT_EQ(area.top, 1);
+  EXPECT_EQ(area.width, 160);
+  EXPECT_EQ(area.height, 50);
+
+  TerminalFrame frame = ComposeFrame(screen, 170, 52);
+  frame.at(0, 0).ch = U'x';  // outside the area: kept
+  BlankArea(frame, area);
+  EXPECT_EQ(frame.at(0, 0).ch, U'x');
+  for (const auto& [x, y] : {std::pair{5, 1}, {6, 1}, {164, 50}}) {
+    EXPECT_EQ(frame.at(x, y), TerminalCell{}) << x << "," << y;
+  }
+  EXPECT_FALSE(frame.cursor_shown());
 }
 
 TEST(TerminalFrameTest, TheQuestionCoversTheBottomRowAndTakesTheCursor) {
