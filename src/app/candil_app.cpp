@@ -1,11 +1,9 @@
 #include "app/candil_app.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "app/file_tracer.h"
 #include "app/frontend_choice.h"
@@ -15,6 +13,7 @@
 #include "app/session.h"
 #include "app/transcript.h"
 #include "app/walkthrough_test.h"
+#include "app/whole_file.h"
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "console/screenshot.h"
@@ -22,18 +21,6 @@
 #include "script/game.h"
 
 namespace candil {
-
-namespace {
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-}  // namespace
 
 int RunCandil(int argc, char** argv) {
   ParsedOptions parsed = ParseOptions(argc, argv);

@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <regex>
 #include <sstream>
 
 #include "app/session.h"
+#include "app/whole_file.h"
 #include "console/screen.h"
 #include "core/files.h"
 #include "frontends/plain/plain_frontend.h"
@@ -187,15 +187,13 @@ std::vector<WalkthroughTest> ParseWalkthrough(const std::string& utf8, std::stri
 
 int RunWalkthroughTests(const std::string& test_file, const std::string& game_dir,
                         TimeOfDay clock, std::ostream& out) {
-  std::ifstream file(test_file, std::ios::binary);
-  if (!file) {
+  const std::optional<std::string> content = ReadWholeFile(test_file);
+  if (!content) {
     out << "candil: " << test_file << ": cannot be read\n";
     return 2;
   }
-  std::stringstream content;
-  content << file.rdbuf();
   std::string error;
-  std::vector<WalkthroughTest> tests = ParseWalkthrough(content.str(), &error);
+  std::vector<WalkthroughTest> tests = ParseWalkthrough(*content, &error);
   if (!error.empty()) {
     out << test_file << ":" << error << "\n";
     return 2;
