@@ -45,6 +45,7 @@ function(candil_tests)
   endif()
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${ARG_NAME} PRIVATE
     CANDIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CANDIL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/pictures/fixtures")

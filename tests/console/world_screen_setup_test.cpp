@@ -7,19 +7,12 @@
 
 #include "core/errors.h"
 #include "frontends/test/test_frontend.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
 
-ErrorCode CodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& e) {
-    return e.code();
-  }
-  ADD_FAILURE() << "no error";
-  return ErrorCode::kOverflow;
-}
+using testing::CodeOf;
 
 TitleLineState Title(const char* text, Number fg, Number bg) {
   TitleLineState title;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
@@ -18,15 +19,7 @@ InputBytes Bytes(const std::string& bytes) {
   return InputBytes(std::make_shared<const std::string>(bytes), "test");
 }
 
-ErrorCode CodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& e) {
-    return e.code();
-  }
-  ADD_FAILURE() << "no error";
-  return ErrorCode::kIllegalFunctionCall;
-}
+using testing::CodeOf;
 
 // Reads fields of the kinds in `kinds` (T text, N number, I integer); numbers are
 // shown as their NumberText so that one list holds both.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
@@ -16,15 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-ErrorCode CodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& e) {
-    return e.code();
-  }
-  ADD_FAILURE() << "no error";
-  return ErrorCode::kIllegalFunctionCall;
-}
+using testing::CodeOf;
 
 class TempFolder : public ::testing::Test {
  protected:
