@@ -78,8 +78,7 @@ int RunCandil(int argc, char** argv) {
   }
 
   FileTable files{GameFolder(options.game_dir)};
-  std::unique_ptr<Clock> clock =
-      options.clock ? MakeFixedClock(*options.clock) : MakeSystemClock();
+  std::unique_ptr<Clock> clock = options.clock ? MakeFixedClock(*options.clock) : MakeSystemClock();
   Game game(screen, frontend, files, *clock);
   game.tracer = tracer.get();
   game.command_policy = options.allow_commands  ? CommandPolicy::kAllow

@@ -37,8 +37,8 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
     case UiChoice::kAuto:
     case UiChoice::kPlain: {
       bool out_is_terminal = isatty(STDOUT_FILENO) != 0;
-      chosen->frontend = MakePlainFrontend(screen, std::cin, std::cout,
-                                           isatty(STDIN_FILENO) != 0, out_is_terminal);
+      chosen->frontend = MakePlainFrontend(screen, std::cin, std::cout, isatty(STDIN_FILENO) != 0,
+                                           out_is_terminal);
       // In a terminal the report is on stdout already; elsewhere stdout may be a file.
       chosen->report_on_stderr = !out_is_terminal;
       chosen->plain = true;

@@ -21,25 +21,31 @@ namespace {
 
 // The script's command keywords, for the near-miss warnings ("Finaliza").
 constexpr std::array<std::string_view, 50> kKeywords = {
-    "PREGUNTA",    "PREGUNTA.OB",  "E",           "SI=",          "SI<",
-    "SI>",         "VALOR.T",      "VALOR.N",     "LOCALIDAD",    "FINALIZA",
-    "FINALIZAx",   "xFINALIZAx",   "TERMINA",     "SALTA",        "CARGA",
-    "LOCALIDADx",  "PAUSA",        "CARGAx",      "LOCALIDADz",   "PREGUNTAx",
-    "PREGUNTA.**", "**.PREGUNTA",  "PREGUNTAx.**", "**.PREGUNTAx", "xPREGUNTA+",
-    "xPREGUNTA-",  "MODOtexto",    "E_",          "tPREGUNTAt",   "LIMPIAtexto",
-    "INACTIVA",    "ACTIVA",       "SUPERACTIVA", "lPREGUNTA",    "t-tPREGUNTA",
-    "CambiaCOLOR.papel-texto",     "FINALIZAm",   "ASIGNA",       "mPREGUNTA",
-    "mFINALIZA",   "PREGUNTA.f",   "TERMINA.f",   "E_.f",         "E.f",
-    "CARGAi+",     "CARGAi-",      "CARGAi-.PCX", "CARGAi+.PCX",  "MAYUSCULA",
-    "MINUSCULA",
+    "PREGUNTA",    "PREGUNTA.OB",  "E",
+    "SI=",         "SI<",          "SI>",
+    "VALOR.T",     "VALOR.N",      "LOCALIDAD",
+    "FINALIZA",    "FINALIZAx",    "xFINALIZAx",
+    "TERMINA",     "SALTA",        "CARGA",
+    "LOCALIDADx",  "PAUSA",        "CARGAx",
+    "LOCALIDADz",  "PREGUNTAx",    "PREGUNTA.**",
+    "**.PREGUNTA", "PREGUNTAx.**", "**.PREGUNTAx",
+    "xPREGUNTA+",  "xPREGUNTA-",   "MODOtexto",
+    "E_",          "tPREGUNTAt",   "LIMPIAtexto",
+    "INACTIVA",    "ACTIVA",       "SUPERACTIVA",
+    "lPREGUNTA",   "t-tPREGUNTA",  "CambiaCOLOR.papel-texto",
+    "FINALIZAm",   "ASIGNA",       "mPREGUNTA",
+    "mFINALIZA",   "PREGUNTA.f",   "TERMINA.f",
+    "E_.f",        "E.f",          "CARGAi+",
+    "CARGAi-",     "CARGAi-.PCX",  "CARGAi+.PCX",
+    "MAYUSCULA",   "MINUSCULA",
 };
 
 constexpr std::array<std::string_view, 10> kActivationWords = {
     "SALIDAS", "EXAMINAR", "COGER", "DEJAR", "NORTE", "SUR", "ESTE", "OESTE", "FIN", "MSJ2"};
 
 // The E forms that read a number item after their text.
-constexpr std::array<std::string_view, 6> kNumberedPrintForms = {
-    "LOCALIDAD", "PILA.T1", "PILA.T2", "PILA.T3", "PILA.GT", "PILA.T4"};
+constexpr std::array<std::string_view, 6> kNumberedPrintForms = {"LOCALIDAD", "PILA.T1", "PILA.T2",
+                                                                 "PILA.T3",   "PILA.GT", "PILA.T4"};
 
 bool Contains(auto& list, std::string_view word) {
   return std::find(list.begin(), list.end(), word) != list.end();
@@ -188,9 +194,8 @@ class GameChecker {
                      const std::string& bytes, const LineTable& lines) {
     for (std::size_t s = 0; s < sections.size(); ++s) {
       const Text& keyword = sections[s].keyword;
-      bool texts = keyword == "LOCALIDADES" || keyword == "NOBJETOS" ||
-                   keyword == "DOBJETOS" || StartsWith(keyword, "MSJ") ||
-                   StartsWith(keyword, "TITULO");
+      bool texts = keyword == "LOCALIDADES" || keyword == "NOBJETOS" || keyword == "DOBJETOS" ||
+                   StartsWith(keyword, "MSJ") || StartsWith(keyword, "TITULO");
       if (!texts) continue;
       std::size_t end = s + 1 < sections.size() ? sections[s + 1].position : bytes.size();
       int first = lines.LineOf(sections[s].position);
@@ -295,17 +300,16 @@ class GameChecker {
            keyword + ": label ." + Quote(label) + ". not found in " + Quote(file.name));
   }
 
-  void VocabularyRow(const ScriptFile& file, int line, const Text& keyword, Number row,
-                     bool noun) {
+  void VocabularyRow(const ScriptFile& file, int line, const Text& keyword, Number row, bool noun) {
     if (!world_loaded_) return;
     const IndexedTable<candil::VocabularyRow>& table = noun ? world_.NounTable : world_.VerbTable;
     int64_t r = RoundHalfEven(row);
     if (table.Contains(r)) return;
     Report(file.name, line, false,
            keyword + ": " + (noun ? "noun" : "verb") + " row " + std::to_string(r) +
-               (table.exists() ? " is beyond the vocabulary's " + std::to_string(table.size()) +
-                                     " rows"
-                               : " of a vocabulary that base.i does not give") +
+               (table.exists()
+                    ? " is beyond the vocabulary's " + std::to_string(table.size()) + " rows"
+                    : " of a vocabulary that base.i does not give") +
                " (it never matches)");
   }
 

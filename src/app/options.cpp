@@ -14,8 +14,9 @@ std::string VersionLine() { return std::string("Candil ") + kVersion; }
 ParsedOptions ParseOptions(int argc, char** argv) {
   ParsedOptions parsed;
   Options& o = parsed.options;
-  CLI::App app{"Candil - plays the Spanish text adventures of an old DOS adventure system.\n"
-               "GAME_DIR is the folder of base.i and aventura.i."};
+  CLI::App app{
+      "Candil - plays the Spanish text adventures of an old DOS adventure system.\n"
+      "GAME_DIR is the folder of base.i and aventura.i."};
   app.set_version_flag("--version", VersionLine());
   app.footer(
       "Exit status: 0 for every normal end, 1 after a run-time error, 2 for a usage error.\n"

@@ -21,8 +21,8 @@ namespace {
 int LineOfLastField(const InputBytes& in) {
   const std::string& bytes = *in.bytes();
   std::size_t end = in.position();
-  while (end > 0 && (bytes[end - 1] == '\r' || bytes[end - 1] == '\n' ||
-                     bytes[end - 1] == ',' || bytes[end - 1] == ' ')) {
+  while (end > 0 && (bytes[end - 1] == '\r' || bytes[end - 1] == '\n' || bytes[end - 1] == ',' ||
+                     bytes[end - 1] == ' ')) {
     --end;
   }
   return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + end, '\r'));

@@ -185,8 +185,8 @@ std::vector<WalkthroughTest> ParseWalkthrough(const std::string& utf8, std::stri
   return tests;
 }
 
-int RunWalkthroughTests(const std::string& test_file, const std::string& game_dir,
-                        TimeOfDay clock, std::ostream& out) {
+int RunWalkthroughTests(const std::string& test_file, const std::string& game_dir, TimeOfDay clock,
+                        std::ostream& out) {
   const std::optional<std::string> content = ReadWholeFile(test_file);
   if (!content) {
     out << "candil: " << test_file << ": cannot be read\n";
@@ -211,8 +211,8 @@ int RunWalkthroughTests(const std::string& test_file, const std::string& game_di
       out << "PASS " << test.name << "\n";
     } else {
       ++failed;
-      out << "FAIL " << test.name << " (" << test_file << ":" << test.line_number << "): "
-          << failure << "\n";
+      out << "FAIL " << test.name << " (" << test_file << ":" << test.line_number
+          << "): " << failure << "\n";
     }
   }
   out << passed << " passed, " << failed << " failed\n";

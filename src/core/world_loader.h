@@ -11,8 +11,8 @@ namespace candil {
 class WorldSetupSteps {
  public:
   virtual ~WorldSetupSteps() = default;
-  virtual void ShowTitleAtTop(const TitleLineState& title) = 0;     // TITULO
-  virtual void ShowTitleAtBottom(const TitleLineState& title) = 0;  // TITULOBAJO
+  virtual void ShowTitleAtTop(const TitleLineState& title) = 0;                // TITULO
+  virtual void ShowTitleAtBottom(const TitleLineState& title) = 0;             // TITULOBAJO
   virtual void ApplyTextColour(Number text_colour, Number graphics_mode) = 0;  // INICIO
   virtual void SwitchToGraphics() = 0;  // the pending graphics value "NO"
   virtual void KeyPause() = 0;          // PAUSA

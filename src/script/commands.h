@@ -29,30 +29,30 @@ void CommandCondition(Game& game, char op);
 void CommandActivation(Game& game, int mode);
 
 // --- Input matching ------------------------------------------------------------------
-void CommandAsk(Game& game);             // PREGUNTA: ArgText, ArgLabel
-void CommandAskObject(Game& game);       // PREGUNTA.OB: ArgText, ArgColumn, ArgLabel..3
-void CommandAskPrefix(Game& game);       // PREGUNTA.**: ArgText, ArgLabel
-void CommandAskSuffix(Game& game);       // **.PREGUNTA: ArgText, ArgLabel
-void CommandAskVocabulary(Game& game);   // PREGUNTAx: ArgNumber, ArgNumber2, ArgLabel
-void CommandAskVerbPrefix(Game& game);   // PREGUNTAx.**: ArgNumber2, ArgLabel
-void CommandAskNounSuffix(Game& game);   // **.PREGUNTAx: ArgNumber, ArgLabel
-void CommandAskVerbWord(Game& game);     // xPREGUNTA+: ArgNumber, ArgText, ArgLabel
-void CommandAskWordNoun(Game& game);     // xPREGUNTA-: ArgText, ArgNumber, ArgLabel
-void CommandAskWordList(Game& game);     // lPREGUNTA: reads count, words, label itself
-void CommandKeyMenu(Game& game);         // t-tPREGUNTA: ArgCount; reads the pairs itself
+void CommandAsk(Game& game);            // PREGUNTA: ArgText, ArgLabel
+void CommandAskObject(Game& game);      // PREGUNTA.OB: ArgText, ArgColumn, ArgLabel..3
+void CommandAskPrefix(Game& game);      // PREGUNTA.**: ArgText, ArgLabel
+void CommandAskSuffix(Game& game);      // **.PREGUNTA: ArgText, ArgLabel
+void CommandAskVocabulary(Game& game);  // PREGUNTAx: ArgNumber, ArgNumber2, ArgLabel
+void CommandAskVerbPrefix(Game& game);  // PREGUNTAx.**: ArgNumber2, ArgLabel
+void CommandAskNounSuffix(Game& game);  // **.PREGUNTAx: ArgNumber, ArgLabel
+void CommandAskVerbWord(Game& game);    // xPREGUNTA+: ArgNumber, ArgText, ArgLabel
+void CommandAskWordNoun(Game& game);    // xPREGUNTA-: ArgText, ArgNumber, ArgLabel
+void CommandAskWordList(Game& game);    // lPREGUNTA: reads count, words, label itself
+void CommandKeyMenu(Game& game);        // t-tPREGUNTA: ArgCount; reads the pairs itself
 
 // --- Screen, keys, side files, external commands, pictures ------------------------------
-void CommandTextMode(Game& game);     // MODOtexto
-void CommandClearText(Game& game);    // LIMPIAtexto
-void CommandChangeColour(Game& game); // CambiaCOLOR.papel-texto: ArgCount, TextColour read
-void CommandPause(Game& game);        // PAUSA
-void CommandKeyJump(Game& game);      // tPREGUNTAt: ArgKey, ArgLabel, ArgOtherLabel
-void CommandReadLine(Game& game);     // mPREGUNTA
-void CommandRun(Game& game);          // CARGAx: ArgCommand
-void CommandSideInput(Game& game);    // PREGUNTA.f
-void CommandSideClose(Game& game);    // TERMINA.f
-void CommandSideAppend(Game& game);   // E_.f
-void CommandSideWrite(Game& game);    // E.f
+void CommandTextMode(Game& game);      // MODOtexto
+void CommandClearText(Game& game);     // LIMPIAtexto
+void CommandChangeColour(Game& game);  // CambiaCOLOR.papel-texto: ArgCount, TextColour read
+void CommandPause(Game& game);         // PAUSA
+void CommandKeyJump(Game& game);       // tPREGUNTAt: ArgKey, ArgLabel, ArgOtherLabel
+void CommandReadLine(Game& game);      // mPREGUNTA
+void CommandRun(Game& game);           // CARGAx: ArgCommand
+void CommandSideInput(Game& game);     // PREGUNTA.f
+void CommandSideClose(Game& game);     // TERMINA.f
+void CommandSideAppend(Game& game);    // E_.f
+void CommandSideWrite(Game& game);     // E.f
 // CARGAi+, CARGAi-, CARGAi-.PCX, CARGAi+.PCX: ArgPicture read.
 void CommandPicture(Game& game, bool pcx, bool whole_screen);
 

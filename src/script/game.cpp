@@ -29,7 +29,8 @@ Text IncludeStack::Pop() {
 uint8_t MemoryWindow::Read(uint16_t address) const {
   if (screen_ != nullptr) {
     // Bytes 64,000 and above are not shown, but still read back what was written.
-    return address < Screen::kPixels ? screen_->pixels()[address] : spill_[address - Screen::kPixels];
+    return address < Screen::kPixels ? screen_->pixels()[address]
+                                     : spill_[address - Screen::kPixels];
   }
   return data_[address];
 }

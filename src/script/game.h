@@ -42,11 +42,11 @@ struct PlayerInput {
 // The shared argument slots: a slot keeps its value until the next command writes it,
 // and several commands read what an earlier one left. Keep them shared.
 struct ScriptArgs {
-  Text ArgText, ArgLabel, ArgLabel2, ArgLabel3, ArgPrint, ArgRegister, ArgSource,
-      ArgValueText, ArgOtherLabel, ArgCommand, ArgPicture, ArgSideText;
+  Text ArgText, ArgLabel, ArgLabel2, ArgLabel3, ArgPrint, ArgRegister, ArgSource, ArgValueText,
+      ArgOtherLabel, ArgCommand, ArgPicture, ArgSideText;
   std::array<Text, 4> ArgWord;  // ArgWord2 .. ArgWord5 at 0..3
-  Number ArgNumber = 0, ArgNumber2 = 0, ArgColumn = 0, ArgIndex = 0, ArgValue = 0,
-         ArgFrom = 0, ArgTo = 0, ArgKey = 0, ArgCount = 0;
+  Number ArgNumber = 0, ArgNumber2 = 0, ArgColumn = 0, ArgIndex = 0, ArgValue = 0, ArgFrom = 0,
+         ArgTo = 0, ArgKey = 0, ArgCount = 0;
 };
 
 // Names of the including files; slot 1 (index 0) is the top. Push drops slot 7.

@@ -8,11 +8,17 @@ namespace candil {
 namespace {
 
 TEST(InputScriptTest, KeysRoundTripThroughTheirTokens) {
-  const std::vector<std::optional<Key>> keys = {
-      Key::Char('a'),         Key::Char(0xA4) /* ñ */, Key::Char(keys::kEnter),
-      Key::Char(keys::kEsc),  Key::Extended(keys::kUp), Key::Extended(68) /* F10 */,
-      Key::Char('{'),         Key::Char(1),             Key::Extended(133),
-      std::nullopt,           Key::Char(keys::kBackspace)};
+  const std::vector<std::optional<Key>> keys = {Key::Char('a'),
+                                                Key::Char(0xA4) /* ñ */,
+                                                Key::Char(keys::kEnter),
+                                                Key::Char(keys::kEsc),
+                                                Key::Extended(keys::kUp),
+                                                Key::Extended(68) /* F10 */,
+                                                Key::Char('{'),
+                                                Key::Char(1),
+                                                Key::Extended(133),
+                                                std::nullopt,
+                                                Key::Char(keys::kBackspace)};
   std::string recording;
   for (const auto& key : keys) recording += KeyToken(key);
   EXPECT_EQ(recording, "a\xC3\xB1\n{Esc}{Up}{F10}{{{code:1}{scan:133}{none}{Backspace}");

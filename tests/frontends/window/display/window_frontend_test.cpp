@@ -67,8 +67,8 @@ class WindowFrontendTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // Of this process alone: the binary runs twice side by side, once per renderer.
-  std::filesystem::path folder_ = std::filesystem::path(::testing::TempDir()) /
-                                  ("window_test_" + std::to_string(getpid()));
+  std::filesystem::path folder_ =
+      std::filesystem::path(::testing::TempDir()) / ("window_test_" + std::to_string(getpid()));
   std::unique_ptr<WindowFrontend> frontend_;
 };
 
