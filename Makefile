@@ -5,10 +5,13 @@ JOBS ?= $(shell nproc)
 GAME ?= examples/candil
 UI ?=
 
-.PHONY: play test deps build build-asan bench clean
+.PHONY: play test deps test-deps build build-asan bench clean
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh packages.txt
+
+test-deps:
+	@tools/install-deps.sh packages.txt packages-test.txt
 
 build: deps
 	cmake --preset dev >/dev/null
@@ -21,11 +24,11 @@ build-asan: deps
 play: build
 	./build/dev/src/app/candil $(if $(UI),--ui $(UI)) $(GAME)
 
-test: build build-asan
+test: test-deps build build-asan
 	ctest --preset dev -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-bench: deps
+bench: test-deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	./build/release/bench/script_pass_bench

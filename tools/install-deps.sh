@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that are missing.
+# Installs the Debian packages of the given lists (default: packages.txt) that are missing.
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t wanted < <(grep -v '^\s*#' packages.txt | sed 's/\s.*//' | grep -v '^$')
+lists=("$@")
+[ ${#lists[@]} -gt 0 ] || lists=(packages.txt)
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v '^\s*#' | sed 's/\s.*//' | grep -v '^$')
 missing=()
 for pkg in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
