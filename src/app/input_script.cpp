@@ -139,7 +139,7 @@ Text InputScript::NextLine() {
 RecordReplayFrontend::RecordReplayFrontend(std::unique_ptr<Frontend> inner,
                                            std::optional<std::string> replay_utf8,
                                            const std::string& record_path, bool end_after_replay)
-    : inner_(std::move(inner)),
+    : ForwardingFrontend(std::move(inner)),
       end_after_replay_(end_after_replay),
       recording_(!record_path.empty()) {
   if (replay_utf8) replay_.emplace(std::move(*replay_utf8));
@@ -152,24 +152,24 @@ void RecordReplayFrontend::Record(const std::string& token) {
 
 bool RecordReplayFrontend::InputHasEnded() const {
   if (Replaying()) return false;
-  return Ended() || inner_->InputHasEnded();
+  return Ended() || inner().InputHasEnded();
 }
 
 void RecordReplayFrontend::DiscardPendingKeys() {
   // Keys of a recording were typed ahead on purpose: only the real keyboard drops them.
-  if (!Replaying() && !Ended()) inner_->DiscardPendingKeys();
+  if (!Replaying() && !Ended()) inner().DiscardPendingKeys();
 }
 
 std::optional<Key> RecordReplayFrontend::WaitKey(const Screen& screen) {
   while (Replaying()) {
-    inner_->Present(screen);
+    inner().Present(screen);
     if (std::optional<Key> key = replay_->NextKey()) {
       Record(KeyToken(key));
       return key;
     }
   }
   if (Ended()) return std::nullopt;
-  std::optional<Key> key = inner_->WaitKey(screen);
+  std::optional<Key> key = inner().WaitKey(screen);
   if (key) Record(KeyToken(key));
   return key;
 }
@@ -177,12 +177,12 @@ std::optional<Key> RecordReplayFrontend::WaitKey(const Screen& screen) {
 std::optional<Key> RecordReplayFrontend::PollKey(const Screen& screen) {
   std::optional<Key> key;
   if (Replaying()) {
-    inner_->Present(screen);
+    inner().Present(screen);
     key = replay_->NextKey();
   } else if (Ended()) {
     return std::nullopt;
   } else {
-    key = inner_->PollKey(screen);
+    key = inner().PollKey(screen);
   }
   Record(KeyToken(key));
   return key;
@@ -195,11 +195,11 @@ std::optional<Text> RecordReplayFrontend::ReadLine(Screen& screen, LineHistory& 
     // Shown as if typed, so the screen, a transcript and plain output all have it.
     screen.Put(*line);
     screen.NewLine();
-    inner_->Present(screen);
+    inner().Present(screen);
   } else if (Ended()) {
     return std::nullopt;
   } else {
-    line = inner_->ReadLine(screen, history);
+    line = inner().ReadLine(screen, history);
   }
   if (line) {
     std::string utf8 = Cp437ToUtf8(*line, false);

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "console/frontend.h"
+#include "console/forwarding_frontend.h"
 #include "console/keys.h"
 
 namespace candil {
@@ -36,31 +36,23 @@ class InputScript {
 // Wraps the real front end: feeds a recording first, records what the player gives.
 // When the recording is used up, the real front end takes over, or, when
 // `end_after_replay` (plain mode), the input ends.
-class RecordReplayFrontend : public Frontend {
+class RecordReplayFrontend : public ForwardingFrontend {
  public:
   RecordReplayFrontend(std::unique_ptr<Frontend> inner, std::optional<std::string> replay_utf8,
                        const std::string& record_path, bool end_after_replay);
   bool record_ok() const { return !recording_ || record_.good(); }
 
-  void Present(const Screen& screen) override { inner_->Present(screen); }
   std::optional<Key> WaitKey(const Screen& screen) override;
   std::optional<Key> PollKey(const Screen& screen) override;
   bool InputHasEnded() const override;
   void DiscardPendingKeys() override;
-  void Beep() override { inner_->Beep(); }
-  bool Interactive() const override { return inner_->Interactive(); }
   std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
-  bool Confirm(Screen& screen, const std::string& question_utf8) override {
-    return inner_->Confirm(screen, question_utf8);
-  }
-  void ShowFatalReport(Screen& screen) override { inner_->ShowFatalReport(screen); }
 
  private:
   bool Replaying() const { return replay_ && !replay_->AtEnd(); }
   bool Ended() const { return replay_ && replay_->AtEnd() && end_after_replay_; }
   void Record(const std::string& token);
 
-  std::unique_ptr<Frontend> inner_;
   std::optional<InputScript> replay_;
   bool end_after_replay_;
   bool recording_;

@@ -2,7 +2,17 @@
 // The seam between the interpreter and whatever shows it. The interpreter writes only
 // into the Screen and reads keys through this class; a front end presents the screen
 // and supplies keys. Every call happens on the one interpreter thread.
+//
+// The seam has a second half, ScreenListener (console/screen.h): the rows of the text
+// window pushed to a listener as the cursor leaves them. Front ends that write a
+// stream rather than show a screen (plain mode, the test front end, transcripts)
+// listen there instead of reading the screen in Present.
+//
+// A front end that wraps another derives from ForwardingFrontend, so that a call added
+// here reaches the wrapped one; add every new call to ForwardingFrontend and to the
+// table of seam calls in its test.
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -13,6 +23,9 @@
 namespace candil {
 
 class LineHistory;
+
+// Writes `message_utf8` to `out`, each of its lines after "candil: ".
+void WriteNotice(std::ostream& out, const std::string& message_utf8);
 
 class Frontend {
  public:
@@ -64,6 +77,12 @@ class Frontend {
   // The command has ended: take the terminal back; the next Present shows the screen
   // whole again.
   virtual void ResumeAfterCommand() {}
+
+  // One of Candil's own messages (a notice, the answer to one of its commands), UTF-8,
+  // possibly of several lines. It never enters the screen model, so that screenshots,
+  // snapshots and transcripts stay the game's. The default writes each line to stderr
+  // after "candil: ", as plain mode does.
+  virtual void Notice(const std::string& message_utf8);
 
   // A run-time error report is on the screen: keep it visible until a key (or the
   // window's close). Called only when Interactive().

@@ -25,6 +25,14 @@ class LineHistory {
 
 inline constexpr std::size_t kMaxLineLength = 255;
 
+// Edits one line in place at the cursor of `screen`, keys from `frontend.WaitKey`:
+// insert and overwrite (Ins), Backspace/Del, the cursor keys, Home/End, Esc clears,
+// Up/Down recall `history`. The line runs on over row ends like printed text and
+// scrolls the window when it needs a row below it; each row is told to the screen's
+// listener as it is left. At most 255 characters; nullopt when the input has ended.
+// The seam's default ReadLine.
+std::optional<Text> EditLine(Screen& screen, LineHistory& history, Frontend& frontend);
+
 // The check of step 2: the item, or nullopt when the line must be typed again.
 std::optional<Text> TakeLineItem(const Text& line);
 

@@ -24,8 +24,10 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-// Told about rows the cursor leaves, so that plain output and transcripts can write a
-// row once it is complete. `newline` is true when the row is left by a line end or a
+// The second half of the seam between the interpreter and a front end (the first is
+// Frontend): told about rows the cursor leaves, so that plain output, the test front
+// end and transcripts can write a row once it is complete, in the order the game
+// wrote them, without comparing screens. `newline` is true when the row is left by a line end or a
 // wrap (always written, even empty), false when left by a cursor move, a window set,
 // a clear or a switch (written only if something was printed on it since the cursor
 // came).

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "support/seam_probe.h"
+
 namespace candil {
 namespace {
 
@@ -38,6 +40,15 @@ TEST(InputScriptTest, LinesTakeTextUpToTheLineEnd) {
   EXPECT_EQ(replay.NextKey(), Key::Char(keys::kEnter));
   EXPECT_EQ(replay.NextLine(), "un {brace");  // a brace that starts no token is itself
   EXPECT_TRUE(replay.AtEnd());
+}
+
+// Without a recording to replay or a file to record into, the wrapper must be
+// invisible: a call it let fall to the seam's defaults would, for one, stop a closed
+// window from ending a looping game.
+TEST(RecordReplayFrontendTest, PassesEverySeamCallOnWhenNothingIsReplayed) {
+  testing::ExpectEverySeamCallForwarded([](std::unique_ptr<Frontend> inner) {
+    return std::make_unique<RecordReplayFrontend>(std::move(inner), std::nullopt, "", false);
+  });
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // A row is written once the cursor leaves it, trailing blanks removed; while input
 // is awaited the row so far (the prompt) is written without a line end. When stdin
 // is not a terminal every line read is echoed after its prompt, so the output reads
-// as a transcript of the session.
+// as a transcript of the session. Candil's own messages go to stderr (the seam's
+// default Notice), never into that transcript.
 
 #include <iosfwd>
 #include <memory>

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
 #include "frontends/terminal/key_translation.h"
@@ -209,6 +210,7 @@ class TerminalFrontend final : public Frontend {
     GiveTerminalBack();
     delscreen(session_);
     RestoreSignalHandlers();
+    WriteHeldNotices();
   }
 
   void Present(const Screen& screen) override {
@@ -270,11 +272,16 @@ class TerminalFrontend final : public Frontend {
 
   void ShowFatalReport(Screen& screen) override { NextKey(screen, true); }
 
+  // Until notices have a place on the screen of their own: held while curses owns the
+  // terminal (a write to stderr would tear its frame) and written once it is given back.
+  void Notice(const std::string& message_utf8) override { held_notices_.push_back(message_utf8); }
+
   // The command gets the terminal as the shell left it; curses takes it back at the
   // next refresh, and the whole frame is painted again over whatever it wrote.
   void SuspendForCommand() override {
     ResetColours();
     endwin();
+    WriteHeldNotices();
   }
   void ResumeAfterCommand() override {
     painter_->Resized();
@@ -282,6 +289,11 @@ class TerminalFrontend final : public Frontend {
   }
 
  private:
+  void WriteHeldNotices() {
+    for (const std::string& notice : held_notices_) Frontend::Notice(notice);
+    held_notices_.clear();
+  }
+
   // One key, or nullopt: none waiting (`wait` false) or the input has ended. Resizes
   // are dealt with on the way; while the terminal is too small the game waits and
   // keys typed blind are dropped.
@@ -357,6 +369,7 @@ class TerminalFrontend final : public Frontend {
   uint64_t shown_changes_ = 0;
   int shown_width_ = 0, shown_height_ = 0;
   std::u32string question_;
+  std::vector<std::string> held_notices_;
 };
 
 }  // namespace

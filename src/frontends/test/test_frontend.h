@@ -52,6 +52,8 @@ class TestFrontend : public Frontend, public ScreenListener {
   // cursor is on if something was written on it (without a line end).
   std::string Output() const;
   const std::vector<std::string>& questions() const { return questions_; }
+  // Candil's own messages, UTF-8, in the order given.
+  const std::vector<std::string>& notices() const { return notices_; }
   int beeps() const { return beeps_; }
   int presents() const { return presents_; }
   int fatal_reports() const { return fatal_reports_; }
@@ -70,6 +72,7 @@ class TestFrontend : public Frontend, public ScreenListener {
     ++close_checks_;
     return close_requested_;
   }
+  void Notice(const std::string& message_utf8) override { notices_.push_back(message_utf8); }
   void ShowFatalReport(Screen& screen) override;
 
   // --- ScreenListener ----------------------------------------------------------------
@@ -84,6 +87,7 @@ class TestFrontend : public Frontend, public ScreenListener {
   int close_checks_ = 0;
   std::vector<std::string> transcript_;
   std::vector<std::string> questions_;
+  std::vector<std::string> notices_;
   int beeps_ = 0;
   int presents_ = 0;
   int fatal_reports_ = 0;
