@@ -1,8 +1,10 @@
 #include "core/field_reader.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -176,6 +178,25 @@ double RadixNumber(std::string_view text, std::size_t i, int radix) {
   return result;
 }
 
+// The value of 0.DIGITS times ten to `power`, correctly rounded; false when it lies
+// beyond a double's range. Some C++ libraries (the WebAssembly one among them) have no
+// floating-point from_chars: strtod is the fallback, given an integer mantissa so that
+// no locale's decimal point can change the reading.
+bool DecimalValue(const std::string& digits, int64_t power, double* value) {
+#if defined(__cpp_lib_to_chars)
+  const std::string scientific = "0." + digits + "e" + std::to_string(power);
+  const auto result =
+      std::from_chars(scientific.data(), scientific.data() + scientific.size(), *value);
+  return result.ec != std::errc::result_out_of_range;
+#else
+  const std::string scientific =
+      digits + "e" + std::to_string(power - static_cast<int64_t>(digits.size()));
+  errno = 0;
+  *value = std::strtod(scientific.c_str(), nullptr);
+  return errno != ERANGE;
+#endif
+}
+
 }  // namespace
 
 Text FieldReader::ReadText(InputBytes& in) {
@@ -261,11 +282,7 @@ double NumberOf(std::string_view text) {
   if (!digits.empty()) {
     if (power > 400) throw RunTimeError(ErrorCode::kOverflow);
     if (power >= -400) {
-      std::string scientific = "0." + digits + "e" + std::to_string(power);
-      auto [ptr, error] =
-          std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
-      (void)ptr;
-      if (error == std::errc::result_out_of_range) {
+      if (!DecimalValue(digits, power, &value)) {
         if (power > 0) throw RunTimeError(ErrorCode::kOverflow);
         value = 0;
       }

@@ -1,8 +1,8 @@
 #include "script/registers.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "console/cp437.h"
 #include "core/errors.h"
@@ -123,7 +123,10 @@ double RandomDraw(Game& game, Number n) {
       ((static_cast<int64_t>(now.hours) * 60 + now.minutes) * 60 + now.seconds) * 100 +
       now.hundredths;
   float seconds = static_cast<float>(static_cast<double>(hundredths) / 100.0);
-  uint64_t bits = std::bit_cast<uint64_t>(static_cast<double>(seconds));
+  // memcpy, not std::bit_cast: the WebAssembly build's C++ library lacks the latter.
+  const double widened = static_cast<double>(seconds);
+  uint64_t bits = 0;
+  std::memcpy(&bits, &widened, sizeof bits);
   uint32_t folded = static_cast<uint32_t>(((bits >> 32) ^ (bits >> 48)) & 0xFFFF);
   uint64_t seed = (game.random_seed & 0xFFu) | (folded << 8);
   seed = (seed * 16598013u + 12820163u) & 0xFFFFFFu;
