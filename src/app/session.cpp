@@ -1,9 +1,7 @@
 #include "app/session.h"
 
 #include <algorithm>
-#include <chrono>
 #include <iostream>
-#include <thread>
 
 #include "console/console_writer.h"
 #include "console/cp437.h"
@@ -61,7 +59,7 @@ void ReportFatalError(Game& game, const std::string& report) {
       game.screen.NewLine();
       writer.Print(Text("Hit any key to return to system"), Separator::kNothing);
       game.frontend.Present(game.screen);
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      game.frontend.Pause(500);
       game.frontend.DiscardPendingKeys();
       game.frontend.ShowFatalReport(game.screen);
     }

@@ -23,6 +23,7 @@ class ForwardingFrontend : public Frontend {
   bool InputHasEnded() const override { return inner_->InputHasEnded(); }
   bool CloseRequested() override { return inner_->CloseRequested(); }
   void DiscardPendingKeys() override { inner_->DiscardPendingKeys(); }
+  void Pause(int milliseconds) override { inner_->Pause(milliseconds); }
   void Beep() override { inner_->Beep(); }
   bool Interactive() const override { return inner_->Interactive(); }
   std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override {

@@ -1,7 +1,9 @@
 #include "console/frontend.h"
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "console/line_input.h"
 
@@ -19,6 +21,10 @@ void WriteNotice(std::ostream& out, const std::string& message_utf8) {
 }
 
 void Frontend::Notice(const std::string& message_utf8) { WriteNotice(std::cerr, message_utf8); }
+
+void Frontend::Pause(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 bool Frontend::Confirm(Screen&, const std::string&) { return false; }
 

@@ -54,6 +54,10 @@ class Frontend {
   // Drops keys typed ahead (before the key wait of an error report).
   virtual void DiscardPendingKeys() {}
 
+  // Waits `milliseconds` without taking keys. A front end whose thread must not block
+  // (the browser page's) overrides it with a wait that lets its events run.
+  virtual void Pause(int milliseconds);
+
   virtual void Beep() = 0;
 
   // Whether a person is there: decides "Hit any key to return to system" and whether

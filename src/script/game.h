@@ -5,6 +5,7 @@
 // here it is one object passed by reference.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,8 +126,10 @@ struct Game {
 
   Tracer* tracer = nullptr;  // --trace; nullptr when off
 
-  // Items read since the front end was last asked whether to stop (CloseRequested).
+  // Items read since the clock was last read, and when the front end was last asked
+  // whether to stop (CloseRequested).
   uint32_t items_since_close_check = 0;
+  std::chrono::steady_clock::time_point last_close_check{};
 
   std::shared_ptr<LabelIndexCache> label_indexes;  // made by the first jump
 };

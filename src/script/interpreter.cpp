@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -485,11 +486,18 @@ Next Pass(Game& game, CommandPlace& place) {
     place.bytes = in.bytes();
     place.position = in.position();
     // A game caught in an endless loop of jumps reads no key and never returns to the
-    // prompt: now and then the front end is asked whether the window was closed.
-    constexpr uint32_t kItemsBetweenCloseChecks = 1u << 16;
-    if (++game.items_since_close_check >= kItemsBetweenCloseChecks) {
+    // prompt: every few milliseconds the front end is asked whether the window was
+    // closed. By time, not by a count of items: a browser page is frozen until asked,
+    // and a count long enough to cost nothing natively froze it for a sixth of a second.
+    constexpr uint32_t kItemsBetweenClockReads = 256;
+    constexpr auto kTimeBetweenCloseChecks = std::chrono::milliseconds(8);
+    if (++game.items_since_close_check >= kItemsBetweenClockReads) {
       game.items_since_close_check = 0;
-      if (game.frontend.CloseRequested()) throw InputEnded();
+      const auto now = std::chrono::steady_clock::now();
+      if (now - game.last_close_check >= kTimeBetweenCloseChecks) {
+        game.last_close_check = now;
+        if (game.frontend.CloseRequested()) throw InputEnded();
+      }
     }
     reader.CurrentItem = ReadTextItem(game);
     for (int test = chain.Next(reader.CurrentItem, 0); test < kNoCommand;
