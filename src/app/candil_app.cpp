@@ -16,8 +16,8 @@
 #include "app/whole_file.h"
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "console/screenshot.h"
 #include "core/files.h"
+#include "screenshot/screenshot.h"
 #include "script/game.h"
 
 namespace candil {

@@ -1,4 +1,4 @@
-#include "console/screenshot.h"
+#include "screenshot/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -14,6 +14,7 @@
 
 #include "console/cp437.h"
 #include "console/fonts.h"
+#include "console/screen_rgb.h"
 
 namespace candil {
 namespace {

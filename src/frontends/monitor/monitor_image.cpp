@@ -1,8 +1,8 @@
-#include "frontends/window/monitor_image.h"
+#include "frontends/monitor/monitor_image.h"
 
 #include <algorithm>
 
-#include "console/screenshot.h"
+#include "console/screen_rgb.h"
 
 namespace candil {
 

@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "console/cp437.h"
-#include "console/screenshot.h"
+#include "frontends/monitor/monitor_image.h"
 #include "frontends/window/key_mapping.h"
-#include "frontends/window/monitor_image.h"
 #include "frontends/window/sdl_window.h"
+#include "screenshot/screenshot.h"
 
 namespace candil {
 

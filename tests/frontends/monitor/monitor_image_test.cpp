@@ -1,4 +1,4 @@
-#include "frontends/window/monitor_image.h"
+#include "frontends/monitor/monitor_image.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "console/line_input.h"
 #include "console/screen.h"
-#include "frontends/window/monitor_image.h"
+#include "frontends/monitor/monitor_image.h"
 #include "golden_png.h"
 
 namespace candil {

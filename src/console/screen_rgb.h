@@ -1,0 +1,32 @@
+#pragma once
+// The screen model as a VGA card showed it, in RGB: what the window, the browser page
+// and the PNG screenshot all draw from.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace candil {
+
+// The text screen as a VGA card showed it: 80x25 cells of 8x16 pixels.
+inline constexpr int kTextScreenPixelWidth = 640;
+inline constexpr int kTextScreenPixelHeight = 400;
+
+// The 16 colours of the text attributes, 0xRRGGBB.
+const std::array<uint32_t, 16>& VgaTextColours();
+
+// Palette entry `index` as 0xRRGGBB, each 6-bit value v widened as (v << 2) | (v >> 4)
+// so that 63 becomes 255.
+uint32_t PaletteRgb(const std::array<uint8_t, 768>& palette, int index);
+
+// The text screen, 640x400 pixels of 0xRRGGBB in row order. Foreground colours
+// 16..31 blink: with `blink_phase_on` false their glyphs are not drawn. No cursor.
+// On the graphics screen: its pixels, doubled in both directions.
+std::vector<uint32_t> RenderTextScreenRgb(const Screen& screen, bool blink_phase_on);
+
+// The graphics screen's 320x200 pixels through its palette, 0xRRGGBB.
+std::vector<uint32_t> RenderGraphicsScreenRgb(const Screen& screen);
+
+}  // namespace candil
