@@ -3,13 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "candil_version.h"
+
 namespace candil {
 
-namespace {
-constexpr const char* kVersion = "0.1.0";
-}
-
-std::string VersionLine() { return std::string("Candil ") + kVersion; }
+std::string VersionLine() { return std::string("Candil ") + kCandilVersion; }
 
 ParsedOptions ParseOptions(int argc, char** argv) {
   ParsedOptions parsed;

@@ -36,7 +36,7 @@ struct ParsedOptions {
 };
 ParsedOptions ParseOptions(int argc, char** argv);
 
-// "Candil 0.1.0"
+// "Candil " and the project's version, as --version shows it.
 std::string VersionLine();
 
 }  // namespace candil

@@ -3,13 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "candil_version.h"
 #include "console/console_writer.h"
 #include "core/errors.h"
 #include "core/field_reader.h"
-
-#ifndef CANDIL_VERSION
-#error "CANDIL_VERSION comes from the build (the project version)"
-#endif
 
 namespace candil {
 
@@ -112,7 +109,7 @@ bool LoadGame(Game& game) {
 void ShowVersion(Game& game) {
   ConsoleWriter writer(game.screen);
   writer.Print(Text("Candil "));
-  writer.Print(Text(CANDIL_VERSION " "));
+  writer.Print(Text(kCandilVersion) + " ");
   writer.Print(Text("int\x82rprete de aventuras conversacionales"), Separator::kEnd);
   // The old banner's date line, kept as it was: 10 is printed as a number, with its
   // blanks around it.
