@@ -332,6 +332,7 @@ void FileTable::Open(int number, const Text& name, FileMode mode) {
     }
     case FileMode::kOutput:
     case FileMode::kAppend: {
+      ++write_count_;
       input_cache_->Forget(path);
       int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
       flags |= mode == FileMode::kOutput ? O_TRUNC : O_APPEND;
@@ -397,6 +398,7 @@ void FileTable::Write(int number, std::string_view bytes) {
   if (file.mode != FileMode::kOutput && file.mode != FileMode::kAppend) {
     Fail(ErrorCode::kBadFileMode);
   }
+  ++write_count_;
   input_cache_->Forget(file.path);
   if (int error = WriteAllBytes(file.fd, bytes)) FailWithErrno(error);
 }

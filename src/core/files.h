@@ -92,6 +92,13 @@ class FileTable {
   // All bytes of a file opened kBinary (empty for a file that did not exist).
   const std::string& BinaryContents(int number);
 
+  // Goes up with every open for output or append, every Write and every
+  // NoteOutsideWrite: a cache of what files hold (the script reader's label index) is
+  // still right while this has not moved since it looked.
+  uint64_t write_count() const { return write_count_; }
+  // Files may have changed without this table (an external command line ran).
+  void NoteOutsideWrite() { ++write_count_; }
+
  private:
   struct OpenFile;
   struct InputCache;
@@ -99,6 +106,7 @@ class FileTable {
   GameFolder folder_;
   std::array<std::unique_ptr<OpenFile>, 256> files_;
   std::unique_ptr<InputCache> input_cache_;
+  uint64_t write_count_ = 0;
 };
 
 // Writes `bytes` to `path` so that an existing file is replaced only when the new one

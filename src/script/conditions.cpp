@@ -118,7 +118,7 @@ class Condition {
            (holds ? " holds, jump to " + Quoted(game_.args.ArgLabel) : " does not hold");
   }
 
-  void Jump() { JumpToLabel(game_); }
+  void Jump() { game_.args.ArgLabel = JumpToLabel(game_, game_.args.ArgLabel).label; }
 
   Game& game_;
   char op_;

@@ -108,6 +108,8 @@ void CommandRun(Game& game) {
     return;
   }
   game.frontend.Present(game.screen);
+  // The command may change any file, a script file too: jumps after it search afresh.
+  game.files.NoteOutsideWrite();
   game.frontend.SuspendForCommand();
   int status = 0;
   try {

@@ -77,7 +77,7 @@ void Decide(Game& game, bool matched, Describe&& describe, const Text& hit = Tex
     return describe() + (hit.empty() ? "" : " (" + Quoted(hit) + ")") + ": match, jump to " +
            Quoted(game.args.ArgLabel);
   });
-  JumpToLabel(game);
+  game.args.ArgLabel = JumpToLabel(game, game.args.ArgLabel).label;
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ void CommandKeyMenu(Game& game) {
     if (key.size() == 1 && static_cast<uint8_t>(key[0]) == code) {
       // No TurnOutcome: a key is no answer to the player's line.
       TraceWith(game, [&] { return describe() + ": match, jump to " + Quoted(args.ArgLabel); });
-      JumpToLabel(game);
+      game.args.ArgLabel = JumpToLabel(game, game.args.ArgLabel).label;
       return;
     }
   }

@@ -76,7 +76,7 @@ Outcome Localidad(Game& game) {
   step.Read(game.args.ArgLabel);
   const bool here = game.world.CurrentLocation == game.args.ArgNumber;
   step.Report(here ? "here" : "elsewhere");
-  if (here) JumpToLabel(game);
+  if (here) game.args.ArgLabel = JumpToLabel(game, game.args.ArgLabel).label;
   return std::nullopt;
 }
 
@@ -119,7 +119,7 @@ Outcome Salta(Game& game) {
   Step step(game, "SALTA");
   step.Read(game.args.ArgLabel);
   step.Report();
-  JumpToLabel(game);
+  game.args.ArgLabel = JumpToLabel(game, game.args.ArgLabel).label;
   return std::nullopt;
 }
 
@@ -162,7 +162,7 @@ Outcome LocalidadZ(Game& game) {
   args.ArgNumber = args.ArgFrom;
   while (!(args.ArgNumber > args.ArgTo)) {
     const Number value = args.ArgNumber;
-    if (location == value) JumpToLabel(game);
+    if (location == value) game.args.ArgLabel = JumpToLabel(game, game.args.ArgLabel).label;
     if (value == std::floor(value) && std::fabs(value) < kExactLimit) {
       const double to = std::isnan(args.ArgTo) ? kExactLimit : std::floor(args.ArgTo);
       const double last = std::min(to, kExactLimit);
@@ -170,7 +170,7 @@ Outcome LocalidadZ(Game& game) {
         // value + 1 .. last - 1 are met in turn; `last` is met by the next round.
         if (whole_location && location > value && location < last) {
           args.ArgNumber = location;
-          JumpToLabel(game);
+          game.args.ArgLabel = JumpToLabel(game, game.args.ArgLabel).label;
         }
         args.ArgNumber = static_cast<Number>(last);
         continue;
@@ -311,13 +311,7 @@ Outcome Pausa(Game& game) { return ReadThen<>(game, CommandPause); }
 Outcome ModoTexto(Game& game) { return ReadThen<>(game, CommandTextMode); }
 Outcome LimpiaTexto(Game& game) { return ReadThen<>(game, CommandClearText); }
 Outcome MPregunta(Game& game) { return ReadThen<>(game, CommandReadLine); }
-// A command line may change any file, a side file may be a script file: jumps after
-// them open the script files afresh.
-Outcome CargaX(Game& game) {
-  ReadThen<&A::ArgCommand>(game, CommandRun);
-  NoteFilesMayHaveChanged(game);
-  return std::nullopt;
-}
+Outcome CargaX(Game& game) { return ReadThen<&A::ArgCommand>(game, CommandRun); }
 // The paper colour stays in its slot; the text colour is kept for the whole run.
 Outcome CambiaColor(Game& game) {
   ReadInto(game, game.args.ArgCount);
@@ -328,16 +322,8 @@ Outcome CambiaColor(Game& game) {
 // The side-file commands read their file name (on first use) and text themselves.
 Outcome PreguntaF(Game& game) { return ReadThen<>(game, CommandSideInput); }
 Outcome TerminaF(Game& game) { return ReadThen<>(game, CommandSideClose); }
-Outcome EUnderscoreF(Game& game) {
-  ReadThen<>(game, CommandSideAppend);
-  NoteFilesMayHaveChanged(game);
-  return std::nullopt;
-}
-Outcome EF(Game& game) {
-  ReadThen<>(game, CommandSideWrite);
-  NoteFilesMayHaveChanged(game);
-  return std::nullopt;
-}
+Outcome EUnderscoreF(Game& game) { return ReadThen<>(game, CommandSideAppend); }
+Outcome EF(Game& game) { return ReadThen<>(game, CommandSideWrite); }
 
 template <bool kPcx, bool kWholeScreen>
 Outcome Picture(Game& game) {

@@ -60,7 +60,7 @@ void CommandAskObject(Game& game) {
       return trace() + ": object " + std::to_string(i) + " holds " + NumberForTrace(value) +
              ", jump to " + Quoted(args.ArgLabel);
     });
-    JumpToLabel(game);
+    game.args.ArgLabel = JumpToLabel(game, game.args.ArgLabel).label;
     return;
   }
   world.CurrentObject = static_cast<Number>(objects + 1);

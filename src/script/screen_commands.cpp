@@ -90,7 +90,7 @@ void CommandKeyJump(Game& game) {
                   (key.size() == 1 ? std::to_string(static_cast<uint8_t>(key[0]))
                                    : "0+" + std::to_string(static_cast<uint8_t>(key[1]))) +
                   ", jump to " + Shown(game.args.ArgLabel));
-  JumpToLabel(game);
+  game.args.ArgLabel = JumpToLabel(game, game.args.ArgLabel).label;
 }
 
 void CommandReadLine(Game& game) {

@@ -41,10 +41,10 @@ class LabelIndexCache {
     return entries_.back().index;
   }
 
-  void Opened(int number, const Text& name, std::shared_ptr<const std::string> bytes) {
-    opened_[number] = OpenedFile{name, std::move(bytes), epoch_};
+  void Opened(int number, const Text& name, std::shared_ptr<const std::string> bytes,
+              uint64_t write_count) {
+    opened_[number] = OpenedFile{name, std::move(bytes), write_count};
   }
-  void FilesMayHaveChanged() { ++epoch_; }
 
   // Whether the file open under `number` is still `name` as it was opened, with nothing
   // since that could have changed it on disk: then opening it again would give the same
@@ -53,7 +53,7 @@ class LabelIndexCache {
   // old program saw it at the next jump, a moment that no one could aim at.)
   bool StillAsOpened(FileTable& files, int number, const Text& name) const {
     auto found = opened_.find(number);
-    if (found == opened_.end() || found->second.epoch != epoch_) return false;
+    if (found == opened_.end() || found->second.write_count != files.write_count()) return false;
     if (!files.IsOpen(number) || files.NameOf(number) != name || found->second.name != name) {
       return false;
     }
@@ -71,7 +71,7 @@ class LabelIndexCache {
     Text name;
     std::shared_ptr<const std::string> bytes;  // held, so that no other content can
                                                // take its address
-    uint64_t epoch = 0;
+    uint64_t write_count = 0;                  // the file table's, when it was opened
   };
 
   static bool IsLabelShaped(const Text& item) {
@@ -102,7 +102,6 @@ class LabelIndexCache {
 
   std::vector<Entry> entries_;
   std::unordered_map<int, OpenedFile> opened_;
-  uint64_t epoch_ = 0;
 };
 
 namespace {
@@ -111,16 +110,15 @@ constexpr int kMainScript = 1;
 
 // Text masks rename a label before the search; rows chain forwards, since each row is
 // compared with the label as the rows before it left it.
-void SubstituteMasks(Game& game) {
-  const WorldModel& world = game.world;
-  if (!world.MaskTable.exists()) return;
-  Text& label = game.args.ArgLabel;
+Text SubstituteMasks(const WorldModel& world, Text label) {
+  if (!world.MaskTable.exists()) return label;
   for (int64_t r = world.MaskTable.first(); r <= world.MaskTable.last(); ++r) {
     const MaskRow& row = world.MaskTable.at(r);
     if (row.kind == "1" && row.name == label) {
       label = world.GeneralTextTable.at(RoundHalfEven(NumberOf(row.element)));
     }
   }
+  return label;
 }
 
 LabelIndexCache& CacheOf(Game& game) {
@@ -132,10 +130,8 @@ LabelIndexCache& CacheOf(Game& game) {
 
 void OpenScriptFile(Game& game, int number, const Text& name) {
   game.files.Open(number, name, FileMode::kInput);
-  CacheOf(game).Opened(number, name, game.files.Input(number).bytes());
+  CacheOf(game).Opened(number, name, game.files.Input(number).bytes(), game.files.write_count());
 }
-
-void NoteFilesMayHaveChanged(Game& game) { CacheOf(game).FilesMayHaveChanged(); }
 
 Text ReadTextItem(Game& game) {
   return FieldReader::ReadText(game.files.Input(game.reader.file_number));
@@ -145,8 +141,8 @@ Number ReadNumberItem(Game& game) {
   return FieldReader::ReadNumber(game.files.Input(game.reader.file_number));
 }
 
-bool JumpToLabel(Game& game) {
-  SubstituteMasks(game);
+LabelJump JumpToLabel(Game& game, Text label) {
+  LabelJump jump{SubstituteMasks(game.world, std::move(label))};
   const int number = game.reader.file_number;
   LabelIndexCache& cache = CacheOf(game);
   // The old program closed the file and opened it again for every search.
@@ -156,13 +152,13 @@ bool JumpToLabel(Game& game) {
   }
   InputBytes& in = game.files.Input(number);
   in.Seek(0);
-  const Text target = "." + game.args.ArgLabel + ".";
+  const Text target = "." + jump.label + ".";
 
   // The search stops at the end of the main script, whichever file it reads: with the
   // main script used up, a search in an include reads nothing at all.
   if (number != kMainScript && FieldReader::AtEnd(game.files.Input(kMainScript))) {
     if (game.tracer) Trace(game, "search for " + Cp437ToUtf8(target) + ": main script at its end");
-    return false;
+    return jump;
   }
 
   const LabelIndex& index = cache.For(in.bytes(), in.display_name());
@@ -170,7 +166,8 @@ bool JumpToLabel(Game& game) {
     in.Seek(found->second);
     game.reader.CurrentItem = target;
     if (game.tracer) Trace(game, "jump to " + Cp437ToUtf8(target));
-    return true;
+    jump.found = true;
+    return jump;
   }
 
   // Not there: the search read every item of the file.
@@ -178,7 +175,7 @@ bool JumpToLabel(Game& game) {
   in.Seek(index.stop_position);
   if (number == kMainScript && !index.stopped_by_error) {
     if (game.tracer) Trace(game, "search for " + Cp437ToUtf8(target) + ": not found");
-    return false;
+    return jump;
   }
   // An include has no end test of its own, so its search reads on past the end; and a
   // read that failed for the rescan fails here. Either way the read itself reports it.

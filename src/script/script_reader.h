@@ -17,19 +17,23 @@ namespace candil {
 Text ReadTextItem(Game& game);
 Number ReadNumberItem(Game& game);
 
-// Jump to label with game.args.ArgLabel: mask substitution, then the search from the
-// top of the current file. Returns true when the label was found (reading goes on
-// after it); false when the search stopped at the end of the main script.
-bool JumpToLabel(Game& game);
+// What a jump searched for and whether it got there.
+struct LabelJump {
+  Text label;  // the label after mask substitution
+  bool found = false;
+};
+
+// Jump to label: text masks rename `label`, then the search from the top of the current
+// file. found: reading goes on after the label; not found: the search stopped at the
+// end of the main script. Later commands read the renamed label from ArgLabel, so the
+// caller (which took `label` from there) stores it back.
+LabelJump JumpToLabel(Game& game, Text label);
 
 // Opens a script file for reading under `number` (the pass's aventura.i, CARGA's
 // includes). Jumps in a file opened so rewind what it read instead of opening it again,
-// until NoteFilesMayHaveChanged.
+// until the file table's write count moves (side-file output, CARGAx): then the next
+// jump opens it afresh, so that a changed file is searched as it is now.
 void OpenScriptFile(Game& game, int number, const Text& name);
-
-// The pass may have changed files on disk (side-file output, CARGAx): the next jump in
-// every script file opens it afresh, so that a changed file is searched as it is now.
-void NoteFilesMayHaveChanged(Game& game);
 
 // "in aventura.i line 12": the place of the current script file, for error reports.
 std::string ScriptPlace(const Game& game);

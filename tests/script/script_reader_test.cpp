@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -80,6 +81,13 @@ bool RescanJump(Game& game) {
     game.reader.CurrentItem = FieldReader::ReadText(game.files.Input(number));
     if (game.reader.CurrentItem == target) return true;
   }
+}
+
+// The jump as the commands make it: the label from ArgLabel, the renamed one kept there.
+bool IndexedJump(Game& game) {
+  const LabelJump jump = JumpToLabel(game, game.args.ArgLabel);
+  game.args.ArgLabel = jump.label;
+  return jump.found;
 }
 
 enum class Expect { kFound, kNotFound, kError };
@@ -181,7 +189,7 @@ const std::vector<JumpCase>& JumpCases() {
 TEST(JumpToLabelTest, FindsWhatARescanFromTheTopFinds) {
   for (const JumpCase& c : JumpCases()) {
     SCOPED_TRACE(c.name);
-    const JumpResult indexed = Jump(c, JumpToLabel);
+    const JumpResult indexed = Jump(c, IndexedJump);
     const JumpResult rescanned = Jump(c, RescanJump);
     EXPECT_EQ(indexed.found, rescanned.found);
     EXPECT_EQ(indexed.error, rescanned.error);
@@ -200,13 +208,13 @@ TEST(JumpToLabelTest, FindsWhatARescanFromTheTopFinds) {
         break;
     }
     // A second jump uses the index already built and must agree as well.
-    EXPECT_EQ(Jump(c, JumpToLabel, 2), Jump(c, RescanJump, 2));
+    EXPECT_EQ(Jump(c, IndexedJump, 2), Jump(c, RescanJump, 2));
   }
 }
 
 TEST(JumpToLabelTest, MissInTheMainScriptLeavesItsLastItem) {
   const JumpResult r = Jump(
-      {"", Lines({"A", "SALTA,X", "mFINALIZA"}), 0, "", 0, "X", Expect::kNotFound}, JumpToLabel);
+      {"", Lines({"A", "SALTA,X", "mFINALIZA"}), 0, "", 0, "X", Expect::kNotFound}, IndexedJump);
   EXPECT_EQ(r.current_item, "mFINALIZA");
   EXPECT_EQ(r.next, "error 62");
 }
@@ -221,26 +229,52 @@ TEST(JumpToLabelTest, TextMasksRenameTheLabelAndChainForwards) {
   w.MaskTable.at(2) = MaskRow{"SEGUNDA", "2.4", "1"};  // element 2.4 rounds to 2
   w.MaskTable.at(3) = MaskRow{"TERCERA", "3", "0"};    // a number mask: no renaming
   OpenMain(g, Lines({".PRIMERA.", ".SEGUNDA.", ".TERCERA.", "DESPUES"}));
-  g.game().args.ArgLabel = "PRIMERA";
-  ASSERT_TRUE(JumpToLabel(g.game()));
-  EXPECT_EQ(g.game().args.ArgLabel, "TERCERA");
+  g.game().args.ArgLabel = "AJENA";
+  const LabelJump jump = JumpToLabel(g.game(), "PRIMERA");
+  ASSERT_TRUE(jump.found);
+  EXPECT_EQ(jump.label, "TERCERA");
+  EXPECT_EQ(g.game().args.ArgLabel, "AJENA");  // storing it is the caller's part
   EXPECT_EQ(ReadTextItem(g.game()), "DESPUES");
 }
 
 TEST(JumpToLabelTest, AChangedFileIsSearchedAsItIsNow) {
-  GameFixture g;
-  Game& game = g.game();
-  OpenMain(g, Lines({"A", ".X.", "VIEJO"}));
-  game.args.ArgLabel = "X";
-  ASSERT_TRUE(JumpToLabel(game));
-  EXPECT_EQ(ReadTextItem(game), "VIEJO");
+  const std::string kNew = Lines({"OTRO", "CONTENIDO", "MAS", "LARGO", ".X.", "NUEVO"});
+  // A side file or a command line may rewrite a script file during the pass; a file
+  // changed with neither is seen at the next pass (the index of its old bytes holds).
+  const struct {
+    const char* how;
+    std::function<void(GameFixture&)> rewrite;
+    const char* after_label;
+  } kCases[] = {
+      {"through the file table",
+       [&](GameFixture& g) {
+         g.files().Open(5, "aventura.i", FileMode::kOutput);
+         g.files().Write(5, kNew);
+         g.files().Close(5);
+       },
+       "NUEVO"},
+      {"by a command line",
+       [&](GameFixture& g) {
+         g.Write("aventura.i", kNew);
+         g.files().NoteOutsideWrite();
+       },
+       "NUEVO"},
+      {"unannounced", [&](GameFixture& g) { g.Write("aventura.i", kNew); }, "VIEJO"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.how);
+    GameFixture g;
+    Game& game = g.game();
+    OpenMain(g, Lines({"A", ".X.", "VIEJO"}));
+    game.args.ArgLabel = "X";
+    ASSERT_TRUE(IndexedJump(game));
+    EXPECT_EQ(ReadTextItem(game), "VIEJO");
 
-  // A side file or a command line may rewrite a script file during the pass.
-  g.Write("aventura.i", Lines({"OTRO", "CONTENIDO", "MAS", "LARGO", ".X.", "NUEVO"}));
-  NoteFilesMayHaveChanged(game);
-  game.args.ArgLabel = "X";
-  ASSERT_TRUE(JumpToLabel(game));
-  EXPECT_EQ(ReadTextItem(game), "NUEVO");
+    c.rewrite(g);
+    game.args.ArgLabel = "X";
+    ASSERT_TRUE(IndexedJump(game));
+    EXPECT_EQ(ReadTextItem(game), c.after_label);
+  }
 }
 
 TEST(ScriptPlaceTest, NamesTheFileAndTheLineBeingRead) {
@@ -256,11 +290,11 @@ TEST(TraceTest, PrefixesTheFileAndLineAndCostsNothingWhenOff) {
   GameFixture g;
   OpenMain(g, Lines({"A", ".X.", "B"}));
   g.game().args.ArgLabel = "X";
-  JumpToLabel(g.game());  // no tracer: nothing to report to
+  IndexedJump(g.game());  // no tracer: nothing to report to
   Recorder recorder;
   g.game().tracer = &recorder;
   g.game().args.ArgLabel = "X";
-  JumpToLabel(g.game());
+  IndexedJump(g.game());
   Trace(g.game(), "hola");
   ASSERT_EQ(recorder.lines.size(), 2u);
   EXPECT_EQ(recorder.lines[0], "aventura.i:3: jump to .X.");
