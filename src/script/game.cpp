@@ -29,8 +29,10 @@ Text IncludeStack::Pop() {
 uint8_t MemoryWindow::Read(uint16_t address) const {
   if (screen_ != nullptr) {
     // Bytes 64,000 and above are not shown, but still read back what was written.
-    return address < Screen::kPixels ? screen_->pixels()[address]
-                                     : spill_[address - Screen::kPixels];
+    // Through the const view: the mutable one counts as a change of the screen, and a
+    // loop of reads would redraw the whole picture once per byte.
+    const Screen& shown = *screen_;
+    return address < Screen::kPixels ? shown.pixels()[address] : spill_[address - Screen::kPixels];
   }
   return data_[address];
 }

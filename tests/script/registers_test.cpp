@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/errors.h"
 #include "core/field_reader.h"
 #include "handler_fixture.h"
@@ -164,9 +166,12 @@ TEST_F(RegisterTest, MemoryBytesKeepTheLowEightBits) {
 TEST_F(RegisterTest, MemoryWindowFollowsTheGraphicsScreen) {
   StoreMemoryByte(game_, 645, 9);
   game_.memory.ShowScreen(&screen_);
-  EXPECT_EQ(ReadMemoryByte(game_, 645), 0);  // the screen's pixel, not the data area
+  const uint64_t before_reads = screen_.change_count();
+  EXPECT_EQ(ReadMemoryByte(game_, 645), 0);         // the screen's pixel, not the data area
+  EXPECT_EQ(screen_.change_count(), before_reads);  // a read is no reason to redraw
   StoreMemoryByte(game_, 320 * 2 + 5, 17);
-  EXPECT_EQ(screen_.pixels()[645], 17);
+  EXPECT_GT(screen_.change_count(), before_reads);
+  EXPECT_EQ(std::as_const(screen_).pixels()[645], 17);
   StoreMemoryByte(game_, 65535, 3);  // beyond the pixels, still read back
   EXPECT_EQ(ReadMemoryByte(game_, -1), 3);
   game_.memory.ShowScreen(nullptr);
