@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 GAME ?= examples/candil
 UI ?=
 
-.PHONY: play test deps test-deps build build-asan bench clean
+.PHONY: play test deps test-deps build build-asan bench clean format format-check lint
 
 deps:
 	@tools/install-deps.sh packages.txt
@@ -24,7 +24,7 @@ build-asan: deps
 play: build
 	./build/dev/src/app/candil $(if $(UI),--ui $(UI)) $(GAME)
 
-test: test-deps build build-asan
+test: test-deps format-check build build-asan
 	ctest --preset dev -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
@@ -33,6 +33,20 @@ bench: test-deps
 	cmake --build --preset release -j $(JOBS)
 	./build/release/bench/script_pass_bench
 	./build/release/bench/gif_decode_bench
+
+# The house style: `make format` applies .clang-format to every tracked .cpp/.h file;
+# `make test` fails, naming them, while one is not formatted.
+format: test-deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check: test-deps
+	@tools/check-format.sh
+
+# clang-tidy with the checks of .clang-tidy over everything the dev build compiles.
+lint: test-deps build
+	run-clang-tidy -quiet -j $(JOBS) -p build/dev '$(CURDIR)/(src|tests)/' >build/lint.log 2>&1 \
+	  || { sed 's/\x1b\[[0-9;]*m//g' build/lint.log | grep -A2 -E '(warning|error):'; exit 1; }
+	@echo "lint: clean"
 
 clean:
 	rm -rf build
