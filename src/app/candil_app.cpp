@@ -9,6 +9,7 @@
 #include "app/frontend_choice.h"
 #include "app/game_check.h"
 #include "app/input_script.h"
+#include "app/no_game.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "app/transcript.h"
@@ -17,6 +18,7 @@
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "core/files.h"
+#include "core/own_messages.h"
 #include "screenshot/screenshot.h"
 #include "script/game.h"
 
@@ -29,7 +31,7 @@ int RunCandil(int argc, char** argv) {
 
   std::error_code ec;
   if (!std::filesystem::is_directory(options.game_dir, ec)) {
-    std::cerr << "candil: " << options.game_dir << ": not a folder\n";
+    std::cerr << "candil: " << Fill(Tr("{}: not a folder"), {options.game_dir}) << "\n";
     return 2;
   }
   if (options.check) return CheckGame(options.game_dir, std::cout);
@@ -37,6 +39,8 @@ int RunCandil(int argc, char** argv) {
     return RunWalkthroughTests(options.test, options.game_dir,
                                options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);
   }
+
+  if (!HoldsGame(options.game_dir)) return ReportNoGame(options.game_dir, std::cerr);
 
   Screen screen;
   std::unique_ptr<ChosenFrontend> chosen = ChooseFrontend(options, screen);
@@ -46,14 +50,14 @@ int RunCandil(int argc, char** argv) {
     if (!options.replay.empty()) {
       replay = ReadWholeFile(options.replay);
       if (!replay) {
-        std::cerr << "candil: " << options.replay << ": cannot be read\n";
+        std::cerr << "candil: " << Fill(Tr("{}: cannot be read"), {options.replay}) << "\n";
         return 2;
       }
     }
     auto wrapped = std::make_unique<RecordReplayFrontend>(
         std::move(chosen->frontend), std::move(replay), options.record, chosen->plain);
     if (!wrapped->record_ok()) {
-      std::cerr << "candil: " << options.record << ": cannot be written\n";
+      std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {options.record}) << "\n";
       return 2;
     }
     chosen->frontend = std::move(wrapped);
@@ -64,7 +68,7 @@ int RunCandil(int argc, char** argv) {
   if (!options.trace.empty()) {
     tracer = std::make_unique<FileTracer>(options.trace);
     if (!tracer->ok()) {
-      std::cerr << "candil: " << options.trace << ": cannot be written\n";
+      std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {options.trace}) << "\n";
       return 2;
     }
   }
@@ -72,7 +76,7 @@ int RunCandil(int argc, char** argv) {
   if (!options.transcript.empty()) {
     transcript = std::make_unique<Transcript>(screen, options.transcript);
     if (!transcript->ok()) {
-      std::cerr << "candil: " << options.transcript << ": cannot be written\n";
+      std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {options.transcript}) << "\n";
       return 2;
     }
   }

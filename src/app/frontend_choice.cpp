@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "core/own_messages.h"
 #include "frontends/plain/plain_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/window/window_frontend.h"
@@ -29,7 +30,8 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
     }
     case UiChoice::kTerminal:
       if (!TerminalAvailable()) {
-        std::cerr << "candil: --ui terminal needs stdin and stdout to be a terminal\n";
+        std::cerr << "candil: " << Tr("--ui terminal needs stdin and stdout to be a terminal")
+                  << "\n";
         return nullptr;
       }
       chosen->frontend = MakeTerminalFrontend();

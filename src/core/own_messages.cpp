@@ -1,8 +1,60 @@
 #include "core/own_messages.h"
 
+#if defined(CANDIL_NLS) && __has_include(<libintl.h>)
+#include <libintl.h>
+
+#include <clocale>
+#include <filesystem>
+#include <system_error>
+#define CANDIL_HAS_GETTEXT 1
+#endif
+
 namespace candil {
 
+#ifdef CANDIL_HAS_GETTEXT
+namespace {
+
+constexpr const char* kDomain = "candil";
+
+bool HasCatalogue(const std::filesystem::path& locale_dir) {
+  std::error_code ec;
+  return std::filesystem::is_directory(locale_dir / "es" / "LC_MESSAGES", ec);
+}
+
+// An installed program finds its catalogues beside it (PREFIX/bin -> PREFIX/share/locale)
+// wherever the prefix was moved; one run from its build tree finds the ones built there.
+std::filesystem::path LocaleDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path beside = exe.parent_path().parent_path() / "share" / "locale";
+    if (HasCatalogue(beside)) return beside;
+  }
+  if (HasCatalogue(CANDIL_BUILD_LOCALEDIR)) return CANDIL_BUILD_LOCALEDIR;
+  return CANDIL_INSTALL_LOCALEDIR;
+}
+
+// Only LC_MESSAGES follows the player's locale: a decimal comma in LC_NUMERIC would
+// reach the game's number texts. The catalogue is asked for UTF-8 whatever LC_CTYPE is.
+void OpenCatalogue() {
+  static const bool opened = [] {
+    std::setlocale(LC_MESSAGES, "");
+    bindtextdomain(kDomain, LocaleDir().c_str());
+    bind_textdomain_codeset(kDomain, "UTF-8");
+    return true;
+  }();
+  (void)opened;
+}
+
+}  // namespace
+
+std::string Tr(const char* english) {
+  OpenCatalogue();
+  return dgettext(kDomain, english);
+}
+#else
 std::string Tr(const char* english) { return english; }
+#endif
 
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string out;

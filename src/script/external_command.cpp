@@ -16,6 +16,7 @@
 
 #include "console/cp437.h"
 #include "core/errors.h"
+#include "core/own_messages.h"
 #include "script/commands.h"
 #include "script/script_reader.h"
 
@@ -41,7 +42,8 @@ bool MayRun(Game& game, const Text& command, const std::string& shown) {
   if (!game.frontend.Interactive()) return false;
   // A refusal is not remembered: the line never ran, so its first run is still to come
   // and the player is asked again next time.
-  if (!game.frontend.Confirm(game.screen, "The game wants to run: " + shown + " Allow? (y/n)")) {
+  if (!game.frontend.Confirm(game.screen,
+                             Fill(Tr("The game wants to run: {} Allow? (y/n)"), {shown}))) {
     return false;
   }
   game.allowed_commands.insert(command);
@@ -103,7 +105,7 @@ void CommandRun(Game& game) {
     return;
   }
   if (!MayRun(game, command, shown)) {
-    std::cerr << "candil: CARGAx not run (not allowed): " << shown << std::endl;
+    std::cerr << "candil: " << Fill(Tr("CARGAx not run (not allowed): {}"), {shown}) << std::endl;
     Trace(game, "CARGAx \"" + shown + "\" -> refused, going on as if it had ended");
     return;
   }

@@ -10,6 +10,8 @@
 #   CASE/expected.stderr     text that stderr must contain (optional)
 #   CASE/setup.sh    run in the scratch folder before playing (optional)
 #   CASE/expected.files/NAME  files the run must leave in the scratch folder (optional)
+#   CASE/language    one line: the LANGUAGE that Candil's own messages are in (default:
+#                    none, so English whatever the developer's locale)
 #   CASE/game_dir    one line: a game folder relative to the repository root, copied into
 #                    the scratch folder before the case's own files (optional; lets a case
 #                    play a bundled game without a copy of it)
@@ -24,7 +26,9 @@ if [ -f "$case_dir/game_dir" ]; then
   cp -r "$repo_root/$(head -n 1 "$case_dir/game_dir" | tr -d '\r')"/. "$scratch"/
 fi
 cp -r "$case_dir"/. "$scratch"/
-rm -rf "$scratch"/expected* "$scratch"/input "$scratch"/args "$scratch"/game_dir
+rm -rf "$scratch"/expected* "$scratch"/input "$scratch"/args "$scratch"/game_dir "$scratch"/language
+export LC_ALL=C.UTF-8 LANGUAGE=
+[ -f "$case_dir/language" ] && LANGUAGE=$(head -n 1 "$case_dir/language" | tr -d '\r')
 args="--clock 12:00:00.00"
 [ -f "$case_dir/args" ] && args=$(head -n 1 "$case_dir/args")
 [ -f "$case_dir/setup.sh" ] && (cd "$scratch" && bash ./setup.sh)

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "core/own_messages.h"
 #include "frontends/terminal/key_translation.h"
 #include "frontends/terminal/sixel_encoder.h"
 #include "frontends/terminal/sixel_support.h"
@@ -372,13 +373,17 @@ class TerminalFrontend final : public Frontend {
   std::vector<std::string> held_notices_;
 };
 
+void SayOnStderr(const std::string& message) {
+  std::fputs(("candil: " + message + "\n").c_str(), stderr);
+}
+
 }  // namespace
 
 bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 std::unique_ptr<Frontend> MakeTerminalFrontend() {
   if (g_session_active.load()) {
-    std::fputs("candil: the terminal is in use by the game already\n", stderr);
+    SayOnStderr(Tr("the terminal is in use by the game already"));
     return nullptr;
   }
   UseUtf8Characters();
@@ -392,7 +397,7 @@ std::unique_ptr<Frontend> MakeTerminalFrontend() {
   SCREEN* session = newterm(nullptr, stdout, stdin);
   if (session == nullptr) {
     RestoreSignalHandlers();
-    std::fprintf(stderr, "candil: no description of the terminal TERM=%s\n", term_name.c_str());
+    SayOnStderr(Fill(Tr("no description of the terminal TERM={}"), {term_name}));
     return nullptr;
   }
   g_session_active = true;
@@ -400,8 +405,7 @@ std::unique_ptr<Frontend> MakeTerminalFrontend() {
     GiveTerminalBack();
     delscreen(session);
     RestoreSignalHandlers();
-    std::fprintf(stderr, "candil: the terminal TERM=%s cannot move its cursor\n",
-                 term_name.c_str());
+    SayOnStderr(Fill(Tr("the terminal TERM={} cannot move its cursor"), {term_name}));
     return nullptr;
   }
   cbreak();  // not raw(): Ctrl+C must stay a signal
