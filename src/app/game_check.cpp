@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/check_findings.h"
+#include "app/picture_checks.h"
+#include "app/text_file_checks.h"
 #include "console/cp437.h"
 #include "core/errors.h"
 #include "core/field_reader.h"
@@ -65,34 +68,10 @@ bool OneEditApart(std::string_view a, std::string_view b) {
   return a.substr(i) == b.substr(i + 1);
 }
 
-// Lines as an editor counts them (CR LF, CR or LF), for the reports.
-class LineTable {
- public:
-  explicit LineTable(const std::string& bytes) {
-    starts_.push_back(0);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      if (bytes[i] == '\r' || bytes[i] == '\n') starts_.push_back(i + 1);
-    }
-  }
-  int LineOf(std::size_t position) const {
-    auto it = std::upper_bound(starts_.begin(), starts_.end(), position);
-    return static_cast<int>(it - starts_.begin());
-  }
-  std::size_t StartOf(int line) const { return starts_[static_cast<std::size_t>(line - 1)]; }
-  int count() const { return static_cast<int>(starts_.size()); }
-
- private:
-  std::vector<std::size_t> starts_;
-};
-
 // Records the sections base.i holds, doing nothing on the screen.
 class SectionRecorder : public WorldSetupSteps {
  public:
-  struct Section {
-    Text keyword;
-    std::size_t position;
-  };
+  using Section = SectionPlace;
   void ShowTitleAtTop(const TitleLineState&) override {}
   void ShowTitleAtBottom(const TitleLineState&) override {}
   void ApplyTextColour(Number, Number) override {}
@@ -156,6 +135,7 @@ class GameChecker {
     // The bytes outlive the open file: the checks below read them after it is closed.
     const std::shared_ptr<const std::string> bytes = in.bytes();
     LineTable lines(*bytes);
+    CheckTextFile("base.i", *bytes, report_);
     SectionRecorder recorder;
     try {
       LoadWorld(world_, in, recorder);
@@ -167,7 +147,25 @@ class GameChecker {
     files_.CloseAll();
     CheckSectionOrder(recorder.sections, lines);
     CheckCutTexts(recorder.sections, *bytes, lines);
-    if (world_loaded_) CheckLocationPictures();
+    if (!world_loaded_) return;
+    CheckWorldTexts(world_, recorder.sections, *bytes, report_);
+    text_colour_ = TextColourOnGraphics(recorder.sections);
+    CheckLocationPictures();
+  }
+
+  // The colour text has under the pictures: the text screen's colour when the screen
+  // switched, which a title sets to 7 and INICIO to its own while there are no pictures.
+  int TextColourOnGraphics(const std::vector<SectionRecorder::Section>& sections) const {
+    int colour = 7;
+    bool graphics = false;
+    for (const auto& section : sections) {
+      if (section.keyword == "CONGRAFICOS") graphics = true;
+      if (StartsWith(section.keyword, "TITULO")) colour = 7;
+      if (section.keyword == "INICIO" && !graphics) {
+        colour = static_cast<int>(RoundHalfEven(world_.TextColour));
+      }
+    }
+    return colour;
   }
 
   void CheckSectionOrder(const std::vector<SectionRecorder::Section>& sections,
@@ -229,7 +227,9 @@ class GameChecker {
     for (int64_t i = 1; i <= world_.location_count; ++i) {
       Text name = TrimLeft(NumberText(static_cast<Number>(i)));
       if (gif) name += ".gif";
-      if (!folder_.Exists(name)) {
+      const PictureUse use{"base.i", 0,           "location " + std::to_string(i), name, gif,
+                           true,     text_colour_};
+      if (!CheckPicture(folder_, use, report_)) {
         Report("base.i", 0, true,
                "location " + std::to_string(i) + " has no picture " + Quote(name) +
                    (gif ? " (CONGRAFICOS GIF)" : " (CONGRAFICOS PCX)"));
@@ -247,6 +247,7 @@ class GameChecker {
     InputBytes& in = files_.Input(1);
     ScriptFile file{name, *in.bytes(), LineTable(*in.bytes()), {}};
     files_.CloseAll();
+    CheckTextFile(name, file.bytes, report_);
     CollectLabels(file);
     WalkItems(file);
   }
@@ -316,7 +317,9 @@ class GameChecker {
   void Picture(const ScriptFile& file, int line, const Text& keyword, Text name, bool gif) {
     if (name.empty()) return;  // the loader asks the player for one
     if (gif && name.find('.') == Text::npos) name += ".gif";
-    if (!folder_.Exists(name)) {
+    const bool upper_part = keyword == "CARGAi-" || keyword == "CARGAi-.PCX";
+    if (!CheckPicture(folder_, {file.name, line, keyword, name, gif, upper_part, text_colour_},
+                      report_)) {
       Report(file.name, line, true, keyword + ": picture " + Quote(name) + " not found");
     }
   }
@@ -482,6 +485,11 @@ class GameChecker {
   int side_line_ = 0;
   bool side_input_ = false, side_output_ = false;
   int errors_ = 0, warnings_ = 0;
+  int text_colour_ = 7;
+  const ReportFinding report_ = [this](const Text& file, int line, bool error,
+                                       const std::string& message) {
+    Report(file, line, error, message);
+  };
 };
 
 }  // namespace
