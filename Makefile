@@ -1,11 +1,11 @@
-# The two commands a newcomer needs:
+# The two commands a newcomer needs (and `make deb`, the Debian package):
 #   make play   installs what is missing, builds, and starts the bundled adventure
 #   make test   the same set-up, then every test in the normal and the sanitizer build
 JOBS ?= $(shell nproc)
 GAME ?= examples/candil
 UI ?=
 
-.PHONY: play test deps test-deps build build-asan bench clean format format-check lint
+.PHONY: play test deps test-deps build build-asan bench deb clean format format-check lint
 
 deps:
 	@tools/install-deps.sh packages.txt
@@ -47,6 +47,16 @@ lint: test-deps build
 	run-clang-tidy -quiet -j $(JOBS) -p build/dev '$(CURDIR)/(src|tests)/' >build/lint.log 2>&1 \
 	  || { sed 's/\x1b\[[0-9;]*m//g' build/lint.log | grep -A2 -E '(warning|error):'; exit 1; }
 	@echo "lint: clean"
+
+# The Debian package, built with Debian's own hardening flags and checked by lintian.
+deb: test-deps
+	cmake --preset package \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	cd build/package && cpack
+	lintian --fail-on error build/package/candil_*.deb
 
 clean:
 	rm -rf build

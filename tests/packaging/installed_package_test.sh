@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The .deb as a player meets it: unpacked into a scratch root (dpkg -x, as an install
+# would lay it out), its control fields, its own candil --version, and the bundled
+# adventure played in plain mode from where the package put it. That place is read-only:
+# as root the game is played as nobody, so that a write there would really be refused,
+# and afterwards every installed file must still be what the package holds.
+#   installed_package_test.sh PACKAGE_DIR VERSION
+set -u
+package_dir=$1 version=$2
+deb=$(ls "$package_dir"/candil_*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || { echo "no candil_*.deb in $package_dir"; exit 1; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = candil ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is $version"
+[ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+# Taken from the shared libraries: a Depends without them means shlibdeps did not run.
+for lib in libsdl2 libncursesw6 libpng16; do
+  field Depends | grep -q "$lib" || fail "Depends lacks $lib: $(field Depends)"
+done
+
+root=$scratch/root
+dpkg -x "$deb" "$root" || { echo "dpkg -x failed"; exit 1; }
+dpkg-deb -e "$deb" "$scratch/control"
+chmod -R a-w "$root/usr"
+candil=$root/usr/games/candil
+game=$root/usr/share/games/candil/juegos/candil
+for file in "$candil" "$game/base.i" "$game/aventura.i" "$root/usr/share/doc/candil/copyright" \
+            "$root/usr/share/man/man1/candil.1.gz"; do
+  [ -f "$file" ] || fail "the package has no ${file#"$root"}"
+done
+
+shown=$("$candil" --version)
+[ "$shown" = "Candil $version" ] || fail "candil --version says '$shown'"
+
+# The player's folders, the only places the game may write.
+home=$scratch/home
+mkdir -p "$home/data" "$home/config" "$home/state" "$home/work"
+as_player=()
+if [ "$(id -u)" = 0 ]; then
+  chown -R nobody:nogroup "$home"
+  as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+fi
+printf 'Marta\n\n\n\nmirar\n' >"$scratch/input"
+(cd "$home/work" && env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
+   XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" \
+   "${as_player[@]}" "$candil" --ui plain --clock 12:00:00.00 "$game" \
+   <"$scratch/input" >"$scratch/stdout" 2>"$scratch/stderr")
+status=$?
+[ "$status" = 0 ] || fail "playing the installed adventure ended with status $status"
+grep -q "Adelante, Marta." "$scratch/stdout" || fail "the installed adventure did not greet the player"
+grep -q "Camino de la costa" "$scratch/stdout" || fail "the installed adventure did not reach its first place"
+
+# Nothing written, changed or added where the package installed.
+(cd "$root" && md5sum --quiet -c "$scratch/control/md5sums") || fail "an installed file changed"
+installed=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
+listed=$(awk '{print $2}' "$scratch/control/md5sums" | sort)
+[ "$installed" = "$listed" ] || fail "files appeared in the installed tree: $(comm -23 <(echo "$installed") <(echo "$listed"))"
+
+if [ $failed -ne 0 ]; then
+  echo "--- stdout:"; tail -20 "$scratch/stdout"; echo "--- stderr:"; tail -20 "$scratch/stderr"
+fi
+exit $failed
