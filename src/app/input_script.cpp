@@ -111,11 +111,10 @@ std::optional<Key> InputScript::NextKey() {
       ++pos_;  // a brace that starts no token is itself
       return Key::Char('{');
     }
-    // One UTF-8 character.
-    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-    Text cp437 = Utf8ToCp437(text_.substr(pos_, length));
-    pos_ += length;
-    return Key::Char(cp437.empty() ? '?' : static_cast<uint8_t>(cp437[0]));
+    // One UTF-8 character; a broken sequence is "?" and costs only its own bytes, so
+    // that a stray byte cannot swallow the line end after it.
+    const std::optional<char32_t> code_point = DecodeUtf8(text_, pos_);
+    return Key::Char(code_point ? UnicodeToCp437(*code_point) : '?');
   }
   return std::nullopt;
 }

@@ -7,4 +7,20 @@ std::string Key::AsText() const {
   return std::string(1, static_cast<char>(code));
 }
 
+std::optional<bool> YesNoAnswer(uint8_t code) {
+  switch (code) {
+    case 'y':
+    case 'Y':
+    case 's':
+    case 'S':
+      return true;
+    case 'n':
+    case 'N':
+    case keys::kEsc:
+      return false;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace candil

@@ -20,6 +20,10 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
+// A key as the answer to one of Candil's yes/no questions: y or s (for "sí") is yes,
+// n or Esc is no; nullopt for any other key.
+std::optional<bool> YesNoAnswer(uint8_t code);
+
 namespace keys {
 inline constexpr uint8_t kEnter = 13, kBackspace = 8, kTab = 9, kEsc = 27;
 inline constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,

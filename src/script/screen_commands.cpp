@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "script/commands.h"
 #include "script/picture_display.h"
+#include "script/registers.h"
 #include "script/script_reader.h"
 
 namespace candil {
@@ -16,8 +17,6 @@ namespace {
 
 // The picture area above a text window that starts at the whole part of 14.375.
 constexpr int kPictureWindowTop = 14;
-
-std::string Shown(const Text& text) { return "\"" + Cp437ToUtf8(text, false) + "\""; }
 
 // Colours and key codes went through a 16-bit integer: beyond it "Overflow", before
 // the operation's own range test.
@@ -89,7 +88,7 @@ void CommandKeyJump(Game& game) {
   Trace(game, "tPREGUNTAt " + std::to_string(code) + " -> key " +
                   (key.size() == 1 ? std::to_string(static_cast<uint8_t>(key[0]))
                                    : "0+" + std::to_string(static_cast<uint8_t>(key[1]))) +
-                  ", jump to " + Shown(game.args.ArgLabel));
+                  ", jump to " + Quoted(game.args.ArgLabel));
   game.args.ArgLabel = JumpToLabel(game, game.args.ArgLabel).label;
 }
 
@@ -98,7 +97,7 @@ void CommandReadLine(Game& game) {
   // The verb and the rest keep what the turn loop split; only the line is new.
   game.input.typed = line;
   game.input.line = UpperCase(line);
-  Trace(game, "mPREGUNTA -> " + Shown(line));
+  Trace(game, "mPREGUNTA -> " + Quoted(line));
 }
 
 void CommandPicture(Game& game, bool pcx, bool whole_screen) {
@@ -114,7 +113,7 @@ void CommandPicture(Game& game, bool pcx, bool whole_screen) {
     game.screen.SetTextWindow(kPictureWindowTop, Screen::kRows);
     done += ", window 14-25";
   }
-  Trace(game, keyword + " " + Shown(name) + done);
+  Trace(game, keyword + " " + Quoted(name) + done);
 }
 
 }  // namespace candil

@@ -6,12 +6,11 @@
 #include "console/cp437.h"
 #include "core/field_reader.h"
 #include "script/commands.h"
+#include "script/registers.h"
 #include "script/script_reader.h"
 
 namespace candil {
 namespace {
-
-std::string Shown(const Text& text) { return "\"" + Cp437ToUtf8(text, false) + "\""; }
 
 int SideFileNumber(const Game& game) { return game.reader.file_number + 1; }
 
@@ -43,14 +42,14 @@ void SideOutput(Game& game, FileMode first_open, const char* keyword) {
       game.args.ArgSideText = ReadTextItem(game);
       game.files.Open(side, name, first_open);
       game.SideOutputOpen = true;
-      trace += " opens " + Shown(name) + " as file " + std::to_string(side) + ",";
+      trace += " opens " + Quoted(name) + " as file " + std::to_string(side) + ",";
     } else {
       game.args.ArgSideText = ReadTextItem(game);
     }
     if (game.args.ArgSideText == "PREGUNTA") game.args.ArgSideText = game.input.line;
     const Text written = UpperCase(game.args.ArgSideText);
     game.files.Write(side, RecordWriter().Add(written).Finish());
-    trace += " writes " + Shown(written);
+    trace += " writes " + Quoted(written);
   }
   Trace(game, trace);
 }
@@ -68,7 +67,7 @@ void CommandSideInput(Game& game) {
       game.files.Open(side, name, FileMode::kInput);
       item = FieldReader::ReadText(game.files.Input(side));
       game.SideInputOpen = true;
-      trace += " opens " + Shown(name) + " as file " + std::to_string(side) + ",";
+      trace += " opens " + Quoted(name) + " as file " + std::to_string(side) + ",";
     } else {
       item = FieldReader::ReadText(game.files.Input(side));
     }
@@ -76,7 +75,7 @@ void CommandSideInput(Game& game) {
   // As mPREGUNTA: the verb and the rest keep what the turn loop split.
   game.input.typed = item;
   game.input.line = UpperCase(item);
-  Trace(game, trace + " reads " + Shown(item));
+  Trace(game, trace + " reads " + Quoted(item));
 }
 
 void CommandSideClose(Game& game) {

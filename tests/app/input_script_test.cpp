@@ -42,6 +42,25 @@ TEST(InputScriptTest, LinesTakeTextUpToTheLineEnd) {
   EXPECT_TRUE(replay.AtEnd());
 }
 
+TEST(InputScriptTest, BrokenUtf8CostsOnlyItsOwnBytes) {
+  const struct {
+    const char* recording;
+    std::vector<Text> lines;
+  } kCases[] = {
+      {"ab\x80"
+       "c\nmirar\n",
+       {"ab?c", "mirar"}},                  // a stray continuation byte
+      {"a\xC3\nmirar\n", {"a?", "mirar"}},  // a sequence cut by the line end
+      {"\xF0\x9F\x98\x80\n", {"?"}},        // valid, but not in code page 437
+      {"a\xE2\x82", {"a?"}},                // cut by the end of the file
+  };
+  for (const auto& c : kCases) {
+    InputScript replay(c.recording);
+    for (const Text& line : c.lines) EXPECT_EQ(replay.NextLine(), line) << c.recording;
+    EXPECT_TRUE(replay.AtEnd()) << c.recording;
+  }
+}
+
 // Without a recording to replay or a file to record into, the wrapper must be
 // invisible: a call it let fall to the seam's defaults would, for one, stop a closed
 // window from ending a looping game.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "core/errors.h"
 #include "handler_fixture.h"
 #include "script/commands.h"
@@ -38,9 +39,11 @@ struct MatchCase {
   bool matches;
 };
 
+// Also the case's name in ctest: UTF-8, since raw code page 437 bytes are not text
+// and came out differently from build to build.
 std::ostream& operator<<(std::ostream& out, const MatchCase& c) {
-  return out << c.command << " \"" << c.text << "\" " << c.number << " " << c.number2 << " on \""
-             << c.line << "\"";
+  return out << c.command << " \"" << Cp437ToUtf8(c.text) << "\" " << c.number << " " << c.number2
+             << " on \"" << Cp437ToUtf8(c.line) << "\"";
 }
 
 class MatchCaseTest : public MatchingTest, public ::testing::WithParamInterface<MatchCase> {};

@@ -162,7 +162,7 @@ bool PlainFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
   }
   const std::size_t first = answer.find_first_not_of(" \t");
   return first != std::string::npos &&
-         std::string_view("sSyY").find(answer[first]) != std::string_view::npos;
+         YesNoAnswer(static_cast<uint8_t>(answer[first])).value_or(false);
 }
 
 std::unique_ptr<Frontend> MakePlainFrontend(Screen& screen, std::istream& in, std::ostream& out,

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "console/screen_rgb.h"
+
 namespace candil {
 
 namespace {
@@ -23,23 +25,17 @@ int NearestCubeLevel(int value) {
   return best;
 }
 
-}  // namespace
-
-Rgb VgaTextRgb(int colour) {
-  colour &= 15;
-  if (colour == 6) return Rgb{0xAA, 0x55, 0x00};
-  const uint8_t high = (colour & 8) ? 0xFF : 0xAA;
-  const uint8_t low = (colour & 8) ? 0x55 : 0x00;
-  return Rgb{(colour & 4) ? high : low, (colour & 2) ? high : low, (colour & 1) ? high : low};
+Rgb RgbOf(uint32_t rgb) {
+  return Rgb{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+             static_cast<uint8_t>(rgb)};
 }
 
+}  // namespace
+
+Rgb VgaTextRgb(int colour) { return RgbOf(VgaTextColours()[colour & 15]); }
+
 Rgb PaletteEntryRgb(const std::array<uint8_t, 768>& palette, int index) {
-  auto widen = [](uint8_t v) {
-    v &= 63;
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-  };
-  const std::size_t at = static_cast<std::size_t>(index & 255) * 3;
-  return Rgb{widen(palette[at]), widen(palette[at + 1]), widen(palette[at + 2])};
+  return RgbOf(PaletteRgb(palette, index & 255));
 }
 
 int AnsiColourOfVga(int colour) {

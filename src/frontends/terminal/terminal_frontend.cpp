@@ -259,11 +259,10 @@ class TerminalFrontend final : public Frontend {
     for (;;) {
       const std::optional<Key> key = NextKey(screen, true);
       if (!key) break;
-      if (key->code == 'y' || key->code == 'Y' || key->code == 's' || key->code == 'S') {
-        yes = true;
+      if (const std::optional<bool> answer = YesNoAnswer(key->code)) {
+        yes = *answer;
         break;
       }
-      if (key->code == 'n' || key->code == 'N' || key->code == keys::kEsc) break;
     }
     question_.clear();
     repaint_ = true;

@@ -260,11 +260,10 @@ bool WindowFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
   for (;;) {
     const std::optional<Key> key = WaitKey(shown);
     if (!key) break;
-    if (key->code == 'y' || key->code == 'Y' || key->code == 's' || key->code == 'S') {
-      yes = true;
+    if (const std::optional<bool> answer = YesNoAnswer(key->code)) {
+      yes = *answer;
       break;
     }
-    if (key->code == 'n' || key->code == 'N' || key->code == keys::kEsc) break;
   }
   last_screen_ = &screen;
   Draw(screen, Now());
