@@ -93,20 +93,16 @@ std::string ShowCut(const Text& text, std::size_t cut) {
 }
 
 void CheckCommandWordBlanks(const WorldModel& world, int line, const ReportFinding& report) {
-  struct Verb {
-    int group;
-    const char* what;
-  };
-  static constexpr Verb kObjectVerbs[] = {{7, "take"}, {8, "drop"}, {13, "examine"}};
-  for (const Verb& verb : kObjectVerbs) {
-    const CommandGroup& g = kCommandGroups[verb.group];
+  // Take, drop and examine: the verbs the player follows with an object's name.
+  for (int group : {7, 8, 13}) {
+    const CommandGroup& g = kCommandGroups[group];
     for (int i = g.first; i < g.first + g.count; ++i) {
       const Text& word = world.CommandWords[i];
       if (word.empty() || word.back() == ' ') continue;
       report("base.i", line, false,
-             Fill(Tr("COMANDOS: the {} word \"{}\" has no blank at its end, so \"{} LLAVE\" never "
+             Fill(Tr("COMANDOS: the word \"{}\" has no blank at its end, so \"{} LLAVE\" never "
                      "matches: write it in quotes with its blank, \"{} \""),
-                  {Tr(verb.what), Utf8(word), Utf8(word), Utf8(word)}));
+                  {Utf8(word), Utf8(word), Utf8(word)}));
     }
   }
 }
