@@ -14,9 +14,19 @@ namespace candil {
 std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& screen) {
   UiChoice ui = options.ui;
   if (ui == UiChoice::kAuto) {
-    ui = WindowDisplayAvailable() ? UiChoice::kWindow
-         : TerminalAvailable()    ? UiChoice::kTerminal
-                                  : UiChoice::kPlain;
+    const std::string why_no_window = WhyNoWindow();
+    ui = why_no_window.empty() ? UiChoice::kWindow
+         : TerminalAvailable() ? UiChoice::kTerminal
+                               : UiChoice::kPlain;
+    // Without any display named the terminal is what the person expects; a display that
+    // is named but cannot be had is a surprise worth one line.
+    if (ui != UiChoice::kWindow && DisplayNamed()) {
+      std::cerr << "candil: "
+                << Fill(ui == UiChoice::kTerminal ? Tr("no window: {}; playing in the terminal")
+                                                  : Tr("no window: {}; playing in plain text"),
+                        {why_no_window})
+                << "\n";
+    }
   }
   auto chosen = std::make_unique<ChosenFrontend>();
   switch (ui) {

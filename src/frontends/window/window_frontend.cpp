@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
 
 #include "console/cp437.h"
+#include "core/own_messages.h"
 #include "frontends/monitor/monitor_image.h"
 #include "frontends/window/key_mapping.h"
 #include "frontends/window/sdl_window.h"
@@ -26,20 +28,34 @@ constexpr const char* kTitle = "Candil";
 // frame of the old 70 Hz tube; what it holds back is drawn by the next poll after it.
 constexpr uint64_t kMinPollDrawInterval = 1000 / 70;
 
-bool DisplayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
+// SDL falls back to these when the named display is not there (a stale DISPLAY after
+// ssh or a restarted session): the game would run in a window that nobody sees.
+bool ShowsNothing(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+         std::strcmp(driver, "dummy") == 0;
 }
 
 void StartVideo() {
+  if (!DisplayNamed()) {
+    throw std::runtime_error(Tr("no display is named (DISPLAY or WAYLAND_DISPLAY)"));
+  }
   // Ctrl+C in the terminal that started the game must still stop it, also while a
   // script runs without reading keys; SDL would turn it into a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // With only an X display named, SDL's probe of Wayland just prints its complaint.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    throw std::runtime_error(Fill(Tr("cannot start SDL video: {}"), {SDL_GetError()}));
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (ShowsNothing(driver)) {
+    const std::string name = driver == nullptr ? "" : driver;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error(Fill(
+        Tr("the display cannot be reached (SDL has only its invisible \"{}\" video)"), {name}));
   }
 }
 
@@ -152,16 +168,25 @@ struct WindowFrontend::Frame {
   bool shown_cursor = false;
 };
 
-bool WindowDisplayAvailable() {
-  if (!DisplayNamed()) return false;
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+std::string WhyNoWindow() {
   try {
     StartVideo();
-  } catch (const std::runtime_error&) {
-    return false;
+  } catch (const std::runtime_error& e) {
+    return e.what();
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return "";
 }
+
+bool WindowDisplayAvailable() { return WhyNoWindow().empty(); }
 
 std::unique_ptr<Frontend> MakeWindowFrontend(const WindowOptions& options) {
   try {

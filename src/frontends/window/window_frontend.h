@@ -23,8 +23,11 @@ struct WindowOptions {
   std::filesystem::path screenshot_folder;  // where F12 writes candil-0001.png, ...
 };
 
-// Whether a window can be opened: a display is named (DISPLAY or WAYLAND_DISPLAY) and
-// SDL's video starts on it.
+// Why no window can be opened, in the player's language: no display is named (DISPLAY
+// or WAYLAND_DISPLAY), SDL's video does not start on it, or starts only with a driver
+// that shows nothing. Empty when a window can be had.
+std::string WhyNoWindow();
+bool DisplayNamed();
 bool WindowDisplayAvailable();
 
 // The window, or nullptr after printing on stderr why none can be had.

@@ -138,11 +138,18 @@ class Game:
     """One run of candil in its own tmux session, started from a shell script that
     notes the terminal settings before and after and the exit status."""
 
-    def __init__(self, tmux, name, candil, game, colorterm):
+    def __init__(self, tmux, name, candil, game, colorterm, args=("--ui", "terminal"),
+                 env=(), size=(80, 25)):
         self.tmux, self.name = tmux, name
         self.dir = os.path.join(tmux.workdir, name)
         os.mkdir(self.dir)
-        colour = "COLORTERM=" + colorterm if colorterm else "-u COLORTERM"
+        # env takes its -u options before the first NAME=VALUE.
+        settings = sorted(env, key=lambda setting: not setting.startswith("-u"))
+        if colorterm:
+            settings.append("COLORTERM=" + colorterm)
+        else:
+            settings.insert(0, "-u COLORTERM")
+        colour = " ".join(settings)
         script = os.path.join(self.dir, "run.sh")
         with open(script, "w") as f:
             # A trap (not an ignore, which the game would inherit) keeps this shell
@@ -150,13 +157,14 @@ class Game:
             f.write("trap 'echo interrupted' INT\n")
             f.write("cd '%s'\n" % game)
             f.write("stty -g > '%s/before'\n" % self.dir)
-            f.write("sh -c 'echo $$ > \"%s/pid\"; exec env %s \"%s\" --ui terminal .'\n"
-                    % (self.dir, colour, candil))
+            f.write("sh -c 'echo $$ > \"%s/pid\"; exec env %s \"%s\" %s .'\n"
+                    % (self.dir, colour, candil, " ".join(args)))
             f.write("echo \"exit=$?\"\n")
             f.write("stty -g > '%s/after'\n" % self.dir)
             f.write("echo RESTORED\n")
             f.write("exec sleep 600\n")
-        tmux.run("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "sh " + script)
+        tmux.run("new-session", "-d", "-s", name, "-x", str(size[0]), "-y", str(size[1]),
+                 "sh " + script)
 
     def rows(self):
         return self.tmux.run("capture-pane", "-p", "-t", self.name).split("\n")
@@ -311,6 +319,20 @@ def end_by_signals(tmux, candil, game_dir):
         game.expect_restored(status=status)
 
 
+def fall_back_from_a_stale_display(tmux, candil, game_dir):
+    """A DISPLAY with no server behind it: the default choice plays in the terminal
+    and says why, once the terminal is back."""
+    game = Game(tmux, "stale-display", candil, game_dir, None, args=(),
+                env=("-u WAYLAND_DISPLAY", "-u SDL_VIDEODRIVER", "DISPLAY=:4999"))
+    check_title(game, ("33", "93", "38;5;11"), ("44", "48;5;4"))
+    game.type_line("fin")
+    game.wait_text("¡Hasta pronto!")
+    game.keys("x")
+    rows = game.expect_restored(status=0)
+    said = re.search(r"candil: no window: .*; playing in the terminal", "".join(rows))
+    expect(said is not None, "no line saying why there is no window", game)
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -333,6 +355,7 @@ def main():
         play_in_sixteen_colours(tmux, candil, game_dir)
         fail_in_true_colour(tmux, candil, game_dir)
         end_by_signals(tmux, candil, game_dir)
+        fall_back_from_a_stale_display(tmux, candil, game_dir)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1
