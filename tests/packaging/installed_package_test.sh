@@ -35,6 +35,25 @@ for file in "$candil" "$game/base.i" "$game/aventura.i" "$root/usr/share/doc/can
   [ -f "$file" ] || fail "the package has no ${file#"$root"}"
 done
 
+# The desktop's view: a valid entry that starts the installed binary and claims no .zip,
+# metainfo of this version, and an icon of every size the entry's Icon names.
+share=$root/usr/share
+entry=$share/applications/org.candil.Candil.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+exec_binary=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+[ -x "$root/usr/games/$exec_binary" ] || fail "the entry's Exec ($exec_binary) is not the installed binary"
+! grep -q '^MimeType=.*application/zip' "$entry" || fail "the entry claims every .zip"
+metainfo=$share/metainfo/org.candil.Candil.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$scratch/appstream" 2>&1 \
+  || { cat "$scratch/appstream"; fail "appstreamcli rejects the metainfo"; }
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
+icon_name=$(grep '^Icon=' "$entry" | cut -d= -f2)
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$share/icons/hicolor/${size}x$size/apps/$icon_name.png
+  file "$icon" | grep -q "PNG image data, $size x $size" || fail "no ${size}x$size icon: $(file "$icon")"
+done
+[ -f "$share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "no scalable icon"
+
 shown=$("$candil" --version)
 [ "$shown" = "Candil $version" ] || fail "candil --version says '$shown'"
 
