@@ -11,6 +11,7 @@
 #include "app/input_script.h"
 #include "app/no_game.h"
 #include "app/options.h"
+#include "app/picture_convert.h"
 #include "app/session.h"
 #include "app/transcript.h"
 #include "app/walkthrough_test.h"
@@ -28,6 +29,14 @@ int RunCandil(int argc, char** argv) {
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.exit_now) return *parsed.exit_now;
   const Options& options = parsed.options;
+
+  if (!options.convert_picture.empty()) {
+    std::string error;
+    const int status = ConvertPicture(options.convert_picture[0], options.convert_picture[1],
+                                      {options.keep_size, options.keep_text_colours}, &error);
+    if (status != 0) std::cerr << "candil: " << error << "\n";
+    return status;
+  }
 
   std::error_code ec;
   if (!std::filesystem::is_directory(options.game_dir, ec)) {

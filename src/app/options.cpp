@@ -62,6 +62,15 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                  "run the walkthrough tests of FILE against the game; exit 1 when one fails")
       ->type_name("FILE");
 
+  app.add_option("--convert-picture", o.convert_picture,
+                 "turn a PNG (or GIF) into a picture the game shows as it is: OUT.gif a GIF87a, "
+                 "OUT.pcx an 8-bit 320x200 PCX; larger pictures are scaled down to 320x200")
+      ->expected(2)
+      ->type_name("IN OUT");
+  app.add_flag("--keep-size", o.keep_size, "--convert-picture: never scale the picture down");
+  app.add_flag("--keep-text-colours", o.keep_text_colours,
+               "--convert-picture: leave palette entries 0 to 15 to the text colours");
+
   try {
     app.parse(argc, argv);
     if (!clock_text.empty()) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/clock.h"
 
@@ -26,6 +27,10 @@ struct Options {
   std::string record;      // --record FILE
   std::string replay;      // --replay FILE
   std::string test;        // --test FILE
+  // Tools that read a game or a picture and play nothing.
+  std::vector<std::string> convert_picture;  // --convert-picture IN OUT
+  bool keep_size = false;                    // --keep-size
+  bool keep_text_colours = false;            // --keep-text-colours
 };
 
 // Parses argv. Returns the options, or the exit status to end with at once (0 after
