@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 GAME ?= examples/candil
 UI ?=
 
-.PHONY: play test deps test-deps build build-asan bench deb clean format format-check lint
+.PHONY: play test deps test-deps build build-play build-asan bench deb clean format format-check lint
 
 deps:
 	@tools/install-deps.sh packages.txt
@@ -21,8 +21,13 @@ build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
-play: build
-	./build/dev/src/app/candil $(if $(UI),--ui $(UI)) $(GAME)
+# Only the program and what it needs: no test tool is installed or built for playing.
+build-play: deps
+	cmake --preset play >/dev/null
+	cmake --build --preset play -j $(JOBS)
+
+play: build-play
+	./build/play/src/app/candil $(if $(UI),--ui $(UI)) $(GAME)
 
 test: test-deps format-check build build-asan
 	ctest --preset dev -j $(JOBS)
