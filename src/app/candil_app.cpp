@@ -18,12 +18,34 @@
 #include "app/whole_file.h"
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "core/errors.h"
 #include "core/files.h"
+#include "core/game_id.h"
 #include "core/own_messages.h"
 #include "screenshot/screenshot.h"
 #include "script/game.h"
 
 namespace candil {
+
+namespace {
+
+// The id comes from base.i as it is now; a base.i that cannot be read leaves the id
+// empty, and the load reports the fault in its own words.
+GamePlace IdentifyGame(const std::string& game_dir) {
+  std::optional<std::string> base;
+  try {
+    base = ReadWholeFile(GameFolder(game_dir).Resolve("base.i").string());
+  } catch (const RunTimeError&) {
+  }
+  if (!base) return {};
+  try {
+    return PlaceOf(GameId(SourceNameOf(game_dir), *base));
+  } catch (const std::exception&) {
+    return {};  // no home folder: the game still plays where it sits
+  }
+}
+
+}  // namespace
 
 int RunCandil(int argc, char** argv) {
   ParsedOptions parsed = ParseOptions(argc, argv);
@@ -94,6 +116,7 @@ int RunCandil(int argc, char** argv) {
   std::unique_ptr<Clock> clock = options.clock ? MakeFixedClock(*options.clock) : MakeSystemClock();
   Game game(screen, frontend, files, *clock);
   game.tracer = tracer.get();
+  game.place = IdentifyGame(options.game_dir);
   game.command_policy = options.allow_commands  ? CommandPolicy::kAllow
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;

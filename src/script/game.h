@@ -18,6 +18,7 @@
 #include "console/screen.h"
 #include "core/clock.h"
 #include "core/files.h"
+#include "core/game_id.h"
 #include "core/text.h"
 #include "core/world_model.h"
 
@@ -125,6 +126,10 @@ struct Game {
   std::set<std::string> allowed_commands;  // asked once per distinct command line
 
   Tracer* tracer = nullptr;  // --trace; nullptr when off
+
+  // The game's id and the player's folders for it (core/game_id.h); the id is empty when
+  // the game was not identified (the unit tests' games).
+  GamePlace place;
 
   // Items read since the clock was last read, and when the front end was last asked
   // whether to stop (CloseRequested).
