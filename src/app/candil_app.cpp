@@ -12,6 +12,7 @@
 #include "app/no_game.h"
 #include "app/options.h"
 #include "app/picture_convert.h"
+#include "app/progress_setup.h"
 #include "app/session.h"
 #include "app/transcript.h"
 #include "app/walkthrough_test.h"
@@ -121,7 +122,9 @@ int RunCandil(int argc, char** argv) {
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;
 
-  const SessionEnd end = PlaySession(game, false);
+  ProgressRun progress = SetUpProgress(options, screen, frontend, files);
+  const SessionEnd end = PlaySession(game, false, progress.after_load);
+  progress.Finish(end);
   int status = end.status;
   // The screenshot shows the screen as the game left it, before the switch back.
   if (!options.screenshot.empty()) {
