@@ -1,7 +1,9 @@
 #include "progress/chunks.h"
 
-#include <bit>
+#include <cstring>
 #include <unordered_set>
+
+#include "core/own_messages.h"
 
 namespace candil {
 
@@ -42,7 +44,12 @@ void ChunkWriter::I64(int64_t value) {
   U32(static_cast<uint32_t>(bits >> 32));
 }
 
-void ChunkWriter::F32(float value) { U32(std::bit_cast<uint32_t>(value)); }
+// memcpy, not std::bit_cast: the WebAssembly build's C++ library lacks the latter.
+void ChunkWriter::F32(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  U32(bits);
+}
 
 void ChunkWriter::Bytes(std::string_view bytes) { current_.append(bytes); }
 
@@ -67,7 +74,7 @@ ChunkList ChunkWriter::Finish() {
 }
 
 namespace {
-[[noreturn]] void CutShort() { throw SnapshotDamaged("The snapshot is cut short."); }
+[[noreturn]] void CutShort() { throw SnapshotDamaged(Tr("The snapshot is cut short.")); }
 }  // namespace
 
 uint8_t ByteReader::U8() {
@@ -90,11 +97,16 @@ int64_t ByteReader::I64() {
   return static_cast<int64_t>(low | (static_cast<uint64_t>(U32()) << 32));
 }
 
-float ByteReader::F32() { return std::bit_cast<float>(U32()); }
+float ByteReader::F32() {
+  const uint32_t bits = U32();
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 bool ByteReader::Bool() {
   const uint8_t value = U8();
-  if (value > 1) throw SnapshotDamaged("The snapshot is damaged.");
+  if (value > 1) throw SnapshotDamaged(Tr("The snapshot is damaged."));
   return value == 1;
 }
 
@@ -107,7 +119,7 @@ std::string_view ByteReader::Bytes(std::size_t count) {
 
 std::string ByteReader::Str(std::size_t max_length) {
   const uint32_t length = U32();
-  if (length > max_length) throw SnapshotDamaged("The snapshot is damaged.");
+  if (length > max_length) throw SnapshotDamaged(Tr("The snapshot is damaged."));
   return std::string(Bytes(length));
 }
 

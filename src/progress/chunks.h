@@ -68,7 +68,7 @@ class ByteReader {
 };
 
 // A snapshot that cannot be taken back: damaged, cut short, of another game or of
-// another version. `what()` says which, in English for the message catalogue.
+// another version. `what()` says which, in the player's language.
 struct SnapshotDamaged : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

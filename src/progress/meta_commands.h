@@ -17,11 +17,13 @@ struct MetaCommandWords {
   const char* english;
   MetaCommand command;
   bool takes_name;
-  const char* help;  // the line of /ayuda, in English for the message catalogue
 };
 
 // In the order /ayuda lists them.
 const std::initializer_list<MetaCommandWords>& MetaCommandTable();
+
+// What the command does, for /ayuda, in the player's language.
+std::string MetaCommandHelp(MetaCommand command);
 
 struct MetaLine {
   MetaCommand command;

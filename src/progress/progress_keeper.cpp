@@ -97,30 +97,30 @@ bool ProgressKeeper::HasAutosave() const {
 }
 
 std::optional<SnapshotFile> ProgressKeeper::ReadSnapshotFile(Game& game, const fs::path& path,
-                                                             const char* refused_pattern) {
+                                                             const std::string& refused_pattern) {
   game_ = &game;
   const std::optional<std::string> bytes = ReadBytes(path);
   try {
-    if (!bytes) throw SnapshotDamaged("The snapshot cannot be read.");
+    if (!bytes) throw SnapshotDamaged(Tr("The snapshot cannot be read."));
     SnapshotFile file = DecodeSnapshotFile(*bytes);
     if (file.header.identity != settings_.identity) {
-      throw SnapshotDamaged("The snapshot belongs to another game or another version of it.");
+      throw SnapshotDamaged(Tr("The snapshot belongs to another game or another version of it."));
     }
     return file;
   } catch (const SnapshotDamaged& e) {
-    Tell(Fill(Tr(refused_pattern), {Tr(e.what())}));
+    Tell(Fill(refused_pattern, {e.what()}));
     return std::nullopt;
   }
 }
 
 bool ProgressKeeper::Resume(Game& game) {
   std::optional<SnapshotFile> file = ReadSnapshotFile(
-      game, AutosavePath(settings_.folder), "The game cannot go on where it was left: {}");
+      game, AutosavePath(settings_.folder), Tr("The game cannot go on where it was left: {}"));
   if (!file) return false;
   try {
     RestoreSnapshot(game, file->state);
   } catch (const SnapshotDamaged& e) {
-    Tell(Fill(Tr("The game cannot go on where it was left: {}"), {Tr(e.what())}));
+    Tell(Fill(Tr("The game cannot go on where it was left: {}"), {e.what()}));
     return false;
   }
   ring_.Push(CaptureSnapshot(game));
@@ -255,12 +255,12 @@ void ProgressKeeper::Restore(Game& game, const MetaLine& line) {
     return;
   }
   std::optional<SnapshotFile> file =
-      ReadSnapshotFile(game, path, "The game cannot be restored: {}");
+      ReadSnapshotFile(game, path, Tr("The game cannot be restored: {}"));
   if (!file) return;
   try {
     RestoreSnapshot(game, file->state);
   } catch (const SnapshotDamaged& e) {
-    Tell(Fill(Tr("The game cannot be restored: {}"), {Tr(e.what())}));
+    Tell(Fill(Tr("The game cannot be restored: {}"), {e.what()}));
     return;
   }
   // A turn of its own, so that /deshacer goes back to before it.
@@ -288,12 +288,12 @@ void ProgressKeeper::ListSaves(Game&) {
     std::string about;
     try {
       const std::optional<std::string> bytes = ReadBytes(path);
-      if (!bytes) throw SnapshotDamaged("The snapshot cannot be read.");
+      if (!bytes) throw SnapshotDamaged(Tr("The snapshot cannot be read."));
       const SnapshotFile file = DecodeSnapshotFile(*bytes);
       about = LocalTime(file.header.taken_at) + "  " + file.header.location_words;
       if (file.header.identity != settings_.identity) about += "  " + Tr("(another game)");
     } catch (const SnapshotDamaged& e) {
-      about = Tr(e.what());
+      about = e.what();
     }
     Tell(name + "  " + about);
   }
@@ -304,7 +304,7 @@ void ProgressKeeper::Help(Game&) {
   for (const MetaCommandWords& entry : MetaCommandTable()) {
     std::string words = std::string("/") + entry.spanish + " (/" + entry.english + ")";
     if (entry.takes_name) words += " " + Tr("NAME");
-    Tell(words + ": " + Tr(entry.help));
+    Tell(words + ": " + MetaCommandHelp(entry.command));
   }
 }
 

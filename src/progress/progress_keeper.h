@@ -70,7 +70,7 @@ class ProgressKeeper : public PromptLineReader {
   void Help(Game& game);
   // A state read from a file, checked to be this game's; nullopt after a notice.
   std::optional<SnapshotFile> ReadSnapshotFile(Game& game, const std::filesystem::path& path,
-                                               const char* refused_pattern);
+                                               const std::string& refused_pattern);
   std::string FileBytes(const Snapshot& snapshot) const;
   void WriteAutosave(Game& game, bool at_exit);
   void Tell(const std::string& message);

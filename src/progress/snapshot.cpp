@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "core/field_reader.h"
+#include "core/own_messages.h"
 
 namespace candil {
 
@@ -23,9 +24,9 @@ constexpr std::size_t kPixelsPerChunk = 3200;  // ten pixel rows
 constexpr std::size_t kMaxFileName = 4096;
 constexpr std::size_t kLocationWords = 6;
 
-[[noreturn]] void Damaged() { throw SnapshotDamaged("The snapshot is damaged."); }
+[[noreturn]] void Damaged() { throw SnapshotDamaged(Tr("The snapshot is damaged.")); }
 [[noreturn]] void OtherWorld() {
-  throw SnapshotDamaged("The snapshot belongs to another game or another version of it.");
+  throw SnapshotDamaged(Tr("The snapshot belongs to another game or another version of it."));
 }
 void Check(bool ok) {
   if (!ok) Damaged();

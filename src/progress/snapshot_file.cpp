@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/own_messages.h"
+
 namespace candil {
 
 namespace {
@@ -42,15 +44,15 @@ std::string EncodeSnapshotFile(const Snapshot& snapshot, const SnapshotFileHeade
 
 SnapshotFile DecodeSnapshotFile(std::string_view bytes) {
   if (bytes.size() < kMagic.size() + 4 || bytes.substr(0, kMagic.size()) != kMagic) {
-    throw SnapshotDamaged("The file is not a snapshot.");
+    throw SnapshotDamaged(Tr("The file is not a snapshot."));
   }
   ByteReader in(bytes.substr(kMagic.size()));
   if (in.U32() != kSnapshotFormatVersion) {
-    throw SnapshotDamaged("The snapshot was written by another version of Candil.");
+    throw SnapshotDamaged(Tr("The snapshot was written by another version of Candil."));
   }
   const std::string_view body = bytes.substr(0, bytes.size() - 4);
   ByteReader check(bytes.substr(bytes.size() - 4));
-  if (check.U32() != Crc32(body)) throw SnapshotDamaged("The snapshot is damaged.");
+  if (check.U32() != Crc32(body)) throw SnapshotDamaged(Tr("The snapshot is damaged."));
 
   ByteReader fields(body.substr(kMagic.size() + 4));
   SnapshotFile file;
@@ -59,7 +61,7 @@ SnapshotFile DecodeSnapshotFile(std::string_view bytes) {
   file.header.taken_at = fields.I64();
   const uint32_t length = fields.U32();
   file.state = std::string(fields.Bytes(length));
-  if (!fields.AtEnd()) throw SnapshotDamaged("The snapshot is damaged.");
+  if (!fields.AtEnd()) throw SnapshotDamaged(Tr("The snapshot is damaged."));
   return file;
 }
 
