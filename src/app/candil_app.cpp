@@ -17,6 +17,7 @@
 #include "app/transcript.h"
 #include "app/walkthrough_test.h"
 #include "app/whole_file.h"
+#include "app/world_map.h"
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "core/errors.h"
@@ -67,6 +68,12 @@ int RunCandil(int argc, char** argv) {
     return 2;
   }
   if (options.check) return CheckGame(options.game_dir, std::cout);
+  if (!options.map.empty()) {
+    std::string error;
+    const int status = DrawWorldMap(options.game_dir, options.map, &error);
+    if (status != 0) std::cerr << "candil: " << error << "\n";
+    return status;
+  }
   if (!options.test.empty()) {
     return RunWalkthroughTests(options.test, options.game_dir,
                                options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);

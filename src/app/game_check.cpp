@@ -11,6 +11,7 @@
 #include "app/check_findings.h"
 #include "app/picture_checks.h"
 #include "app/text_file_checks.h"
+#include "app/world_reading.h"
 #include "console/cp437.h"
 #include "core/errors.h"
 #include "core/field_reader.h"
@@ -43,21 +44,6 @@ bool OneEditApart(std::string_view a, std::string_view b) {
   if (a.size() == b.size()) return a.substr(i + 1) == b.substr(i + 1);
   return a.substr(i) == b.substr(i + 1);
 }
-
-// Records the sections base.i holds, doing nothing on the screen.
-class SectionRecorder : public WorldSetupSteps {
- public:
-  using Section = SectionPlace;
-  void ShowTitleAtTop(const TitleLineState&) override {}
-  void ShowTitleAtBottom(const TitleLineState&) override {}
-  void ApplyTextColour(Number, Number) override {}
-  void SwitchToGraphics() override {}
-  void KeyPause() override {}
-  void SectionStarts(const Text& keyword, std::size_t position) override {
-    sections.push_back({keyword, position});
-  }
-  std::vector<Section> sections;
-};
 
 class GameChecker {
  public:

@@ -72,6 +72,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--keep-size", o.keep_size, "--convert-picture: never scale the picture down");
   app.add_flag("--keep-text-colours", o.keep_text_colours,
                "--convert-picture: leave palette entries 0 to 15 to the text colours");
+  app.add_option("--map", o.map,
+                 "draw the locations and the exits of base.i with Graphviz: FILE.svg, FILE.png "
+                 "or FILE.dot")
+      ->type_name("FILE");
   app.add_flag("--no-meta", o.no_meta,
                "no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
                "/partidas, /ayuda): every line goes to the game");
