@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc)
 GAME ?= examples/candil
 UI ?=
 
-.PHONY: play test deps test-deps build build-play build-asan bench deb clean format format-check lint
+.PHONY: play test deps test-deps build build-play build-asan bench deb clean format format-check lint \
+        web web-deps web-game
 
 deps:
 	@tools/install-deps.sh packages.txt
@@ -29,7 +30,7 @@ build-play: deps
 play: build-play
 	./build/play/src/app/candil $(if $(UI),--ui $(UI)) $(GAME)
 
-test: test-deps format-check build build-asan
+test: test-deps format-check build build-asan web
 	ctest --preset dev -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
@@ -62,6 +63,24 @@ deb: test-deps
 	cmake --build --preset package -j $(JOBS)
 	cd build/package && cpack
 	lintian --fail-on error build/package/candil_*.deb
+
+# The browser page: build/web/site/ is a static site with the bundled adventure in it
+# (serve it from any web server; its tests run in ctest once it is built).
+WEB_PROGRAM = build/web/src/frontends/web/wasm
+web: web-deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+	node tools/web-site.js $(WEB_PROGRAM) examples/candil build/web/site
+
+# npm's packages for the page (fflate) and its tests (playwright-core), as the lock file has them.
+web-deps: test-deps
+	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || \
+	  (cd web && npm ci --no-audit --no-fund)
+
+# An author's own game as a site to upload anywhere: make web-game GAME=path/to/game OUT=folder
+web-game: web
+	@[ -n "$(OUT)" ] || { echo "make web-game GAME=path/to/game OUT=folder" >&2; exit 2; }
+	node tools/web-site.js $(WEB_PROGRAM) $(GAME) $(OUT)
 
 clean:
 	rm -rf build

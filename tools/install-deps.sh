@@ -29,10 +29,14 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
 fi
 
 mapfile -t wanted < <(sed 's/\s.*//' <<<"$entries")
+# A name that an installed package provides counts as installed: NodeSource's nodejs
+# provides npm, and asking apt for Debian's npm beside it would fail on the conflict.
+provided=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null |
+  sed -n 's/^ii *//p' | tr ',' '\n' | sed 's/(.*//; s/ //g' | tr '\n' ' ') "
 missing=()
 for pkg in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ "$status" == *"install ok installed"* ]] || missing+=("$pkg")
+  [[ "$status" == *"install ok installed"* || "$provided" == *" $pkg "* ]] || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then

@@ -72,12 +72,11 @@ void ReportFatalError(Game& game, const std::string& report) {
 
 }  // namespace
 
-SessionEnd PlaySession(Game& game, bool report_on_stderr, const AfterLoad& after_load) {
+SessionEnd PlaySession(Game& game, bool report_on_stderr) {
   SessionEnd end;
   try {
     LoadGameWorld(game);
-    const bool resumed = after_load && after_load(game);
-    end.game_ended = PlayGame(game, resumed) == GameEnd::kGameEnded;
+    PlayGame(game);
   } catch (const InputEnded&) {
     end.status = 0;
   } catch (const RunTimeError& e) {

@@ -137,15 +137,12 @@ FormResult ObjectForms(Game& game) {
 
 // The prompt, the line and the built-in tests in their fixed order; what no test ends
 // goes to the script.
-// `prompt_shown`: a resumed game's screen shows the prompt already.
-Next PlayTurn(Game& game, bool prompt_shown = false) {
+Next PlayTurn(Game& game) {
   WorldModel& world = game.world;
   world.TurnOutcome = 0;
   Operation("the prompt")([&] {
-    if (!prompt_shown) ConsoleWriter(game.screen).Print(world.Message(kPromptKey));
-    game.input.Set(game.prompt_reader != nullptr
-                       ? game.prompt_reader->ReadPromptLine(game)
-                       : LineInput(game.screen, game.frontend, game.history));
+    ConsoleWriter(game.screen).Print(world.Message(kPromptKey));
+    game.input.Set(LineInput(game.screen, game.frontend, game.history));
   });
   world.ActionCounter += 1;
 
@@ -203,13 +200,13 @@ Next PlayTurn(Game& game, bool prompt_shown = false) {
 
 }  // namespace
 
-GameEnd PlayGame(Game& game, bool resume_at_prompt) {
+void PlayGame(Game& game) {
   try {
-    Next next = resume_at_prompt ? PlayTurn(game, true) : RunScriptPass(game);
+    Next next = RunScriptPass(game);
     for (;;) {
       switch (next) {
         case Next::kEnd:
-          return GameEnd::kGameEnded;
+          return;
         case Next::kNewPass:
           next = RunScriptPass(game);
           break;
@@ -226,7 +223,6 @@ GameEnd PlayGame(Game& game, bool resume_at_prompt) {
   } catch (const InputEnded&) {
     // The player's input has ended: a normal end, without the quit command's key wait.
   }
-  return GameEnd::kInputEnded;
 }
 
 }  // namespace candil

@@ -1,0 +1,266 @@
+#include "frontends/web/web_frontend.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+#include "frontends/monitor/monitor_image.h"
+
+namespace candil {
+namespace {
+
+// A game polling the keyboard in a loop gives the page its events and a drawn screen at
+// most this often: each yield costs the page a task, and the tube drew 70 frames a second.
+constexpr uint64_t kMinPollYieldMs = 1000 / 70;
+
+std::string RowUtf8(const Screen& screen, int row) {
+  return Cp437ToUtf8(screen.RowText(row), /*keep_controls=*/false);
+}
+
+void AppendCodePoint(uint32_t code_point, std::string* utf8) {
+  if (code_point < 0x80) {
+    *utf8 += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    *utf8 += static_cast<char>(0xC0 | (code_point >> 6));
+    *utf8 += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    *utf8 += static_cast<char>(0xE0 | (code_point >> 12));
+    *utf8 += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    *utf8 += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    *utf8 += static_cast<char>(0xF0 | (code_point >> 18));
+    *utf8 += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    *utf8 += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    *utf8 += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::optional<Key> KeyFromCodePoint(uint32_t code_point) {
+  if (code_point == 0 || code_point > 0x10FFFF) return std::nullopt;
+  std::string utf8;
+  AppendCodePoint(code_point, &utf8);
+  const Text cp437 = Utf8ToCp437(utf8);
+  if (cp437.size() != 1) return std::nullopt;
+  return Key::Char(static_cast<uint8_t>(cp437[0]));
+}
+
+WebFrontend::WebFrontend(Screen& screen, WebHost& host)
+    : screen_(screen), host_(host), next_listener_(screen.listener()) {
+  screen_.set_listener(this);
+  start_ms_ = host_.NowMs();
+  presented_ = &screen_;
+}
+
+WebFrontend::~WebFrontend() { screen_.set_listener(next_listener_); }
+
+void WebFrontend::Present(const Screen& screen) {
+  // Drawn at the next wait or yield: the page shows nothing before it gets its turn.
+  presented_ = &screen;
+}
+
+std::optional<Key> WebFrontend::WaitKey(const Screen& screen) {
+  presented_ = &screen;
+  if (!in_line_) StartWait(WebState::kKey);
+  for (;;) {
+    if (std::optional<Key> key = Take()) {
+      if (!in_line_) SetState(WebState::kRunning);
+      return key;
+    }
+    if (stopped_ || host_.StopRequested()) {
+      stopped_ = true;
+      return std::nullopt;
+    }
+    Draw(screen);
+    const uint64_t ms = host_.NowMs() - start_ms_;
+    host_.WaitForKey(static_cast<int>(MsUntilBlinkChange(ms, screen.cursor_visible())));
+  }
+}
+
+std::optional<Key> WebFrontend::PollKey(const Screen& screen) {
+  presented_ = &screen;
+  // A run of polls is one wait: a test that sees it waits once, however long it polls.
+  if (!polling_) {
+    StartWait(WebState::kKey);
+    polling_ = true;
+    last_yield_ms_ = host_.NowMs();
+  } else if (host_.NowMs() - last_yield_ms_ >= kMinPollYieldMs) {
+    Draw(screen);
+    host_.Yield();
+    last_yield_ms_ = host_.NowMs();
+  }
+  std::optional<Key> key = Take();
+  if (key) {
+    polling_ = false;
+    SetState(WebState::kRunning);
+  } else if (host_.StopRequested()) {
+    stopped_ = true;
+  }
+  return key;
+}
+
+bool WebFrontend::CloseRequested() {
+  Draw(*presented_);
+  host_.Yield();
+  if (host_.StopRequested()) stopped_ = true;
+  return stopped_;
+}
+
+void WebFrontend::DiscardPendingKeys() {
+  while (host_.TakeKey()) {
+  }
+}
+
+std::optional<Text> WebFrontend::ReadLine(Screen& screen, LineHistory& history) {
+  presented_ = &screen;
+  StartWait(WebState::kLine);
+  // The echo of the typed line is the player's own: the rows the editor leaves are not
+  // announced, and the prompt's row was told before the line began.
+  in_line_ = true;
+  std::optional<Text> line = Frontend::ReadLine(screen, history);
+  in_line_ = false;
+  told_row_ = 0;
+  SetState(WebState::kRunning);
+  return line;
+}
+
+void WebFrontend::Notice(const std::string& message_utf8) {
+  host_.ShowNotice(message_utf8);
+  host_.Announce(message_utf8);
+  notice_shown_ = true;
+}
+
+bool WebFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
+  // Keys typed ahead for the game must not answer a question they never saw.
+  DiscardPendingKeys();
+  host_.ShowNotice(question_utf8);
+  host_.Announce(question_utf8);
+  const WebState before = state_;
+  presented_ = &screen;
+  StartWait(WebState::kKey);
+  bool yes = false;
+  for (;;) {
+    const std::optional<Key> key = host_.TakeKey();
+    if (key) {
+      if (const std::optional<bool> answer = YesNoAnswer(key->code)) {
+        yes = *answer;
+        break;
+      }
+      continue;
+    }
+    if (stopped_ || host_.StopRequested()) {
+      stopped_ = true;
+      break;
+    }
+    host_.WaitForKey(1000);
+  }
+  host_.ShowNotice("");
+  notice_shown_ = false;
+  SetState(before);
+  return yes;
+}
+
+void WebFrontend::Ended(const Screen& screen) {
+  ended_ = true;
+  Draw(screen);
+  AnnounceNewText();
+  SetState(WebState::kEnded);
+}
+
+void WebFrontend::RowLeft(int row, bool newline) {
+  if (!in_line_) {
+    std::string text = RowUtf8(screen_, row);
+    if (row == told_row_) {
+      if (text.compare(0, told_row_text_.size(), told_row_text_) == 0) {
+        text.erase(0, told_row_text_.size());
+      }
+      told_row_ = 0;
+    }
+    if (!text.empty()) unannounced_.push_back(std::move(text));
+  }
+  if (next_listener_ != nullptr) next_listener_->RowLeft(row, newline);
+}
+
+void WebFrontend::StartWait(WebState state) {
+  ++waits_;
+  polling_ = false;
+  Draw(*presented_);
+  AnnounceNewText();
+  SetState(state);
+}
+
+void WebFrontend::SetState(WebState state) {
+  state_ = state;
+  host_.SetState(state, waits_);
+}
+
+void WebFrontend::AnnounceNewText() {
+  std::string text;
+  for (const std::string& row : unannounced_) {
+    if (!text.empty()) text += '\n';
+    text += row;
+  }
+  unannounced_.clear();
+  const int row = screen_.cursor_row();
+  if (screen_.row_dirty(row)) {
+    const std::string current = RowUtf8(screen_, row);
+    std::string rest = current;
+    if (row == told_row_ && rest.compare(0, told_row_text_.size(), told_row_text_) == 0) {
+      rest.erase(0, told_row_text_.size());
+    }
+    if (!rest.empty()) {
+      if (!text.empty()) text += '\n';
+      text += rest;
+    }
+    told_row_ = row;
+    told_row_text_ = current;
+  }
+  if (!text.empty()) host_.Announce(text);
+}
+
+void WebFrontend::Draw(const Screen& screen) {
+  const BlinkPhase phase = BlinkPhaseAt(host_.NowMs() - start_ms_);
+  // The last screen stays as the game left it: no cursor, blinking text shown, as the
+  // end-of-run screenshot has it.
+  const bool text_on = ended_ || phase.text_on || !HasBlinkingText(screen);
+  const bool cursor = !ended_ && screen.cursor_visible() && phase.cursor_on;
+  const bool changed = screen.change_count() != drawn_changes_ || &screen != drawn_screen_;
+  if (!changed && text_on == drawn_text_on_ && cursor == drawn_cursor_) return;
+  drawn_changes_ = screen.change_count();
+  drawn_screen_ = &screen;
+  drawn_text_on_ = text_on;
+  drawn_cursor_ = cursor;
+
+  MonitorImage image;
+  RenderScreenImage(screen, text_on, &image);
+  if (cursor) DrawCursor(screen, &image);
+  rgba_.resize(image.pixels.size() * 4);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const uint32_t pixel = image.pixels[i];
+    rgba_[i * 4] = static_cast<uint8_t>(pixel >> 16);
+    rgba_[i * 4 + 1] = static_cast<uint8_t>(pixel >> 8);
+    rgba_[i * 4 + 2] = static_cast<uint8_t>(pixel);
+    rgba_[i * 4 + 3] = 0xFF;
+  }
+  host_.ShowImage(rgba_, image.width, image.height);
+
+  if (!changed) return;
+  std::vector<std::string> rows;
+  rows.reserve(Screen::kRows);
+  for (int row = 1; row <= Screen::kRows; ++row) rows.push_back(RowUtf8(screen, row));
+  if (rows != shown_rows_) {
+    shown_rows_ = std::move(rows);
+    host_.ShowRows(shown_rows_);
+  }
+}
+
+std::optional<Key> WebFrontend::Take() {
+  std::optional<Key> key = host_.TakeKey();
+  if (key && notice_shown_) {
+    host_.ShowNotice("");
+    notice_shown_ = false;
+  }
+  return key;
+}
+
+}  // namespace candil

@@ -1,0 +1,93 @@
+#pragma once
+// The browser page's front end: the screen drawn as the window draws it, keys from the
+// page's queue, and what the page's script and screen readers need besides: the state
+// of the run, a count of the waits for input, the rows as text, and the text each turn
+// adds. It blocks in its key waits as every front end does; the WebAssembly build makes
+// those waits give the page's event loop its turn.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/frontend.h"
+#include "console/screen.h"
+#include "frontends/web/web_host.h"
+
+namespace candil {
+
+// The key a typed character (a Unicode code point) gives: its code page 437 byte, "?"
+// for a character the code page lacks, as everywhere else; nullopt for 0 and for what is
+// no code point.
+std::optional<Key> KeyFromCodePoint(uint32_t code_point);
+
+class WebFrontend : public Frontend, public ScreenListener {
+ public:
+  // Listens to `screen` (in front of whichever listener it had) for the rows it
+  // announces; `host` outlives it.
+  WebFrontend(Screen& screen, WebHost& host);
+  ~WebFrontend() override;
+  WebFrontend(const WebFrontend&) = delete;
+  WebFrontend& operator=(const WebFrontend&) = delete;
+
+  void Present(const Screen& screen) override;
+  std::optional<Key> WaitKey(const Screen& screen) override;
+  std::optional<Key> PollKey(const Screen& screen) override;
+  bool InputHasEnded() const override { return stopped_; }
+  bool CloseRequested() override;
+  void DiscardPendingKeys() override;
+  void Pause(int milliseconds) override { host_.Sleep(milliseconds); }
+  void Beep() override { host_.Beep(); }
+  bool Interactive() const override { return true; }
+  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
+  // Over the canvas until the next key, and told to screen readers.
+  void Notice(const std::string& message_utf8) override;
+  // Shown over the canvas; answered by the keys of YesNoAnswer.
+  bool Confirm(Screen& screen, const std::string& question_utf8) override;
+
+  // The game has ended: the last screen stays, without a cursor.
+  void Ended(const Screen& screen);
+
+  void RowLeft(int row, bool newline) override;
+
+  uint64_t waits() const { return waits_; }
+
+ private:
+  // A read of a line or a key begins: counted, and the new text told.
+  void StartWait(WebState state);
+  void SetState(WebState state);
+  void AnnounceNewText();
+  // Draws the screen when it or its blink phase changed since the last draw.
+  void Draw(const Screen& screen);
+  // A key the person gave; takes away a notice that was shown.
+  std::optional<Key> Take();
+
+  Screen& screen_;
+  WebHost& host_;
+  ScreenListener* next_listener_;
+  WebState state_ = WebState::kRunning;
+  uint64_t waits_ = 0;
+  bool in_line_ = false;
+  bool polling_ = false;
+  bool stopped_ = false;
+  bool notice_shown_ = false;
+  bool ended_ = false;
+  const Screen* presented_ = nullptr;
+  uint64_t last_yield_ms_ = 0;
+  uint64_t start_ms_ = 0;
+
+  // What was drawn last, so that an unchanged screen is not drawn again.
+  uint64_t drawn_changes_ = UINT64_MAX;
+  const Screen* drawn_screen_ = nullptr;
+  bool drawn_text_on_ = true, drawn_cursor_ = false;
+  std::vector<std::string> shown_rows_;
+  std::vector<uint8_t> rgba_;
+
+  // Rows left since the last announcement, and the part of the cursor's row already
+  // told (a prompt), which its row must not tell again when it is left.
+  std::vector<std::string> unannounced_;
+  int told_row_ = 0;
+  std::string told_row_text_;
+};
+
+}  // namespace candil

@@ -1,0 +1,175 @@
+// The page in real headless Chromium (Debian's, driven by playwright-core), served from
+// inside the test on 127.0.0.1. Keys are real key presses through the DevTools protocol.
+//   node browser_test.js SITE_DIR NATIVE_CANDIL
+"use strict";
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const http = require("node:http");
+const os = require("node:os");
+const path = require("node:path");
+const test = require("node:test");
+const { createRequire } = require("node:module");
+
+const [siteDir, nativeCandil] = process.argv.slice(2);
+const repo = path.resolve(__dirname, "../../..");
+const webRequire = createRequire(path.join(repo, "web/package.json"));
+const { chromium } = webRequire("playwright-core");
+const fflate = webRequire("fflate");
+const clock = "12:00:00.00";
+const gameDir = path.join(repo, "examples/candil");
+const walkthrough = fs.readFileSync(path.join(repo, "tests/games/candil_walkthrough/input"), "utf8");
+
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+                ".wasm": "application/wasm", ".json": "application/json", ".zip": "application/zip" };
+
+// The site, and the extra files a test adds (name -> bytes).
+function serve(extra) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(siteDir, path.normalize(name));
+    const body = extra.has(name) ? extra.get(name)
+               : file.startsWith(siteDir) && fs.existsSync(file) && fs.statSync(file).isFile() ? fs.readFileSync(file) : null;
+    if (!body) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(name)] || "application/octet-stream" });
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+let browser, server;
+const extra = new Map();
+test.before(async () => {
+  server = await serve(extra);
+  browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
+  });
+});
+test.after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+function site(query) {
+  return "http://127.0.0.1:" + server.address().port + "/" + (query || "");
+}
+
+// Waits until the game has taken what it was given and waits for more.
+async function nextWait(page, after) {
+  await page.waitForFunction((n) => window.candil.waits > n && window.candil.state !== "running" ||
+                                    window.candil.state === "ended", after, { polling: 5 });
+  return page.evaluate(() => ({ state: window.candil.state, waits: window.candil.waits }));
+}
+
+async function open(page, query) {
+  await page.goto(site(query));
+  return nextWait(page, 0);
+}
+
+// Types one line (at a line read) or its first character (at a key read), as plain mode
+// reads its input; returns the wait that follows.
+async function give(page, wait, line) {
+  if (wait.state === "line" || line === "") {
+    await page.keyboard.type(line, { delay: 0 });
+    await page.keyboard.press("Enter");
+  } else {
+    await page.keyboard.type(line[0]);
+  }
+  return nextWait(page, wait.waits);
+}
+
+async function playLines(page, wait, lines) {
+  for (const line of lines) {
+    if (wait.state === "ended") break;
+    wait = await give(page, wait, line);
+  }
+  return wait;
+}
+
+function nativeScreenshot(input) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "candil-browser-"));
+  try {
+    fs.cpSync(gameDir, scratch, { recursive: true });
+    const shot = path.join(scratch, "screen.png");
+    execFileSync(nativeCandil, ["--ui", "plain", "--clock", clock, "--screenshot", shot, scratch],
+                 { input, env: { ...process.env, XDG_DATA_HOME: scratch, XDG_STATE_HOME: scratch,
+                                 XDG_CONFIG_HOME: scratch } });
+    return fs.readFileSync(shot);
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// Pixels of the canvas that differ from the PNG (decoded by the browser itself).
+function canvasDifference(page, png) {
+  return page.evaluate(async (dataUrl) => {
+    const canvas = document.getElementById("candil-screen");
+    const image = await createImageBitmap(await (await fetch(dataUrl)).blob());
+    if (image.width !== canvas.width || image.height !== canvas.height) {
+      return "size " + canvas.width + "x" + canvas.height + ", expected " + image.width + "x" + image.height;
+    }
+    const reference = new OffscreenCanvas(image.width, image.height).getContext("2d");
+    reference.drawImage(image, 0, 0);
+    const want = reference.getImageData(0, 0, image.width, image.height).data;
+    const got = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) differing += 1;
+    }
+    return differing;
+  }, "data:image/png;base64," + png.toString("base64"));
+}
+
+test("the walkthrough typed key by key ends on the native program's picture", async () => {
+  const page = await (await browser.newContext()).newPage();
+  let wait = await open(page, "?clock=" + clock);
+  wait = await playLines(page, wait, walkthrough.replace(/\n$/, "").split("\n"));
+  assert.equal(wait.state, "ended");
+  assert.equal(await canvasDifference(page, nativeScreenshot(walkthrough)), 0);
+  assert.deepEqual(await page.evaluate(() => window.candil.screenText()),
+                   (await page.textContent("#candil-text")).split("\n"));
+  await page.context().close();
+});
+
+test("a game saved with the game's own word is there after the page is loaded again", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const intro = ["Marta", "", "", ""];
+  let wait = await playLines(page, await open(page, "?clock=" + clock), [...intro, "n", "n", "coger el candil", "guardar"]);
+  await page.reload();
+  wait = await playLines(page, await nextWait(page, 0), [...intro, "cargar", "i"]);
+  assert.equal(wait.state, "line");
+  const rows = await page.evaluate(() => window.candil.screenText());
+  assert.ok(rows.includes("EL CANDIL"), rows.join("\n"));
+  await context.close();
+});
+
+test("ñ, á and ¿ reach the game and its text copy as typed", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await open(page, "?clock=" + clock);
+  await page.keyboard.type("¿Ñandú á?");
+  await page.waitForFunction(() => window.candil.screenText().some((row) => row.includes("¿Ñandú á?")));
+  assert.match(await page.textContent("#candil-text"), /¿Ñandú á\?/);
+  await context.close();
+});
+
+test("a .zip named by ?game= is played from its one game folder", async () => {
+  const files = {};
+  for (const name of fs.readdirSync(gameDir)) files["faro/" + name] = fs.readFileSync(path.join(gameDir, name));
+  extra.set("faro.zip", Buffer.from(fflate.zipSync(files)));
+  extra.set("dos.zip", Buffer.from(fflate.zipSync({ "a/base.i": files["faro/base.i"], "b/base.i": files["faro/base.i"] })));
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await open(page, "?game=faro.zip&clock=" + clock);
+  assert.ok((await page.evaluate(() => window.candil.screenText())).some((row) => row.includes("¿Cómo te llamas?")));
+  assert.match(await page.evaluate(() => window.candil.gameId), /faro/);
+  await page.goto(site("?game=dos.zip"));
+  await page.waitForFunction(() => document.getElementById("candil-status").textContent !== "");
+  assert.match(await page.textContent("#candil-status"), /more than one game/);
+  await context.close();
+});

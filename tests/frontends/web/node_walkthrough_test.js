@@ -1,0 +1,78 @@
+// The browser build's program under node: plays the bundled game's walkthrough with the
+// same keys plain mode reads, and compares its last screen with the native program's.
+//   node node_walkthrough_test.js SITE_DIR NATIVE_CANDIL
+"use strict";
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const test = require("node:test");
+
+const [siteDir, nativeCandil] = process.argv.slice(2);
+const repo = path.resolve(__dirname, "../../..");
+const { CandilHost, startCandil } = require(path.join(siteDir, "host.js"));
+const createCandil = require(path.join(siteDir, "candil.js"));
+// Given to the module: with node's own fetch the loader would try to fetch the .wasm.
+const wasmBinary = fs.readFileSync(path.join(siteDir, "candil.wasm"));
+const clock = "12:00:00.00";
+
+function gameFiles(dir) {
+  const files = new Map();
+  for (const name of fs.readdirSync(dir)) files.set(name, fs.readFileSync(path.join(dir, name)));
+  return files;
+}
+
+// Feeds `input` as plain mode reads a piped stdin: a line read takes a line, a key read
+// the next character (a line end is Enter); at its end the input has ended.
+function feed(host, input) {
+  let pos = 0;
+  host.onState = (state) => {
+    if (state !== "line" && state !== "key") return;
+    if (pos >= input.length) {
+      host.stop();
+    } else if (state === "line") {
+      const end = input.indexOf("\n", pos);
+      const stop = end < 0 ? input.length : end;
+      host.typeText(input.slice(pos, stop) + "\n");
+      pos = stop + 1;
+    } else {
+      host.typeText(input[pos] === "\n" ? "\n" : String.fromCodePoint(input.codePointAt(pos)));
+      pos += input.codePointAt(pos) > 0xffff ? 2 : 1;
+    }
+  };
+}
+
+async function playInNode(gameDir, input) {
+  const host = new CandilHost();
+  feed(host, input);
+  const { finished } = await startCandil(createCandil, gameFiles(gameDir), host, {
+    clock,
+    module: { wasmBinary },
+  });
+  const status = await finished;
+  return { status, rows: host.rows, state: host.state };
+}
+
+function playNatively(gameDir, input) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "candil-web-"));
+  try {
+    fs.cpSync(gameDir, scratch, { recursive: true });
+    const shot = path.join(scratch, "screen.txt");
+    execFileSync(nativeCandil, ["--ui", "plain", "--clock", clock, "--screenshot", shot, scratch],
+                 { input, env: { ...process.env, XDG_DATA_HOME: scratch, XDG_STATE_HOME: scratch,
+                                 XDG_CONFIG_HOME: scratch } });
+    return fs.readFileSync(shot, "utf8").split("\n").slice(0, 25);
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+test("the bundled walkthrough ends on the screen the native program shows", async () => {
+  const gameDir = path.join(repo, "examples/candil");
+  const input = fs.readFileSync(path.join(repo, "tests/games/candil_walkthrough/input"), "utf8");
+  const web = await playInNode(gameDir, input);
+  assert.equal(web.status, 0);
+  assert.equal(web.state, "ended");
+  assert.deepEqual(web.rows, playNatively(gameDir, input));
+});

@@ -1,0 +1,214 @@
+#include "frontends/web/web_frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/line_input.h"
+
+namespace candil {
+namespace {
+
+// The page as the tests see it: keys queued in advance, every call recorded. Its clock
+// moves only when the front end waits, so that blinking never changes what is drawn.
+class FakeHost : public WebHost {
+ public:
+  FakeHost& Type(const std::string& cp437) {
+    for (char c : cp437) keys.push_back(Key::Char(static_cast<uint8_t>(c)));
+    return *this;
+  }
+
+  void ShowImage(const std::vector<uint8_t>& rgba, int width, int height) override {
+    image = rgba;
+    image_width = width;
+    image_height = height;
+    ++images;
+  }
+  void ShowRows(const std::vector<std::string>& rows_utf8) override { rows = rows_utf8; }
+  void Announce(const std::string& utf8) override { announced.push_back(utf8); }
+  void SetState(WebState s, uint64_t w) override {
+    state = s;
+    waits = w;
+    states.push_back(s);
+  }
+  std::optional<Key> TakeKey() override {
+    if (keys.empty()) return std::nullopt;
+    const Key key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  void WaitForKey(int timeout_ms) override {
+    now += timeout_ms;
+    keys.insert(keys.end(), arriving.begin(), arriving.end());
+    arriving.clear();
+    if (++idle_waits > 100) stop = true;  // a test that forgot a key ends, not hangs
+  }
+  void Yield() override { ++yields; }
+  void Sleep(int ms) override { now += ms; }
+  bool StopRequested() override { return stop; }
+  uint64_t NowMs() override { return now; }
+  void Beep() override {}
+  void ShowNotice(const std::string& utf8) override { notices.push_back(utf8); }
+
+  std::deque<Key> keys;
+  std::deque<Key> arriving;  // given at the next wait
+  std::vector<uint8_t> image;
+  int image_width = 0, image_height = 0, images = 0, yields = 0, idle_waits = 0;
+  std::vector<std::string> rows, announced, notices;
+  std::vector<WebState> states;
+  WebState state = WebState::kRunning;
+  uint64_t waits = 0, now = 1000;
+  bool stop = false;
+};
+
+struct WebFixture {
+  Screen screen;
+  FakeHost host;
+  WebFrontend frontend{screen, host};
+  LineHistory history;
+
+  std::optional<Text> Line() { return frontend.ReadLine(screen, history); }
+  void Print(const std::string& text) { screen.Put(text); }
+};
+
+TEST(WebFrontendTest, ALineReadIsOneWaitHoweverManyKeysItTakes) {
+  WebFixture f;
+  f.host.Type("mirar\r");
+  EXPECT_EQ(f.Line(), Text("mirar"));
+  EXPECT_EQ(f.host.waits, 1u);
+  EXPECT_EQ(f.host.states, (std::vector<WebState>{WebState::kLine, WebState::kRunning}));
+
+  f.host.Type("x");
+  EXPECT_EQ(f.frontend.WaitKey(f.screen), Key::Char('x'));
+  EXPECT_EQ(f.host.waits, 2u);
+  EXPECT_EQ(f.host.state, WebState::kRunning);
+}
+
+TEST(WebFrontendTest, ARunOfKeyPollsIsOneWaitThatEndsWithTheKey) {
+  WebFixture f;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(f.frontend.PollKey(f.screen), std::nullopt);
+    f.host.now += 20;  // the game runs between its polls
+  }
+  EXPECT_EQ(f.host.waits, 1u);
+  EXPECT_EQ(f.host.state, WebState::kKey);
+  EXPECT_GE(f.host.yields, 2) << "a polling game must let the page run";
+  f.host.Type("a");
+  EXPECT_EQ(f.frontend.PollKey(f.screen), Key::Char('a'));
+  EXPECT_EQ(f.host.state, WebState::kRunning);
+  EXPECT_EQ(f.frontend.PollKey(f.screen), std::nullopt);
+  EXPECT_EQ(f.host.waits, 2u);
+}
+
+// What a screen reader hears at each wait: the new text only, never the typed line's
+// echo, and a prompt told once even when its row is left later.
+TEST(WebFrontendTest, EachWaitAnnouncesOnlyTheNewText) {
+  WebFixture f;
+  f.Print("Camino de la costa.\n");
+  f.Print("> ");
+  f.host.Type("norte\r");
+  f.Line();
+  f.Print("Ante la casa.\n");
+  f.Print("Pulsa una tecla");
+  f.host.Type(" ");
+  f.frontend.WaitKey(f.screen);
+  f.Print(" ya.\n\n");
+  f.Print(">");
+  f.host.Type("\r");
+  f.Line();
+  EXPECT_EQ(f.host.announced,
+            (std::vector<std::string>{"Camino de la costa.\n>", "Ante la casa.\nPulsa una tecla",
+                                      " ya.\n>"}));
+}
+
+TEST(WebFrontendTest, TheCanvasAndTheTextCopyFollowTheScreen) {
+  WebFixture f;
+  f.Print("Hola");
+  f.host.Type("k");
+  f.frontend.WaitKey(f.screen);
+  EXPECT_EQ(f.host.image_width, 640);
+  EXPECT_EQ(f.host.image_height, 400);
+  ASSERT_EQ(f.host.image.size(), 640u * 400 * 4);
+  EXPECT_EQ(f.host.image[3], 0xFF) << "opaque";
+  ASSERT_EQ(f.host.rows.size(), 25u);
+  EXPECT_EQ(f.host.rows[0], "Hola");
+
+  const int images = f.host.images;
+  f.frontend.Present(f.screen);
+  f.host.Type("k");
+  f.frontend.WaitKey(f.screen);
+  EXPECT_EQ(f.host.images, images) << "an unchanged screen is not drawn again";
+
+  f.screen.ShowGraphicsScreen();
+  f.frontend.Ended(f.screen);
+  EXPECT_EQ(f.host.image_width, 320);
+  EXPECT_EQ(f.host.image_height, 200);
+  EXPECT_EQ(f.host.state, WebState::kEnded);
+}
+
+TEST(WebFrontendTest, TheCursorIsDrawnWhileALineIsReadAndNotOnceTheGameHasEnded) {
+  WebFixture f;
+  f.screen.set_cursor_visible(true);
+  f.host.Type("k");
+  f.frontend.WaitKey(f.screen);
+  const std::vector<uint8_t> with_cursor = f.host.image;
+  f.frontend.Ended(f.screen);
+  EXPECT_NE(f.host.image, with_cursor);
+  // The cursor's scan lines 13 and 14 of the first cell, in its light grey.
+  EXPECT_EQ(with_cursor[(13 * 640) * 4], 0xAA);
+  EXPECT_EQ(f.host.image[(13 * 640) * 4], 0x00);
+}
+
+TEST(WebFrontendTest, AStoppedPageEndsTheInput) {
+  WebFixture f;
+  f.host.stop = true;
+  EXPECT_EQ(f.frontend.WaitKey(f.screen), std::nullopt);
+  EXPECT_TRUE(f.frontend.InputHasEnded());
+  EXPECT_TRUE(f.frontend.CloseRequested());
+  EXPECT_EQ(f.Line(), std::nullopt);
+}
+
+TEST(WebFrontendTest, ANoticeStaysUntilTheNextKeyWhichStillGoesToTheGame) {
+  WebFixture f;
+  f.frontend.Notice("Partida guardada.");
+  EXPECT_EQ(f.host.notices, std::vector<std::string>{"Partida guardada."});
+  EXPECT_EQ(f.host.announced, std::vector<std::string>{"Partida guardada."});
+  f.host.Type("a");
+  EXPECT_EQ(f.frontend.WaitKey(f.screen), Key::Char('a'));
+  EXPECT_EQ(f.host.notices, (std::vector<std::string>{"Partida guardada.", ""}));
+}
+
+TEST(WebFrontendTest, AQuestionTakesSYOrNAndEscAndDropsWhatWasTypedAhead) {
+  const struct {
+    std::string typed_ahead, keys;
+    bool yes;
+  } cases[] = {
+      {"", "s", true},     {"", "Y", true},      {"", "n", false},
+      {"", "\x1b", false}, {"sss", "xn", false}, {"", "", false},  // no key: the page stopped
+  };
+  for (const auto& c : cases) {
+    WebFixture f;
+    f.host.Type(c.typed_ahead);
+    for (char k : c.keys) f.host.arriving.push_back(Key::Char(static_cast<uint8_t>(k)));
+    EXPECT_EQ(f.frontend.Confirm(f.screen, "¿Seguir?"), c.yes) << c.keys;
+    EXPECT_EQ(f.host.notices.back(), "");
+  }
+}
+
+TEST(WebFrontendTest, TypedCharactersBecomeTheirCodePage437Keys) {
+  const struct {
+    uint32_t code_point;
+    std::optional<Key> key;
+  } cases[] = {
+      {'a', Key::Char('a')},     {0xF1, Key::Char(0xA4)},   // ñ
+      {0xD1, Key::Char(0xA5)},   {0xE1, Key::Char(0xA0)},   // Ñ, á
+      {0xBF, Key::Char(0xA8)},   {0x20AC, Key::Char('?')},  // ¿, € (not in the code page)
+      {0x1F600, Key::Char('?')}, {0, std::nullopt},        {0x110000, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeyFromCodePoint(c.code_point), c.key) << c.code_point;
+}
+
+}  // namespace
+}  // namespace candil

@@ -1,0 +1,58 @@
+#!/usr/bin/env node
+// Makes the static site of the browser page with one game in it, ready to be served by
+// any static host:  node tools/web-site.js PROGRAM_DIR GAME_DIR OUT_DIR
+//   PROGRAM_DIR  where emscripten left candil.js and candil.wasm
+//   GAME_DIR     the game's folder (base.i, aventura.i, its pictures and files)
+//   OUT_DIR      the site; the game goes to OUT_DIR/game/ with game.json listing it
+// The player's own saved games and notes in the game folder are left out.
+"use strict";
+const fs = require("node:fs");
+const path = require("node:path");
+
+const [programDir, gameDir, outDir] = process.argv.slice(2);
+if (!outDir) {
+  console.error("usage: node tools/web-site.js PROGRAM_DIR GAME_DIR OUT_DIR");
+  process.exit(2);
+}
+const web = path.resolve(__dirname, "../web");
+const fflate = path.join(web, "node_modules/fflate/umd/index.js");
+if (!fs.existsSync(fflate)) {
+  console.error("web-site: " + fflate + " is missing: run npm ci in web/");
+  process.exit(1);
+}
+if (!fs.existsSync(path.join(gameDir, "base.i")) && !fs.readdirSync(gameDir).some((n) => n.toLowerCase() === "base.i")) {
+  console.error("web-site: " + gameDir + ": no base.i in this folder");
+  process.exit(1);
+}
+
+// What a player's run leaves beside the game, not the author's to publish.
+const PLAYERS_OWN = new Set(["partida.i"]);
+
+function listGame(dir, prefix, out) {
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {
+    if (entry.name.startsWith(".")) continue;
+    const name = prefix + entry.name;
+    if (entry.isDirectory()) listGame(path.join(dir, entry.name), name + "/", out);
+    else if (entry.isFile() && !PLAYERS_OWN.has(entry.name.toLowerCase())) out.push(name);
+  }
+  return out;
+}
+
+fs.rmSync(outDir, { recursive: true, force: true });
+fs.mkdirSync(path.join(outDir, "game"), { recursive: true });
+for (const name of ["index.html", "style.css", "page.js", "host.js", "games.js"]) {
+  fs.copyFileSync(path.join(web, name), path.join(outDir, name));
+}
+fs.copyFileSync(fflate, path.join(outDir, "fflate.js"));
+for (const name of ["candil.js", "candil.wasm"]) {
+  fs.copyFileSync(path.join(programDir, name), path.join(outDir, name));
+}
+const files = listGame(gameDir, "", []);
+for (const name of files) {
+  const to = path.join(outDir, "game", name);
+  fs.mkdirSync(path.dirname(to), { recursive: true });
+  fs.copyFileSync(path.join(gameDir, name), to);
+}
+const gameName = path.basename(path.resolve(gameDir));
+fs.writeFileSync(path.join(outDir, "game", "game.json"), JSON.stringify({ name: gameName, files }, null, 1) + "\n");
+console.log("web-site: " + outDir + " holds " + gameName + " (" + files.length + " files)");
