@@ -105,7 +105,7 @@ void CommandRun(Game& game) {
     return;
   }
   if (!MayRun(game, command, shown)) {
-    std::cerr << "candil: " << Fill(Tr("CARGAx not run (not allowed): {}"), {shown}) << std::endl;
+    game.frontend.Notice(Fill(Tr("CARGAx not run (not allowed): {}"), {shown}));
     Trace(game, "CARGAx \"" + shown + "\" -> refused, going on as if it had ended");
     return;
   }

@@ -12,12 +12,18 @@ namespace {
 
 class ExternalCommandTest : public testing::CommandTest {
  protected:
-  // Runs CARGAx with `command`; what it wrote on stderr.
+  // Runs CARGAx with `command`; what it told the player: its stderr, then its notices,
+  // each as a line.
   std::string Run(const Text& command) {
     game().args.ArgCommand = command;
+    const std::size_t notices_before = keys().notices().size();
     ::testing::internal::CaptureStderr();
     CommandRun(game());
-    return ::testing::internal::GetCapturedStderr();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    for (std::size_t i = notices_before; i < keys().notices().size(); ++i) {
+      said += keys().notices()[i] + "\n";
+    }
+    return said;
   }
 };
 

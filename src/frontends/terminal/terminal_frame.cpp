@@ -134,16 +134,24 @@ void BlankArea(TerminalFrame& frame, const CellArea& area) {
   }
 }
 
-void OverlayBottomLine(TerminalFrame& frame, std::u32string_view text) {
-  if (frame.width <= 0 || frame.height <= 0) return;
-  const int y = frame.height - 1;
-  for (int x = 0; x < frame.width; ++x) {
-    const char32_t ch =
-        x < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(x)] : U' ';
-    frame.at(x, y) = TerminalCell{ch, TerminalColour::Text(0), TerminalColour::Text(7), false};
+void OverlayBottomLines(TerminalFrame& frame, const std::vector<std::u32string>& texts,
+                        bool cursor_after) {
+  if (frame.width <= 0 || frame.height <= 0 || texts.empty()) return;
+  const std::size_t shown = std::min(texts.size(), static_cast<std::size_t>(frame.height));
+  const int top = frame.height - static_cast<int>(shown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const std::u32string& text = texts[texts.size() - shown + i];
+    const int y = top + static_cast<int>(i);
+    for (int x = 0; x < frame.width; ++x) {
+      const char32_t ch =
+          x < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(x)] : U' ';
+      frame.at(x, y) = TerminalCell{ch, TerminalColour::Text(0), TerminalColour::Text(7), false};
+    }
   }
-  frame.cursor_x = std::min(static_cast<int>(text.size()), frame.width - 1);
-  frame.cursor_y = y;
+  if (cursor_after) {
+    frame.cursor_x = std::min(static_cast<int>(texts.back().size()), frame.width - 1);
+    frame.cursor_y = frame.height - 1;
+  }
 }
 
 }  // namespace candil

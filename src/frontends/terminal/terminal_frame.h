@@ -79,8 +79,11 @@ CellArea GraphicsArea(int width, int height);
 // picture, its text and the cursor are drawn as one sixel image over the frame.
 void BlankArea(TerminalFrame& frame, const CellArea& area);
 
-// Lays `text` over the bottom row of the frame (black on light grey, the row filled
-// to its end, cut at its end) and puts the cursor after it: the yes/no question.
-void OverlayBottomLine(TerminalFrame& frame, std::u32string_view text);
+// Lays `texts` over the bottom rows of the frame (black on light grey, each row filled
+// to its end, cut at its end; the first ones dropped when they are more than the
+// rows), with the cursor after the last one when `cursor_after`: the yes/no question,
+// Candil's notices.
+void OverlayBottomLines(TerminalFrame& frame, const std::vector<std::u32string>& texts,
+                        bool cursor_after);
 
 }  // namespace candil

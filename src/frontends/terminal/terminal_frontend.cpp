@@ -222,7 +222,8 @@ class TerminalFrontend final : public Frontend {
     TerminalFrame frame = ComposeFrame(screen, COLS, LINES);
     const std::string picture = SixelImage(screen);
     if (!picture.empty()) BlankArea(frame, GraphicsArea(COLS, LINES));
-    if (!question_.empty()) OverlayBottomLine(frame, question_);
+    if (!notice_.empty()) OverlayBottomLines(frame, notice_, false);
+    if (!question_.empty()) OverlayBottomLines(frame, {question_}, true);
     // A sixel picture is not in any cell, so that only a full repaint wipes it; and
     // a full repaint wipes it, so that it must be drawn again after one.
     const bool full = repaint_ || (!shown_picture_.empty() && picture.empty());
@@ -272,9 +273,23 @@ class TerminalFrontend final : public Frontend {
 
   void ShowFatalReport(Screen& screen) override { NextKey(screen, true); }
 
-  // Until notices have a place on the screen of their own: held while curses owns the
-  // terminal (a write to stderr would tear its frame) and written once it is given back.
-  void Notice(const std::string& message_utf8) override { held_notices_.push_back(message_utf8); }
+  // Over the bottom rows until the next key, which then goes to the game as any other
+  // (a write to stderr would tear curses' frame). One never seen - the program ends
+  // before a key - is written to stderr once the terminal is given back.
+  void Notice(const std::string& message_utf8) override {
+    held_notices_.push_back(message_utf8);
+    std::size_t start = 0;
+    while (start <= message_utf8.size()) {
+      const std::size_t end = std::min(message_utf8.find('\n', start), message_utf8.size());
+      std::u32string line;
+      for (uint8_t byte : Utf8ToCp437(message_utf8.substr(start, end - start))) {
+        line += Cp437ToUnicode(byte);
+      }
+      notice_.push_back(std::move(line));
+      start = end + 1;
+    }
+    repaint_ = true;
+  }
 
   // The command gets the terminal as the shell left it; curses takes it back at the
   // next refresh, and the whole frame is painted again over whatever it wrote.
@@ -289,6 +304,13 @@ class TerminalFrontend final : public Frontend {
   }
 
  private:
+  void DismissNotices() {
+    if (notice_.empty()) return;
+    notice_.clear();
+    held_notices_.clear();
+    repaint_ = true;
+  }
+
   void WriteHeldNotices() {
     for (const std::string& notice : held_notices_) Frontend::Notice(notice);
     held_notices_.clear();
@@ -328,7 +350,10 @@ class TerminalFrontend final : public Frontend {
       } else {
         key = KeyFromCharacter(static_cast<char32_t>(ch));
       }
-      if (key && TerminalLargeEnough(COLS, LINES)) return key;
+      if (key && TerminalLargeEnough(COLS, LINES)) {
+        DismissNotices();
+        return key;
+      }
     }
   }
 
@@ -369,7 +394,8 @@ class TerminalFrontend final : public Frontend {
   uint64_t shown_changes_ = 0;
   int shown_width_ = 0, shown_height_ = 0;
   std::u32string question_;
-  std::vector<std::string> held_notices_;
+  std::vector<std::string> held_notices_;  // shown but not yet seen
+  std::vector<std::u32string> notice_;     // their rows, as shown
 };
 
 void SayOnStderr(const std::string& message) {

@@ -23,6 +23,10 @@ namespace candil {
 namespace {
 
 constexpr const char* kTitle = "Candil";
+constexpr uint8_t kQuestionBackground = 4;  // red: an answer is wanted
+constexpr uint8_t kNoticeBackground = 1;    // blue: any key goes on
+// Long enough to read a file name; the game is not held up meanwhile.
+constexpr uint64_t kScreenshotNoticeMs = 2500;
 
 // A script polling the keyboard in a loop gets the screen drawn at most once per
 // frame of the old 70 Hz tube; what it holds back is drawn by the next poll after it.
@@ -75,9 +79,15 @@ std::filesystem::path FreeScreenshotName(const std::filesystem::path& folder) {
   }
 }
 
-// Words of `text` in lines of at most `width` bytes; a longer word is cut.
+// Words of `text` in lines of at most `width` bytes; a longer word is cut. A line end
+// in `text` starts a new line.
 std::vector<Text> WrapWords(const Text& text, std::size_t width) {
   std::vector<Text> lines;
+  if (const std::size_t end = text.find('\n'); end != Text::npos) {
+    lines = WrapWords(text.substr(0, end), width);
+    for (Text& line : WrapWords(text.substr(end + 1), width)) lines.push_back(std::move(line));
+    return lines;
+  }
   Text line;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -100,9 +110,9 @@ std::vector<Text> WrapWords(const Text& text, std::size_t width) {
   return lines;
 }
 
-// A framed box in the middle of `screen`: white on red on the text screen, white on
-// the graphics screen (which has no background colours).
-void DrawQuestionBox(Screen& screen, const Text& question) {
+// A framed box in the middle of `screen`: white on `background` on the text screen,
+// white on the graphics screen (which has no background colours).
+void DrawBox(Screen& screen, const Text& question, uint8_t background) {
   const int columns = screen.columns();
   std::vector<Text> lines = WrapWords(question, std::size_t(columns - 6));
   constexpr std::size_t kMostLines = Screen::kRows - 4;
@@ -113,7 +123,7 @@ void DrawQuestionBox(Screen& screen, const Text& question) {
   const int left = (columns - inner - 2) / 2 + 1;
   const int top = (Screen::kRows - int(lines.size()) - 2) / 2 + 1;
   if (screen.kind() == ScreenKind::kText) {
-    screen.SetColours(15, 4);
+    screen.SetColours(15, background);
   } else {
     screen.SetForeground(15);
   }
@@ -237,6 +247,7 @@ std::optional<Key> WindowFrontend::PollKey(const Screen& screen) {
   if (closed_ || pending_.empty()) return std::nullopt;
   const Key key = pending_.front();
   pending_.pop_front();
+  DismissNotice(screen);
   return key;
 }
 
@@ -248,16 +259,22 @@ std::optional<Key> WindowFrontend::WaitKey(const Screen& screen) {
     if (!pending_.empty()) {
       const Key key = pending_.front();
       pending_.pop_front();
+      DismissNotice(screen);
       return key;
     }
     const uint64_t now = Now();
     Draw(screen, now);
     // Sleep until an event comes, or, while something blinks, until it next changes.
+    // A timed notice is taken away at its time.
     const bool cursor = screen.cursor_visible();
     const bool animated = cursor || frame_->blinking;
+    uint64_t wait_ms = animated ? MsUntilBlinkChange(now, cursor) : UINT64_MAX;
+    if (!notice_.empty() && notice_until_ms_ != 0) {
+      wait_ms = std::min(wait_ms, notice_until_ms_ > now ? notice_until_ms_ - now : 0);
+    }
     SDL_Event event;
-    const bool got = animated ? SDL_WaitEventTimeout(&event, int(MsUntilBlinkChange(now, cursor)))
-                              : SDL_WaitEvent(&event);
+    const bool got =
+        wait_ms != UINT64_MAX ? SDL_WaitEventTimeout(&event, int(wait_ms)) : SDL_WaitEvent(&event);
     if (got) {
       HandleEvent(event);
       DrainEvents();
@@ -280,7 +297,7 @@ bool WindowFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
   pending_.clear();
   Screen shown = screen;
   shown.set_listener(nullptr);
-  DrawQuestionBox(shown, Utf8ToCp437(question_utf8));
+  DrawBox(shown, Utf8ToCp437(question_utf8), kQuestionBackground);
   bool yes = false;
   for (;;) {
     const std::optional<Key> key = WaitKey(shown);
@@ -362,27 +379,21 @@ void WindowFrontend::HandleEvent(const SDL_Event& event) {
   }
 }
 
-void WindowFrontend::Typed(const Key& key) {
-  pending_.push_back(key);
-  // The name of the last screenshot stays in the title only until the game goes on.
-  if (title_changed_) {
-    window_->SetTitle(kTitle);
-    title_changed_ = false;
-  }
-}
+void WindowFrontend::Typed(const Key& key) { pending_.push_back(key); }
 
 void WindowFrontend::TakeScreenshot() {
   if (!last_screen_) return;
-  // A failed screenshot must not end the game: the title says what happened.
+  // A failed screenshot must not end the game: the notice says what happened.
+  std::string said;
   try {
     const std::filesystem::path path = FreeScreenshotName(options_.screenshot_folder);
     WriteScreenshot(*last_screen_, path.string());
     last_screenshot_ = path;
-    window_->SetTitle(std::string(kTitle) + " - " + path.filename().string());
+    said = Fill(Tr("Screenshot written: {}"), {path.string()});
   } catch (const std::exception& e) {
-    window_->SetTitle(std::string(kTitle) + " - screenshot failed: " + e.what());
+    said = Fill(Tr("Screenshot failed: {}"), {e.what()});
   }
-  title_changed_ = true;
+  ShowNotice(said, Now() + kScreenshotNoticeMs);
 }
 
 void WindowFrontend::DrawThrottled(const Screen& screen) {
@@ -391,7 +402,44 @@ void WindowFrontend::DrawThrottled(const Screen& screen) {
   Draw(screen, now);
 }
 
-void WindowFrontend::Draw(const Screen& screen, uint64_t ms) {
+void WindowFrontend::Notice(const std::string& message_utf8) { ShowNotice(message_utf8, 0); }
+
+void WindowFrontend::ShowNotice(const std::string& message_utf8, uint64_t until_ms) {
+  const Text text = Utf8ToCp437(message_utf8);
+  // A timed notice gives way to a lasting one; a lasting one takes later ones in.
+  notice_ = notice_.empty() || notice_until_ms_ != 0 ? text : notice_ + '\n' + text;
+  notice_until_ms_ = until_ms;
+  notice_screen_.reset();
+  if (last_screen_ != nullptr) Draw(*last_screen_, Now());
+}
+
+void WindowFrontend::DismissNotice(const Screen& screen) {
+  if (notice_.empty()) return;
+  notice_.clear();
+  notice_screen_.reset();
+  Draw(screen, Now());
+}
+
+const Screen& WindowFrontend::WithNotice(const Screen& screen, uint64_t ms) {
+  if (!notice_.empty() && notice_until_ms_ != 0 && ms >= notice_until_ms_) {
+    notice_.clear();
+    notice_screen_.reset();
+  }
+  if (notice_.empty()) return screen;
+  if (!notice_screen_ || notice_source_ != &screen ||
+      notice_source_changes_ != screen.change_count()) {
+    notice_screen_ = std::make_unique<Screen>(screen);
+    notice_screen_->set_listener(nullptr);
+    DrawBox(*notice_screen_, notice_, kNoticeBackground);
+    notice_source_ = &screen;
+    notice_source_changes_ = screen.change_count();
+    frame_->base_valid = false;  // a new copy may stand where the last one stood
+  }
+  return *notice_screen_;
+}
+
+void WindowFrontend::Draw(const Screen& game_screen, uint64_t ms) {
+  const Screen& screen = WithNotice(game_screen, ms);
   Frame& f = *frame_;
   const uint64_t changes = screen.change_count();
   if (!f.blinking_valid || f.base_screen != &screen || f.blinking_changes != changes) {

@@ -59,6 +59,9 @@ class WindowFrontend : public Frontend {
   // was); y or s is yes, n or Esc no, and so is closing the window.
   bool Confirm(Screen& screen, const std::string& question_utf8) override;
   void ShowFatalReport(Screen& screen) override;
+  // In a box over the screen until the next key, which then goes to the game as any
+  // other; notices that come meanwhile join the box.
+  void Notice(const std::string& message_utf8) override;
 
   // --- For tests ----------------------------------------------------------------
   bool closed() const { return closed_; }
@@ -78,6 +81,11 @@ class WindowFrontend : public Frontend {
   void HandleEvent(const SDL_Event& event);
   void Typed(const Key& key);
   void TakeScreenshot();
+  // `until_ms` 0: until the next key.
+  void ShowNotice(const std::string& message_utf8, uint64_t until_ms);
+  void DismissNotice(const Screen& screen);
+  // `screen`, or while a notice is shown at `ms` a copy of it with the notice's box.
+  const Screen& WithNotice(const Screen& screen, uint64_t ms);
   // Shows `screen` as it looks at `ms` when that differs from what is shown.
   void Draw(const Screen& screen, uint64_t ms);
   // Draws, but in a burst of calls at most once per frame of the tube.
@@ -90,11 +98,15 @@ class WindowFrontend : public Frontend {
   std::deque<Key> pending_;
   bool closed_ = false;
   bool window_dirty_ = true;
-  bool title_changed_ = false;
   const Screen* last_screen_ = nullptr;
   uint64_t start_ms_ = 0;
   uint64_t last_draw_ms_ = 0;
   std::filesystem::path last_screenshot_;
+  Text notice_;  // code page 437, lines apart by '\n'; empty when none is shown
+  std::unique_ptr<Screen> notice_screen_;
+  const Screen* notice_source_ = nullptr;
+  uint64_t notice_source_changes_ = 0;
+  uint64_t notice_until_ms_ = 0;
   uint32_t audio_device_ = 0;
   bool audio_failed_ = false;
 };

@@ -154,12 +154,31 @@ TEST(TerminalFrameTest, ASixelPictureGetsItsAreaBlankAndTheCursorHidden) {
 TEST(TerminalFrameTest, TheQuestionCoversTheBottomRowAndTakesTheCursor) {
   Screen screen;
   TerminalFrame frame = ComposeFrame(screen, 90, 30);
-  OverlayBottomLine(frame, U"¿Seguro? (s/n)");
+  OverlayBottomLines(frame, {U"¿Seguro? (s/n)"}, true);
   EXPECT_EQ(RowOf(frame, 29, 0, 15), U"¿Seguro? (s/n) ");
   EXPECT_EQ(frame.at(89, 29).bg, TerminalColour::Text(7));
   EXPECT_EQ(frame.at(0, 29).fg, TerminalColour::Text(0));
   EXPECT_EQ(frame.cursor_x, 14);
   EXPECT_EQ(frame.cursor_y, 29);
+}
+
+TEST(TerminalFrameTest, NoticesTakeTheBottomRowsAndLeaveTheCursor) {
+  Screen screen;
+  screen.MoveCursor(3, 4);
+  TerminalFrame frame = ComposeFrame(screen, 80, 25);
+  const int cursor_x = frame.cursor_x, cursor_y = frame.cursor_y;
+  OverlayBottomLines(frame, {U"Guardado.", U"Segunda línea"}, false);
+  EXPECT_EQ(RowOf(frame, 23, 0, 10), U"Guardado. ");
+  EXPECT_EQ(RowOf(frame, 24, 0, 14), U"Segunda línea ");
+  EXPECT_EQ(frame.at(79, 23).bg, TerminalColour::Text(7));
+  EXPECT_EQ(frame.cursor_x, cursor_x);
+  EXPECT_EQ(frame.cursor_y, cursor_y);
+
+  // More lines than rows: the last ones are seen.
+  TerminalFrame small(10, 2);
+  OverlayBottomLines(small, {U"uno", U"dos", U"tres"}, false);
+  EXPECT_EQ(RowOf(small, 0, 0, 3), U"dos");
+  EXPECT_EQ(RowOf(small, 1, 0, 4), U"tres");
 }
 
 }  // namespace

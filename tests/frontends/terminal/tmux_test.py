@@ -333,6 +333,29 @@ def fall_back_from_a_stale_display(tmux, candil, game_dir):
     expect(said is not None, "no line saying why there is no window", game)
 
 
+def show_a_notice_until_a_key(tmux, candil, game_dir):
+    """Candil's own message over the bottom row, not in the game's text window; the key
+    that takes it away still reaches the game."""
+    game = Game(tmux, "notice", candil, game_dir, None,
+                args=("--ui", "terminal", "--deny-commands"))
+    check_title(game, ("33", "93", "38;5;11"), ("44", "48;5;4"))
+    game.type_line("orden")
+    rows = game.wait_text("CARGAx not run (not allowed): echo fuera del juego")
+    expect(rows[24].startswith("CARGAx not run"), "the notice is not on the bottom row", game)
+    expect("Sigue el juego." in rows, "the game did not go on", game)
+    game.keys("-l", "ñ")
+    rows = game.wait_for("the notice gone", lambda rows: rows[24].rstrip() == TITLE)
+    expect(any(row.startswith("> ñ") for row in rows), "the key that took the notice away was lost",
+           game)
+    game.keys("BSpace")
+    game.type_line("fin")
+    game.wait_text("¡Hasta pronto!")
+    game.keys("x")
+    rows = game.expect_restored(status=0)
+    expect(not any("CARGAx not run" in row for row in rows),
+           "a notice already seen was written again after the game", game)
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -356,6 +379,7 @@ def main():
         fail_in_true_colour(tmux, candil, game_dir)
         end_by_signals(tmux, candil, game_dir)
         fall_back_from_a_stale_display(tmux, candil, game_dir)
+        show_a_notice_until_a_key(tmux, candil, game_dir)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1

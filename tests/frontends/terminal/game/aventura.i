@@ -2,12 +2,17 @@
 PREGUNTA,"¤U",NU
 PREGUNTA,ERROR,FALLO
 PREGUNTA,LISTA,LISTA
+PREGUNTA,ORDEN,ORDEN
 xFINALIZAx
 .NU.
 E,"El ¤u te saluda."
 FINALIZAx
 .FALLO.
 CARGA,noexiste.i
+.ORDEN.
+CARGAx,"echo fuera del juego"
+E,"Sigue el juego."
+FINALIZAx
 .LISTA.
 E,"L¡nea 1"
 E,"L¡nea 2"

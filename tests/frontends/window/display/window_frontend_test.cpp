@@ -291,6 +291,32 @@ TEST_F(WindowFrontendTest, F12WritesScreenshotsWithoutOverwriting) {
   EXPECT_EQ(text, "taken");
 }
 
+// Candil's own messages: over the screen until the next key, which the game still
+// gets; the screen model never holds them. F12's notice names the file it wrote.
+TEST_F(WindowFrontendTest, NoticesStayOverTheScreenUntilAKey) {
+  std::filesystem::create_directories(folder_);
+  WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
+  Screen screen = GameTextScreen();
+  const Screen before = screen;
+  frontend.Present(screen);
+  frontend.Notice("Partida guardada.\nSegunda l\u00EDnea del aviso");
+  EXPECT_EQ(CompareWithGolden(kGolden / "notice.png", Shown(screen, 0)), "");
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
+  }
+  PushText("k");
+  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('k'));
+  EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
+
+  PushKey(SDLK_F12);
+  EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
+  EXPECT_NE(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
+  std::filesystem::remove(kGolden / "text_screen.actual.png");
+  PushText("k");
+  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('k'));
+  EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
+}
+
 // A line typed, mended with the cursor keys and entered: the default line editing
 // driven by the window's keys.
 TEST_F(WindowFrontendTest, TypedLineIsEditedOnTheScreen) {
