@@ -12,18 +12,42 @@
 #include "app/no_game.h"
 #include "app/options.h"
 #include "app/picture_convert.h"
+#include "app/progress_setup.h"
 #include "app/session.h"
 #include "app/transcript.h"
 #include "app/walkthrough_test.h"
 #include "app/whole_file.h"
+#include "app/world_map.h"
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "core/errors.h"
 #include "core/files.h"
+#include "core/game_id.h"
 #include "core/own_messages.h"
 #include "screenshot/screenshot.h"
 #include "script/game.h"
 
 namespace candil {
+
+namespace {
+
+// The id comes from base.i as it is now; a base.i that cannot be read leaves the id
+// empty, and the load reports the fault in its own words.
+GamePlace IdentifyGame(const std::string& game_dir) {
+  std::optional<std::string> base;
+  try {
+    base = ReadWholeFile(GameFolder(game_dir).Resolve("base.i").string());
+  } catch (const RunTimeError&) {
+  }
+  if (!base) return {};
+  try {
+    return PlaceOf(GameId(SourceNameOf(game_dir), *base));
+  } catch (const std::exception&) {
+    return {};  // no home folder: the game still plays where it sits
+  }
+}
+
+}  // namespace
 
 int RunCandil(int argc, char** argv) {
   ParsedOptions parsed = ParseOptions(argc, argv);
@@ -44,6 +68,12 @@ int RunCandil(int argc, char** argv) {
     return 2;
   }
   if (options.check) return CheckGame(options.game_dir, std::cout);
+  if (!options.map.empty()) {
+    std::string error;
+    const int status = DrawWorldMap(options.game_dir, options.map, &error);
+    if (status != 0) std::cerr << "candil: " << error << "\n";
+    return status;
+  }
   if (!options.test.empty()) {
     return RunWalkthroughTests(options.test, options.game_dir,
                                options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);
@@ -94,11 +124,14 @@ int RunCandil(int argc, char** argv) {
   std::unique_ptr<Clock> clock = options.clock ? MakeFixedClock(*options.clock) : MakeSystemClock();
   Game game(screen, frontend, files, *clock);
   game.tracer = tracer.get();
+  game.place = IdentifyGame(options.game_dir);
   game.command_policy = options.allow_commands  ? CommandPolicy::kAllow
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;
 
-  const SessionEnd end = PlaySession(game, false);
+  ProgressRun progress = SetUpProgress(options, screen, frontend, files);
+  const SessionEnd end = PlaySession(game, false, progress.after_load);
+  progress.Finish(end);
   int status = end.status;
   // The screenshot shows the screen as the game left it, before the switch back.
   if (!options.screenshot.empty()) {

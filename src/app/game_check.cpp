@@ -11,44 +11,21 @@
 #include "app/check_findings.h"
 #include "app/picture_checks.h"
 #include "app/text_file_checks.h"
+#include "app/world_reading.h"
 #include "console/cp437.h"
 #include "core/errors.h"
 #include "core/field_reader.h"
 #include "core/files.h"
 #include "core/world_loader.h"
 #include "core/world_model.h"
+#include "script/command_schema.h"
 
 namespace candil {
 
 namespace {
 
-// The script's command keywords, for the near-miss warnings ("Finaliza").
-constexpr std::array<std::string_view, 50> kKeywords = {
-    "PREGUNTA",    "PREGUNTA.OB",  "E",
-    "SI=",         "SI<",          "SI>",
-    "VALOR.T",     "VALOR.N",      "LOCALIDAD",
-    "FINALIZA",    "FINALIZAx",    "xFINALIZAx",
-    "TERMINA",     "SALTA",        "CARGA",
-    "LOCALIDADx",  "PAUSA",        "CARGAx",
-    "LOCALIDADz",  "PREGUNTAx",    "PREGUNTA.**",
-    "**.PREGUNTA", "PREGUNTAx.**", "**.PREGUNTAx",
-    "xPREGUNTA+",  "xPREGUNTA-",   "MODOtexto",
-    "E_",          "tPREGUNTAt",   "LIMPIAtexto",
-    "INACTIVA",    "ACTIVA",       "SUPERACTIVA",
-    "lPREGUNTA",   "t-tPREGUNTA",  "CambiaCOLOR.papel-texto",
-    "FINALIZAm",   "ASIGNA",       "mPREGUNTA",
-    "mFINALIZA",   "PREGUNTA.f",   "TERMINA.f",
-    "E_.f",        "E.f",          "CARGAi+",
-    "CARGAi-",     "CARGAi-.PCX",  "CARGAi+.PCX",
-    "MAYUSCULA",   "MINUSCULA",
-};
-
 constexpr std::array<std::string_view, 10> kActivationWords = {
     "SALIDAS", "EXAMINAR", "COGER", "DEJAR", "NORTE", "SUR", "ESTE", "OESTE", "FIN", "MSJ2"};
-
-// The E forms that read a number item after their text.
-constexpr std::array<std::string_view, 6> kNumberedPrintForms = {"LOCALIDAD", "PILA.T1", "PILA.T2",
-                                                                 "PILA.T3",   "PILA.GT", "PILA.T4"};
 
 bool Contains(auto& list, std::string_view word) {
   return std::find(list.begin(), list.end(), word) != list.end();
@@ -67,21 +44,6 @@ bool OneEditApart(std::string_view a, std::string_view b) {
   if (a.size() == b.size()) return a.substr(i + 1) == b.substr(i + 1);
   return a.substr(i) == b.substr(i + 1);
 }
-
-// Records the sections base.i holds, doing nothing on the screen.
-class SectionRecorder : public WorldSetupSteps {
- public:
-  using Section = SectionPlace;
-  void ShowTitleAtTop(const TitleLineState&) override {}
-  void ShowTitleAtBottom(const TitleLineState&) override {}
-  void ApplyTextColour(Number, Number) override {}
-  void SwitchToGraphics() override {}
-  void KeyPause() override {}
-  void SectionStarts(const Text& keyword, std::size_t position) override {
-    sections.push_back({keyword, position});
-  }
-  std::vector<Section> sections;
-};
 
 class GameChecker {
  public:
@@ -291,9 +253,6 @@ class GameChecker {
     }
   }
 
-  Text TextItem(InputBytes& in) { return FieldReader::ReadText(in); }
-  Number NumberItem(InputBytes& in) { return FieldReader::ReadNumber(in); }
-
   void Label(const ScriptFile& file, int line, const Text& keyword, const Text& label) {
     if (text_masks_.count(label) > 0) return;  // a mask may rename it at run time
     if (file.labels.count("." + label + ".") > 0) return;
@@ -330,148 +289,145 @@ class GameChecker {
 
   void NearMiss(const ScriptFile& file, int line, const Text& item) {
     if (item.size() < 2 || StartsWith(item, "\xAD/") || item.front() == '.') return;
-    for (std::string_view keyword : kKeywords) {
+    auto near = [&](std::string_view keyword) {
       bool same_but_case = UpperCase(item) == UpperCase(Text(keyword));
       bool one_off = item.size() >= 4 && keyword.size() >= 4 && OneEditApart(item, keyword);
-      if (same_but_case || one_off) {
-        Report(file.name, line, false,
-               "\"" + Quote(item) + "\" is no command; did you mean " + std::string(keyword) +
-                   "? (keywords are case-sensitive)");
-        return;
+      if (!same_but_case && !one_off) return false;
+      Report(file.name, line, false,
+             "\"" + Quote(item) + "\" is no command; did you mean " + std::string(keyword) +
+                 "? (keywords are case-sensitive)");
+      return true;
+    };
+    for (const ScriptCommand& command : ScriptCommands()) {
+      if (!command.keyword_is_prefix) {
+        if (near(command.keyword)) return;
+        continue;
+      }
+      for (std::string_view form : kConditionForms) {
+        if (near(form)) return;
       }
     }
   }
 
-  void Command(ScriptFile& file, InputBytes& in, const Text& k, int line) {
-    if (StartsWith(k, "SI")) {
-      Text reg = TextItem(in);
-      if (StartsWith(reg, "PILA.")) NumberItem(in);
-      NumberItem(in);
-      Label(file, line, k, TextItem(in));
+  // Reads a command's items as the interpreter would, checking each by what it means.
+  class CheckedItems : public ParameterSource {
+   public:
+    CheckedItems(GameChecker& checker, ScriptFile& file, InputBytes& in, const Text& keyword,
+                 int line)
+        : checker_(checker), file_(file), in_(in), keyword_(keyword), line_(line) {}
+
+    Text ReadText(const CommandParameter& parameter) override {
+      Text item = FieldReader::ReadText(in_);
+      checker_.CheckText(file_, line_, keyword_, parameter, item);
+      return item;
+    }
+    Number ReadNumber(const CommandParameter& parameter) override {
+      Number item = FieldReader::ReadNumber(in_);
+      checker_.CheckNumber(file_, line_, keyword_, parameter, item);
+      return item;
+    }
+    bool SideInputOpen() const override { return checker_.side_input_; }
+    bool SideOutputOpen() const override { return checker_.side_output_; }
+
+   private:
+    GameChecker& checker_;
+    ScriptFile& file_;
+    InputBytes& in_;
+    const Text& keyword_;
+    int line_;
+  };
+
+  void CheckText(ScriptFile& file, int line, const Text& k, const CommandParameter& parameter,
+                 const Text& item) {
+    switch (parameter.role) {
+      case ItemRole::kLabel:
+        Label(file, line, k, item);
+        break;
+      case ItemRole::kScriptFile:
+        Include(file, line, item);
+        break;
+      case ItemRole::kGifPicture:
+      case ItemRole::kPcxPicture:
+        Picture(file, line, k, item, parameter.role == ItemRole::kGifPicture);
+        break;
+      case ItemRole::kActivationWord:
+        if (!Contains(kActivationWords, item)) {
+          Report(file.name, line, false,
+                 k + ": \"" + Quote(item) +
+                     "\" names no built-in command (SALIDAS, EXAMINAR, COGER, DEJAR, NORTE, SUR, "
+                     "ESTE, OESTE, FIN or MSJ2)");
+        }
+        break;
+      case ItemRole::kMaskKind:
+        if (item == "texto") text_masks_.insert(mask_name_);
+        break;
+      case ItemRole::kMaskName:
+        mask_name_ = item;
+        break;
+      case ItemRole::kSideFile:
+        (parameter.presence == ItemPresence::kOnFirstSideInput ? side_input_ : side_output_) = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void CheckNumber(ScriptFile& file, int line, const Text& k, const CommandParameter& parameter,
+                   Number item) {
+    switch (parameter.role) {
+      case ItemRole::kObjectColumn:
+        if (int64_t c = RoundHalfEven(item); c < 0 || c > 5) {
+          Report(file.name, line, false,
+                 k + ": column " + std::to_string(c) + " is outside the objects' 0..5");
+        }
+        break;
+      case ItemRole::kNounRow:
+      case ItemRole::kVerbRow:
+        VocabularyRow(file, line, k, item, parameter.role == ItemRole::kNounRow);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Include(const ScriptFile& file, int line, const Text& name) {
+    if (!folder_.Exists(name)) {
+      Report(file.name, line, true, "CARGA: file " + Quote(name) + " not found");
       return;
     }
-    if (k == "PREGUNTA" || k == "PREGUNTA.**" || k == "**.PREGUNTA") {
-      TextItem(in);
-      Label(file, line, k, TextItem(in));
-    } else if (k == "PREGUNTA.OB") {
-      TextItem(in);
-      Number column = NumberItem(in);
-      int64_t c = RoundHalfEven(column);
-      if (c < 0 || c > 5) {
-        Report(file.name, line, false,
-               "PREGUNTA.OB: column " + std::to_string(c) + " is outside the objects' 0..5");
-      }
-      for (int i = 0; i < 3; ++i) Label(file, line, k, TextItem(in));
-    } else if (k == "E" || k == "E_") {
-      Text form = TextItem(in);
-      if (Contains(kNumberedPrintForms, form)) NumberItem(in);
-    } else if (k == "VALOR.T") {
-      if (StartsWith(TextItem(in), "PILA.")) NumberItem(in);
-      TextItem(in);
-    } else if (k == "VALOR.N") {
-      Text reg = TextItem(in);
-      if (StartsWith(reg, "PILA.") || StartsWith(reg, "+PILA.") || StartsWith(reg, "-PILA."))
-        NumberItem(in);
-      TextItem(in);
-    } else if (k == "LOCALIDAD") {
-      NumberItem(in);
-      Label(file, line, k, TextItem(in));
-    } else if (k == "SALTA") {
-      Label(file, line, k, TextItem(in));
-    } else if (k == "CARGA") {
-      Text name = TextItem(in);
-      if (!folder_.Exists(name)) {
-        Report(file.name, line, true, "CARGA: file " + Quote(name) + " not found");
-      } else {
-        // The included file has side files of its own: the numbers are one above it.
-        const int side_line = side_line_;
-        const bool side_input = side_input_, side_output = side_output_;
-        WalkScript(name);
-        side_line_ = side_line;
-        side_input_ = side_input;
-        side_output_ = side_output;
-      }
-    } else if (k == "LOCALIDADx") {
-      NumberItem(in);
-    } else if (k == "CARGAx") {
-      TextItem(in);
-    } else if (k == "LOCALIDADz") {
-      NumberItem(in);
-      NumberItem(in);
-      Label(file, line, k, TextItem(in));
-    } else if (k == "PREGUNTAx") {
-      Number noun = NumberItem(in);
-      Number verb = NumberItem(in);
-      VocabularyRow(file, line, k, noun, true);
-      VocabularyRow(file, line, k, verb, false);
-      Label(file, line, k, TextItem(in));
-    } else if (k == "PREGUNTAx.**" || k == "**.PREGUNTAx") {
-      VocabularyRow(file, line, k, NumberItem(in), k == "**.PREGUNTAx");
-      Label(file, line, k, TextItem(in));
-    } else if (k == "xPREGUNTA+") {
-      VocabularyRow(file, line, k, NumberItem(in), false);
-      TextItem(in);
-      Label(file, line, k, TextItem(in));
-    } else if (k == "xPREGUNTA-") {
-      TextItem(in);
-      VocabularyRow(file, line, k, NumberItem(in), true);
-      Label(file, line, k, TextItem(in));
-    } else if (k == "tPREGUNTAt") {
-      NumberItem(in);
-      Label(file, line, k, TextItem(in));
-      Label(file, line, k, TextItem(in));
-    } else if (k == "INACTIVA" || k == "ACTIVA" || k == "SUPERACTIVA") {
-      Text word = TextItem(in);
-      if (!Contains(kActivationWords, word)) {
-        Report(file.name, line, false,
-               k + ": \"" + Quote(word) +
-                   "\" names no built-in command (SALIDAS, EXAMINAR, COGER, DEJAR, NORTE, SUR, "
-                   "ESTE, OESTE, FIN or MSJ2)");
-      }
-    } else if (k == "lPREGUNTA") {
-      int64_t count = RoundHalfEven(NumberItem(in));
-      if (count >= 1 && count <= 5) {
-        for (int64_t i = 0; i < count; ++i) TextItem(in);
-        Label(file, line, k, TextItem(in));
-      }
-    } else if (k == "t-tPREGUNTA") {
-      int64_t count = RoundHalfEven(NumberItem(in));
-      for (int64_t i = 0; i < count; ++i) {
-        NumberItem(in);
-        Label(file, line, k, TextItem(in));
-      }
-    } else if (k == "CambiaCOLOR.papel-texto") {
-      NumberItem(in);
-      NumberItem(in);
-    } else if (k == "ASIGNA") {
-      Text name = TextItem(in);
-      TextItem(in);
-      if (TextItem(in) == "texto") text_masks_.insert(name);
-    } else if (k == "PREGUNTA.f") {
-      if (!side_input_) {
-        TextItem(in);
-        side_input_ = true;
-      }
-      SideFileOpened(line);
-    } else if (k == "E_.f" || k == "E.f") {
-      if (!side_output_) {
-        TextItem(in);
-        side_output_ = true;
-      }
-      TextItem(in);
-      SideFileOpened(line);
-    } else if (k == "TERMINA.f") {
+    // The included file has side files of its own: the numbers are one above it.
+    const int side_line = side_line_;
+    const bool side_input = side_input_, side_output = side_output_;
+    WalkScript(name);
+    side_line_ = side_line;
+    side_input_ = side_input;
+    side_output_ = side_output;
+  }
+
+  void Command(ScriptFile& file, InputBytes& in, const Text& k, int line) {
+    const ScriptCommand* command = FindCommand(k);
+    if (command == nullptr) {
+      NearMiss(file, line, k);
+      return;
+    }
+    CheckedItems items(*this, file, in, k, line);
+    ReadParameters(*command, items, ParameterScope::kAll);
+    for (const CommandParameter& parameter : command->parameters) {
+      if (parameter.role == ItemRole::kSideFile) SideFileOpened(line);
+    }
+    if (k == "TERMINA.f") {
       side_input_ = side_output_ = false;
       side_line_ = 0;
-    } else if (k == "CARGAi+" || k == "CARGAi-") {
-      Picture(file, line, k, TextItem(in), true);
-    } else if (k == "CARGAi-.PCX" || k == "CARGAi+.PCX") {
-      Picture(file, line, k, TextItem(in), false);
-    } else if (k == "MAYUSCULA" || k == "MINUSCULA") {
-      TextItem(in);
-    } else if (!Contains(kKeywords, k)) {
-      NearMiss(file, line, k);
     }
+  }
+
+  static const ScriptCommand* FindCommand(const Text& item) {
+    for (const ScriptCommand& command : ScriptCommands()) {
+      if (command.keyword_is_prefix ? StartsWith(item, command.keyword) : item == command.keyword) {
+        return &command;
+      }
+    }
+    return nullptr;
   }
 
   GameFolder folder_;
@@ -486,6 +442,7 @@ class GameChecker {
   bool side_input_ = false, side_output_ = false;
   int errors_ = 0, warnings_ = 0;
   int text_colour_ = 7;
+  Text mask_name_;  // the name of the ASIGNA being read
   const ReportFinding report_ = [this](const Text& file, int line, bool error,
                                        const std::string& message) {
     Report(file, line, error, message);

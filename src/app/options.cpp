@@ -18,7 +18,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.set_version_flag("--version", VersionLine());
   app.footer(
       "Exit status: 0 for every normal end, 1 after a run-time error, 2 for a usage error.\n"
-      "The saved game is partida.i in the game folder. See candil(1) and docs/manual.md.");
+      "The saved game is partida.i in the game folder. Candil keeps its own files for each\n"
+      "game (the autosave, the games kept with /guardar, the transcripts) in\n"
+      "$XDG_DATA_HOME/candil/partidas/<game>/candil/. See candil(1) and docs/manual.md.");
   app.add_option("GAME_DIR", o.game_dir, "folder of base.i and aventura.i (default: .)")
       ->type_name("");
 
@@ -70,6 +72,19 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--keep-size", o.keep_size, "--convert-picture: never scale the picture down");
   app.add_flag("--keep-text-colours", o.keep_text_colours,
                "--convert-picture: leave palette entries 0 to 15 to the text colours");
+  app.add_option("--map", o.map,
+                 "draw the locations and the exits of base.i with Graphviz: FILE.svg, FILE.png "
+                 "or FILE.dot")
+      ->type_name("FILE");
+  app.add_flag("--no-meta", o.no_meta,
+               "no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
+               "/partidas, /ayuda): every line goes to the game");
+  auto* resume = app.add_flag("--resume", o.resume,
+                              "go on where the last run of this game left off, without asking");
+  auto* fresh = app.add_flag("--fresh", o.fresh, "start the game anew, without asking");
+  resume->excludes(fresh);
+  app.add_flag("--no-transcript", o.no_transcript,
+               "write no automatic transcript of the session into Candil's folder for the game");
 
   try {
     app.parse(argc, argv);

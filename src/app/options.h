@@ -31,6 +31,12 @@ struct Options {
   std::vector<std::string> convert_picture;  // --convert-picture IN OUT
   bool keep_size = false;                    // --keep-size
   bool keep_text_colours = false;            // --keep-text-colours
+  std::string map;                           // --map FILE
+  // The player's progress.
+  bool no_meta = false;        // --no-meta: no "/" commands
+  bool resume = false;         // --resume: go on from the autosave without asking
+  bool fresh = false;          // --fresh: start anew, whatever the autosave holds
+  bool no_transcript = false;  // --no-transcript: no automatic transcript
 };
 
 // Parses argv. Returns the options, or the exit status to end with at once (0 after

@@ -72,11 +72,12 @@ void ReportFatalError(Game& game, const std::string& report) {
 
 }  // namespace
 
-SessionEnd PlaySession(Game& game, bool report_on_stderr) {
+SessionEnd PlaySession(Game& game, bool report_on_stderr, const AfterLoad& after_load) {
   SessionEnd end;
   try {
     LoadGameWorld(game);
-    PlayGame(game);
+    const bool resumed = after_load && after_load(game);
+    end.game_ended = PlayGame(game, resumed) == GameEnd::kGameEnded;
   } catch (const InputEnded&) {
     end.status = 0;
   } catch (const RunTimeError& e) {

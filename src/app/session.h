@@ -3,16 +3,24 @@
 // loading base.i, playing, and the one place where a run-time error is caught and
 // reported. Shared by the program itself and by the walkthrough tests.
 
+#include <functional>
+#include <string>
+
 #include "script/game.h"
 
 namespace candil {
 
 struct SessionEnd {
-  int status = 0;      // 0 normal end, 1 after a run-time error or a refused picture
-  std::string report;  // the error's report, empty after a normal end
+  int status = 0;           // 0 normal end, 1 after a run-time error or a refused picture
+  std::string report;       // the error's report, empty after a normal end
+  bool game_ended = false;  // by the game itself (quit, TERMINA), not the input's end
 };
 
+// Called once base.i is loaded, before the first pass: true when it has put the game
+// back at a prompt (a resumed game), which then goes on at that prompt's line read.
+using AfterLoad = std::function<bool(Game&)>;
+
 // Plays until the program ends. `report_on_stderr`: also write a fatal report there.
-SessionEnd PlaySession(Game& game, bool report_on_stderr);
+SessionEnd PlaySession(Game& game, bool report_on_stderr, const AfterLoad& after_load = {});
 
 }  // namespace candil

@@ -11,6 +11,7 @@
 #include "app/whole_file.h"
 #include "console/screen.h"
 #include "core/files.h"
+#include "core/own_messages.h"
 #include "frontends/plain/plain_frontend.h"
 #include "script/game.h"
 
@@ -79,17 +80,35 @@ std::string Shorten(const std::string& text) {
   return text.size() > 60 ? text.substr(0, 57) + "..." : text;
 }
 
+// The rows joined with one blank: a phrase the screen wrapped onto the next row still
+// matches as the author wrote it. A text that filled its row to the last column has the
+// blank after it at the start of the next row: the blanks at a junction count as one.
+std::string JoinedRows(const std::string& output) {
+  std::string joined;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    if (output[i] != '\n') {
+      joined += output[i];
+      continue;
+    }
+    while (!joined.empty() && joined.back() == ' ') joined.pop_back();
+    joined += ' ';
+    while (i + 1 < output.size() && output[i + 1] == ' ') ++i;
+  }
+  return joined;
+}
+
 // The first failed check of `turn` against `output`, or the empty text.
 std::string CheckTurn(const WalkthroughTurn& turn, const std::string& output) {
+  const std::string joined = JoinedRows(output);
   for (const WalkthroughCheck& check : turn.checks) {
     std::string where = "line " + std::to_string(check.line_number) + ": ";
     switch (check.kind) {
       case WalkthroughCheck::kContains:
-        if (output.find(check.text) == std::string::npos)
+        if (joined.find(check.text) == std::string::npos)
           return where + "missing \"" + Shorten(check.text) + "\"";
         break;
       case WalkthroughCheck::kLacks:
-        if (output.find(check.text) != std::string::npos)
+        if (joined.find(check.text) != std::string::npos)
           return where + "unwanted \"" + Shorten(check.text) + "\"";
         break;
       case WalkthroughCheck::kMatches:
@@ -99,6 +118,21 @@ std::string CheckTurn(const WalkthroughTurn& turn, const std::string& output) {
     }
   }
   return {};
+}
+
+// What the screen said in the failed turn, row by row under the failure, so that the
+// author sees at once why the check missed. The last rows only, when there are many.
+std::string ScreenSaid(const std::string& said) {
+  constexpr int kShownRows = 25;
+  std::vector<std::string> rows;
+  std::istringstream in(said);
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string out = "\n    " + Tr("the screen said:");
+  if (rows.empty()) out += " " + Tr("(nothing)");
+  const std::size_t first = rows.size() > kShownRows ? rows.size() - kShownRows : 0;
+  for (std::size_t i = first; i < rows.size(); ++i) out += "\n    | " + rows[i];
+  return out;
 }
 
 // Plays one test; the empty text when every check held, else why not.
@@ -131,9 +165,11 @@ std::string RunOne(const WalkthroughTest& test, const std::filesystem::path& gam
     }
     std::size_t from = i == 0 ? 0 : marks[i - 1];
     std::size_t to = i < marks.size() ? marks[i] : all.size();
-    std::string failure = CheckTurn(turn, all.substr(from, to - from));
+    const std::string said = all.substr(from, to - from);
+    std::string failure = CheckTurn(turn, said);
     if (!failure.empty()) {
-      return failure + (turn.input.empty() ? "" : " after \"> " + Shorten(turn.input) + "\"");
+      return failure + (turn.input.empty() ? "" : " after \"> " + Shorten(turn.input) + "\"") +
+             ScreenSaid(said);
     }
   }
   return {};

@@ -4,9 +4,13 @@
 //   * name           a test: played from the start of the game
 //   > line           what the player types (one input line: a line read, or the keys that a
 //                    key wait takes from it - an empty line answers "press a key")
-//   text             must appear in the output of that turn (until the next line is used up)
-//   !text            must not appear there
-//   /regex/          must match somewhere in it (ECMAScript syntax)
+//   text             must appear in the output of that turn (until the next line is used
+//                    up), its rows joined with blanks, so a phrase the screen wrapped matches
+//   !text            must not appear there, joined the same way
+//   /regex/          must match somewhere in it, the rows as they are, with their line ends
+//                    (ECMAScript syntax)
+//
+// A failed test shows the rows of the turn that failed.
 //
 // Checks before a test's first "> " line look at what the game shows before the first
 // prompt. Blank lines and lines starting with "#" are comments. The file is UTF-8.

@@ -235,12 +235,18 @@ std::optional<Text> EditLine(Screen& screen, LineHistory& history, Frontend& fro
 }
 
 Text LineInput(Screen& screen, Frontend& frontend, LineHistory& history) {
+  return LineInputUnlessClaimed(screen, frontend, history, {}).text;
+}
+
+ReadLineResult LineInputUnlessClaimed(Screen& screen, Frontend& frontend, LineHistory& history,
+                                      const std::function<bool(const Text&)>& claims) {
   for (;;) {
     const std::optional<Text> line = frontend.ReadLine(screen, history);
     if (!line) throw InputEnded();
     // Even a refused line is kept, so that Up brings it back to be mended.
     history.Add(*line);
-    if (std::optional<Text> item = TakeLineItem(*line)) return *item;
+    if (claims && claims(*line)) return ReadLineResult{*line, true};
+    if (std::optional<Text> item = TakeLineItem(*line)) return ReadLineResult{*item, false};
     if (screen.cursor_column() != 1 || screen.wrap_pending()) screen.NewLine();
     screen.Put("Redo from start");
     screen.NewLine();

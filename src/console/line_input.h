@@ -4,6 +4,7 @@
 // gives "Redo from start" and the line is asked for again).
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "console/frontend.h"
@@ -40,6 +41,16 @@ std::optional<Text> TakeLineItem(const Text& line);
 // on a line of its own and asks again (the caller's prompt is not printed again).
 // Throws InputEnded when the input has ended.
 Text LineInput(Screen& screen, Frontend& frontend, LineHistory& history);
+
+// The same, but every line as edited (before the check above) is first offered to
+// `claims`: a line it claims is given back whole, with `claimed` set, and is no
+// player's line (Candil's own commands, which may hold commas).
+struct ReadLineResult {
+  Text text;
+  bool claimed = false;
+};
+ReadLineResult LineInputUnlessClaimed(Screen& screen, Frontend& frontend, LineHistory& history,
+                                      const std::function<bool(const Text&)>& claims);
 
 // *Wait for key*: polls through the front end until a key is there and consumes it.
 // Throws InputEnded when the input has ended.

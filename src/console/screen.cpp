@@ -69,6 +69,29 @@ Screen::Screen() : palette_(VgaStartPalette()) {
   for (int row = 1; row <= kRows; ++row) BlankRow(row, 0);
 }
 
+Screen::Image Screen::Capture() const {
+  return Image{kind_,           cells_,        pixels_,        palette_, window_top_,
+               window_bottom_,  cursor_row_,   cursor_column_, fg_,      bg_,
+               cursor_visible_, wrap_pending_, dirty_};
+}
+
+void Screen::Restore(const Image& image) {
+  kind_ = image.kind;
+  cells_ = image.cells;
+  pixels_ = image.pixels;
+  palette_ = image.palette;
+  window_top_ = image.window_top;
+  window_bottom_ = image.window_bottom;
+  cursor_row_ = image.cursor_row;
+  cursor_column_ = image.cursor_column;
+  fg_ = image.fg;
+  bg_ = image.bg;
+  cursor_visible_ = image.cursor_visible;
+  wrap_pending_ = image.wrap_pending;
+  dirty_ = image.dirty;
+  Touch();
+}
+
 const Cell& Screen::cell(int row, int column) const {
   Require(row >= 1 && row <= kRows && column >= 1 && column <= columns());
   return cells_[row - 1][column - 1];

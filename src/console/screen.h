@@ -134,6 +134,26 @@ class Screen {
 
   void Touch() { ++changes_; }
 
+  // Everything the screen shows and everything its next operation depends on - but
+  // not the listener nor the change count, which belong to whoever watches it. Taking
+  // one back (undo, a snapshot) tells the listener nothing: the rows it was told stay
+  // told.
+  struct Image {
+    ScreenKind kind = ScreenKind::kText;
+    std::array<std::array<Cell, kTextColumns>, kRows> cells{};
+    std::array<uint8_t, kPixels> pixels{};
+    std::array<uint8_t, 768> palette{};
+    int window_top = 1, window_bottom = 24;
+    int cursor_row = 1, cursor_column = 1;
+    int fg = 7, bg = 0;
+    bool cursor_visible = false;
+    bool wrap_pending = false;
+    std::array<bool, kRows> dirty{};
+  };
+  Image Capture() const;
+  // The caller has checked the image (rows, columns, colours in their ranges).
+  void Restore(const Image& image);
+
  private:
   void LeaveRow(bool newline);
   void ScrollWindow();

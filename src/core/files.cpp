@@ -136,6 +136,14 @@ int WriteAllBytes(int fd, std::string_view bytes) {
   return 0;
 }
 
+void SyncFolder(const fs::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 std::string CutAtCtrlZ(std::string bytes) {
   std::size_t stop = bytes.find('\x1A');
   if (stop != std::string::npos) bytes.resize(stop);
@@ -378,6 +386,11 @@ const Text& FileTable::NameOf(int number) const {
   return files_[number]->name;
 }
 
+FileMode FileTable::ModeOf(int number) const {
+  if (!IsOpen(number)) Fail(ErrorCode::kBadFileNameOrNumber);
+  return files_[number]->mode;
+}
+
 InputBytes& FileTable::Input(int number) {
   OpenFile& file = Get(number);
   switch (file.mode) {
@@ -436,7 +449,7 @@ const std::string& FileTable::BinaryContents(int number) {
 
 // --- ReplaceFileAtomically ---------------------------------------------------------
 
-void ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
+void ReplaceFileAtomically(const fs::path& path, std::string_view bytes, bool sync) {
   static std::atomic<unsigned> counter{0};
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
@@ -461,18 +474,22 @@ void ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
   if (::stat(path.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode)) {
     ::fchmod(fd, old_info.st_mode & 07777);
   }
-  if (::fsync(fd) != 0) give_up(errno);
+  if (sync && ::fsync(fd) != 0) give_up(errno);
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) give_up(errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) give_up(errno);
 
   // The rename itself must survive a power cut too.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (sync) SyncFolder(folder);
+}
+
+void SyncToDisk(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+  SyncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
 }
 
 }  // namespace candil

@@ -80,6 +80,8 @@ class FileTable {
   bool IsOpen(int number) const;
   // The name the file was opened with, for error places ("aventura.i").
   const Text& NameOf(int number) const;
+  // The mode the file was opened in (only when IsOpen).
+  FileMode ModeOf(int number) const;
 
   // Sequential input of a file opened kInput.
   InputBytes& Input(int number);
@@ -112,6 +114,13 @@ class FileTable {
 // Writes `bytes` to `path` so that an existing file is replaced only when the new one
 // is complete (written beside it, then renamed): a failure never loses the old file.
 // Throws RunTimeError with the matching code ("Disk full", "Permission denied"...).
-void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// `sync` false leaves flushing to the disk for later (SyncToDisk): a file written every
+// turn must not wait for the disk every turn.
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           bool sync = true);
+
+// Flushes a file and its folder's entry to the disk, so that a power cut keeps them.
+// Best effort: a file that is gone has nothing to flush.
+void SyncToDisk(const std::filesystem::path& path);
 
 }  // namespace candil

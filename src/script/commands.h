@@ -1,8 +1,9 @@
 #pragma once
 // The handlers of the script commands whose meaning lives outside the interpreter
-// loop. The loop has already read the parameters named in each comment into
-// game.args; a handler reads any further items itself with ReadTextItem /
-// ReadNumberItem, may call JumpToLabel, and reports what it did with Trace.
+// loop. The loop has already read into game.args the parameters that the command table
+// (command_schema.cpp) gives slots to, as the comments here repeat; a handler reads the
+// table's other items itself with ReadTextItem / ReadNumberItem, in the table's order,
+// may call JumpToLabel, and reports what it did with Trace.
 
 #include "script/game.h"
 

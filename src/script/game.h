@@ -18,6 +18,7 @@
 #include "console/screen.h"
 #include "core/clock.h"
 #include "core/files.h"
+#include "core/game_id.h"
 #include "core/text.h"
 #include "core/world_model.h"
 
@@ -77,10 +78,18 @@ class MemoryWindow {
   uint8_t Read(uint16_t address) const;
   void Write(uint16_t address, uint8_t value);
 
+  // What a snapshot keeps: the data area, and the bytes above the screen's 64,000 that
+  // read back while the window is on the screen.
+  using HiddenBytes = std::array<uint8_t, 65536 - Screen::kPixels>;
+  const std::vector<uint8_t>& data_area() const { return data_; }
+  std::vector<uint8_t>& data_area() { return data_; }
+  const HiddenBytes& hidden_bytes() const { return spill_; }
+  HiddenBytes& hidden_bytes() { return spill_; }
+
  private:
   Screen* screen_ = nullptr;
   std::vector<uint8_t> data_ = std::vector<uint8_t>(65536, 0);
-  std::array<uint8_t, 65536 - Screen::kPixels> spill_{};
+  HiddenBytes spill_{};
 };
 
 // What CARGAx may do: run command lines a game chose, with the player's consent.
@@ -89,12 +98,23 @@ enum class CommandPolicy { kAsk, kAllow, kDeny };
 // The labels of each script file's bytes, built once per content, and what the open
 // script files were opened as (script_reader.cpp).
 class LabelIndexCache;
+struct Game;
 
 // One line of --trace: file and line, keyword, parameters read, what it did.
 class Tracer {
  public:
   virtual ~Tracer() = default;
   virtual void Line(const std::string& utf8_line) = 0;
+};
+
+// Reads the player's line at the turn loop's prompt, after MSJ9 is shown: the one place
+// where a turn begins. Candil keeps the player's progress here (snapshots, undo, its
+// own "/" commands); without a reader the line is read as the old program read it.
+class PromptLineReader {
+ public:
+  virtual ~PromptLineReader() = default;
+  // The line for the turn, as LineInput gives it. Throws InputEnded as LineInput does.
+  virtual Text ReadPromptLine(Game& game) = 0;
 };
 
 struct Game {
@@ -125,6 +145,11 @@ struct Game {
   std::set<std::string> allowed_commands;  // asked once per distinct command line
 
   Tracer* tracer = nullptr;  // --trace; nullptr when off
+  PromptLineReader* prompt_reader = nullptr;
+
+  // The game's id and the player's folders for it (core/game_id.h); the id is empty when
+  // the game was not identified (the unit tests' games).
+  GamePlace place;
 
   // Items read since the clock was last read, and when the front end was last asked
   // whether to stop (CloseRequested).

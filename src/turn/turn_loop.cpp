@@ -137,12 +137,15 @@ FormResult ObjectForms(Game& game) {
 
 // The prompt, the line and the built-in tests in their fixed order; what no test ends
 // goes to the script.
-Next PlayTurn(Game& game) {
+// `prompt_shown`: a resumed game's screen shows the prompt already.
+Next PlayTurn(Game& game, bool prompt_shown = false) {
   WorldModel& world = game.world;
   world.TurnOutcome = 0;
   Operation("the prompt")([&] {
-    ConsoleWriter(game.screen).Print(world.Message(kPromptKey));
-    game.input.Set(LineInput(game.screen, game.frontend, game.history));
+    if (!prompt_shown) ConsoleWriter(game.screen).Print(world.Message(kPromptKey));
+    game.input.Set(game.prompt_reader != nullptr
+                       ? game.prompt_reader->ReadPromptLine(game)
+                       : LineInput(game.screen, game.frontend, game.history));
   });
   world.ActionCounter += 1;
 
@@ -200,13 +203,13 @@ Next PlayTurn(Game& game) {
 
 }  // namespace
 
-void PlayGame(Game& game) {
+GameEnd PlayGame(Game& game, bool resume_at_prompt) {
   try {
-    Next next = RunScriptPass(game);
+    Next next = resume_at_prompt ? PlayTurn(game, true) : RunScriptPass(game);
     for (;;) {
       switch (next) {
         case Next::kEnd:
-          return;
+          return GameEnd::kGameEnded;
         case Next::kNewPass:
           next = RunScriptPass(game);
           break;
@@ -223,6 +226,7 @@ void PlayGame(Game& game) {
   } catch (const InputEnded&) {
     // The player's input has ended: a normal end, without the quit command's key wait.
   }
+  return GameEnd::kInputEnded;
 }
 
 }  // namespace candil

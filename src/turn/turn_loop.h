@@ -6,7 +6,14 @@
 
 namespace candil {
 
+enum class GameEnd {
+  kGameEnded,   // the quit command or TERMINA
+  kInputEnded,  // the player's input ended (end of stdin, the window closed)
+};
+
 // Runs the game from its first script pass; returns when the program ends normally.
-void PlayGame(Game& game);
+// `resume_at_prompt`: the game was put back as it stood at a prompt (a snapshot), and
+// goes on straight at that prompt's line read.
+GameEnd PlayGame(Game& game, bool resume_at_prompt = false);
 
 }  // namespace candil

@@ -21,6 +21,8 @@ candil=$1
 case_dir=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Candil's own files (autosave, snapshots, transcripts) never go into a real player's folder.
+export XDG_DATA_HOME="$scratch/.data" XDG_CONFIG_HOME="$scratch/.config" XDG_STATE_HOME="$scratch/.state"
 if [ -f "$case_dir/game_dir" ]; then
   repo_root=$(cd "$(dirname "$0")/../.." && pwd)
   cp -r "$repo_root/$(head -n 1 "$case_dir/game_dir" | tr -d '\r')"/. "$scratch"/

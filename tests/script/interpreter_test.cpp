@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/field_reader.h"
 #include "game_fixture.h"
+#include "script/command_schema.h"
 
 namespace candil {
 namespace {
@@ -149,6 +154,127 @@ TEST(PassTest, EveryCommandReadsExactlyItsParameters) {
     g.Write("aventura.i", command + "\r\nLOCALIDADx,3\r\nFINALIZA\r\n.L.\r\nFINALIZAx\r\n");
     EXPECT_STREQ(NextName(RunScriptPass(g.game())), "full entry");
     EXPECT_EQ(g.world().CurrentLocation, 3);
+  }
+}
+
+// Writes a command's items as a script line would hold them, from samples chosen by
+// role. `variant` picks among the samples that decide which items follow (register
+// names, counts, print forms). A text sample that is left unread would be run as
+// FINALIZAx, and labels lead to the same place as no jump, so a command that reads
+// one item too few or too many leaves the pass out of step.
+class SampleItems : public ParameterSource {
+ public:
+  SampleItems(int variant, bool side_files_open) : variant_(variant), open_(side_files_open) {}
+
+  Text ReadText(const CommandParameter& parameter) override {
+    Text item = TextSample(parameter.role);
+    line_ += "," + (item.empty() ? std::string("\"\"") : item);
+    return item;
+  }
+  Number ReadNumber(const CommandParameter& parameter) override {
+    const Number item = NumberSample(parameter.role);
+    line_ += "," + TrimLeft(NumberText(item));
+    return item;
+  }
+  bool SideInputOpen() const override { return open_; }
+  bool SideOutputOpen() const override { return open_; }
+  const std::string& line() const { return line_; }
+
+ private:
+  template <typename T, std::size_t N>
+  const T& Pick(const T (&samples)[N]) const {
+    return samples[static_cast<std::size_t>(variant_) % N];
+  }
+  Text TextSample(ItemRole role) const {
+    static const Text kRegisters[] = {"NADA", "PILA.G", "+PILA.G", "-PILA.G"};
+    static const Text kPrintForms[] = {"FINALIZAx", "LOCALIDAD", "PILA.T1", "PILA.GT"};
+    switch (role) {
+      case ItemRole::kRegister:
+        return Pick(kRegisters);
+      case ItemRole::kPrintForm:
+        return Pick(kPrintForms);
+      case ItemRole::kValueText:
+      case ItemRole::kRegisterToCase:
+      case ItemRole::kMaskElement:
+        return "1";
+      case ItemRole::kMaskName:
+        return "NOMBRE";
+      case ItemRole::kMaskKind:
+        return "texto";
+      case ItemRole::kScriptFile:
+        return "inc.i";
+      case ItemRole::kCommandLine:
+        return "";
+      case ItemRole::kGifPicture:
+        return "dibujo.gif";
+      case ItemRole::kPcxPicture:
+        return "dibujo.pcx";
+      case ItemRole::kSideFile:
+        return "lado.txt";
+      default:
+        return "FINALIZAx";
+    }
+  }
+  Number NumberSample(ItemRole role) const {
+    static const Number kCounts[] = {0, 2, 7, 5};
+    switch (role) {
+      case ItemRole::kCount:
+        return Pick(kCounts);
+      case ItemRole::kLocation:
+        return 2;
+      case ItemRole::kKeyCode:
+        return 65;
+      case ItemRole::kObjectColumn:
+        return 0;
+      case ItemRole::kColour:
+        return 7;
+      default:
+        return 1;
+    }
+  }
+
+  int variant_;
+  bool open_;
+  std::string line_;
+};
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(CANDIL_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The same check as above for every command of the table and every choice of the
+// items that decide what follows: the interpreter's handlers read what the table says.
+TEST(PassTest, EveryCommandReadsWhatItsTableEntrySays) {
+  // These leave the pass or the file, so nothing after them shows the step.
+  const std::set<std::string_view> kEnding = {"FINALIZA", "FINALIZAx", "xFINALIZAx",
+                                              "TERMINA",  "mFINALIZA", "FINALIZAm"};
+  for (const ScriptCommand& command : ScriptCommands()) {
+    if (kEnding.count(command.keyword) > 0) continue;
+    std::set<std::string> lines;
+    for (int variant = 0; variant < 4; ++variant) {
+      // A side-file command read twice: the file name comes only with the first.
+      std::string script;
+      for (bool open : {false, true}) {
+        SampleItems items(variant, open);
+        ReadParameters(command, items, ParameterScope::kAll);
+        std::string keyword(command.keyword);
+        if (command.keyword_is_prefix) keyword += "x";  // a condition that tests nothing
+        script += keyword + items.line() + "\r\n";
+      }
+      if (!lines.insert(script).second) continue;
+      SCOPED_TRACE(script);
+      GameFixture g;
+      g.Write("inc.i", Lines({"FINALIZAm"}));
+      g.Write("lado.txt", Lines({"\"uno\"", "\"dos\""}));
+      g.Write("dibujo.gif", ReadFixture("im_256.gif"));
+      g.Write("dibujo.pcx", ReadFixture("im_256_pcx.pcx"));
+      g.keys().TypeLine("x").TypeLine("x").TypeLine("x").TypeLine("x");
+      g.Write("aventura.i", script + Lines({"LOCALIDADx,3", "FINALIZA", ".FINALIZAx.",
+                                            "LOCALIDADx,3", "FINALIZA"}));
+      EXPECT_STREQ(NextName(RunScriptPass(g.game())), "full entry");
+      EXPECT_EQ(g.world().CurrentLocation, 3);
+    }
   }
 }
 

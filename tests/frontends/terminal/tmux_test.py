@@ -156,6 +156,9 @@ class Game:
             # alive through the Ctrl+C meant for the game.
             f.write("trap 'echo interrupted' INT\n")
             f.write("cd '%s'\n" % game)
+            # Candil's own files (autosave, transcripts) stay in this run's folder.
+            f.write("export XDG_DATA_HOME='%s/data' XDG_CONFIG_HOME='%s/config' "
+                    "XDG_STATE_HOME='%s/state'\n" % (self.dir, self.dir, self.dir))
             f.write("stty -g > '%s/before'\n" % self.dir)
             f.write("sh -c 'echo $$ > \"%s/pid\"; exec env %s \"%s\" %s .'\n"
                     % (self.dir, colour, candil, " ".join(args)))
@@ -366,6 +369,9 @@ def main():
     workdir = tempfile.mkdtemp(prefix="candil-tmux-")
     game_dir = os.path.join(workdir, "game")
     shutil.copytree(source_game, game_dir)
+    # The probe's own files (autosave, transcript) stay in the scratch folder too.
+    for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"):
+        os.environ[name] = os.path.join(workdir, "probe-" + name.lower())
     probe_plain(candil, game_dir)
     tmux = Tmux(workdir)
     try:

@@ -4,13 +4,19 @@
 # (-displayfd), which xvfb-run -a cannot do safely for tests started side by side.
 # Without Xvfb the command runs as it is and its tests skip for want of a display.
 set -u
+# Candil's own files (autosave, transcripts) go into a scratch folder of this run.
+scratch_home=$(mktemp -d)
+trap 'rm -rf "$scratch_home"' EXIT
+export XDG_DATA_HOME="$scratch_home/data" XDG_CONFIG_HOME="$scratch_home/config"
+export XDG_STATE_HOME="$scratch_home/state"
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "with_xvfb.sh: no Xvfb (Debian package xvfb); running without a display" >&2
   unset DISPLAY WAYLAND_DISPLAY
-  exec "$@"
+  "$@"
+  exit $?
 fi
 number_file=$(mktemp)
-trap 'rm -f "$number_file"' EXIT
+trap 'rm -f "$number_file"; rm -rf "$scratch_home"' EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 200); do

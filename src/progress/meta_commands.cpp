@@ -1,0 +1,64 @@
+#include "progress/meta_commands.h"
+
+#include <initializer_list>
+
+#include "core/own_messages.h"
+
+namespace candil {
+
+const std::initializer_list<MetaCommandWords>& MetaCommandTable() {
+  static const std::initializer_list<MetaCommandWords> table = {
+      {"deshacer", "undo", MetaCommand::kUndo, false},
+      {"rehacer", "redo", MetaCommand::kRedo, false},
+      {"guardar", "save", MetaCommand::kSave, true},
+      {"cargar", "restore", MetaCommand::kRestore, true},
+      {"partidas", "saves", MetaCommand::kSaves, false},
+      {"ayuda", "help", MetaCommand::kHelp, false},
+  };
+  return table;
+}
+
+std::string MetaCommandHelp(MetaCommand command) {
+  switch (command) {
+    case MetaCommand::kUndo:
+      return Tr("take back the last turn");
+    case MetaCommand::kRedo:
+      return Tr("play again a turn taken back");
+    case MetaCommand::kSave:
+      return Tr("keep the whole game under NAME");
+    case MetaCommand::kRestore:
+      return Tr("go back to the game kept as NAME");
+    case MetaCommand::kSaves:
+      return Tr("list the games kept");
+    case MetaCommand::kHelp:
+      return Tr("these lines");
+  }
+  return std::string();
+}
+
+std::optional<MetaLine> ParseMetaLine(const Text& raw) {
+  // The line as edited still has its leading blanks; the game's line rule drops them.
+  const Text typed = TrimLeft(raw);
+  if (typed.empty() || typed[0] != '/') return std::nullopt;
+  const std::size_t end = typed.find(' ', 1);
+  const Text word = LowerCase(typed.substr(1, end == Text::npos ? Text::npos : end - 1));
+  for (const MetaCommandWords& entry : MetaCommandTable()) {
+    if (word != entry.spanish && word != entry.english) continue;
+    MetaLine line{entry.command, std::string()};
+    if (end != Text::npos) line.name = Trim(typed.substr(end));
+    return line;
+  }
+  return std::nullopt;
+}
+
+bool IsSnapshotName(const std::string& name) {
+  if (name.empty() || name.size() > 32) return false;
+  for (unsigned char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace candil
