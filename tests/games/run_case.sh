@@ -9,6 +9,8 @@
 #   CASE/expected.screen.txt the --screenshot text dump expected at the end (optional)
 #   CASE/expected.stderr     text that stderr must contain (optional)
 #   CASE/setup.sh    run in the scratch folder before playing (optional)
+#   CASE/input.before  a first run with this input (and CASE/args.before, default as args)
+#                    before the one compared, as a player who left the game (optional)
 #   CASE/expected.files/NAME  files the run must leave in the scratch folder (optional)
 #   CASE/language    one line: the LANGUAGE that Candil's own messages are in (default:
 #                    none, so English whatever the developer's locale)
@@ -28,12 +30,18 @@ if [ -f "$case_dir/game_dir" ]; then
   cp -r "$repo_root/$(head -n 1 "$case_dir/game_dir" | tr -d '\r')"/. "$scratch"/
 fi
 cp -r "$case_dir"/. "$scratch"/
-rm -rf "$scratch"/expected* "$scratch"/input "$scratch"/args "$scratch"/game_dir "$scratch"/language
+rm -rf "$scratch"/expected* "$scratch"/input* "$scratch"/args* "$scratch"/game_dir "$scratch"/language
 export LC_ALL=C.UTF-8 LANGUAGE=
 [ -f "$case_dir/language" ] && LANGUAGE=$(head -n 1 "$case_dir/language" | tr -d '\r')
 args="--clock 12:00:00.00"
 [ -f "$case_dir/args" ] && args=$(head -n 1 "$case_dir/args")
 [ -f "$case_dir/setup.sh" ] && (cd "$scratch" && bash ./setup.sh)
+if [ -f "$case_dir/input.before" ]; then
+  args_before="--clock 12:00:00.00"
+  [ -f "$case_dir/args.before" ] && args_before=$(head -n 1 "$case_dir/args.before")
+  # shellcheck disable=SC2086
+  (cd "$scratch" && "$candil" --ui plain $args_before "$scratch" <"$case_dir/input.before" >/dev/null 2>&1)
+fi
 input=/dev/null
 [ -f "$case_dir/input" ] && input="$case_dir/input"
 shot=()

@@ -1,0 +1,64 @@
+#include "progress/meta_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace candil {
+namespace {
+
+TEST(MetaCommandsTest, OnlyCandilsWordsAfterASlashAreTaken) {
+  const struct {
+    const char* line;
+    std::optional<MetaCommand> command;
+    const char* name;
+  } cases[] = {
+      {"/deshacer", MetaCommand::kUndo, ""},
+      {"/UNDO", MetaCommand::kUndo, ""},
+      {"/Rehacer", MetaCommand::kRedo, ""},
+      {"  /ayuda", MetaCommand::kHelp, ""},
+      {"/help", MetaCommand::kHelp, ""},
+      {"/guardar casa", MetaCommand::kSave, "casa"},
+      {"/save   a-b_1  ", MetaCommand::kSave, "a-b_1"},
+      {"/cargar", MetaCommand::kRestore, ""},
+      {"/restore uno, dos", MetaCommand::kRestore, "uno, dos"},
+      {"/partidas", MetaCommand::kSaves, ""},
+      {"/saves", MetaCommand::kSaves, ""},
+      {"/deshacerlo", std::nullopt, ""},
+      {"/xyzzy", std::nullopt, ""},
+      {"/", std::nullopt, ""},
+      {"deshacer", std::nullopt, ""},
+      {"ir /deshacer", std::nullopt, ""},
+      {"", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::optional<MetaLine> line = ParseMetaLine(c.line);
+    ASSERT_EQ(line.has_value(), c.command.has_value());
+    if (!line) continue;
+    EXPECT_EQ(line->command, *c.command);
+    EXPECT_EQ(line->name, c.name);
+  }
+}
+
+TEST(MetaCommandsTest, SnapshotNames) {
+  const struct {
+    const char* name;
+    bool ok;
+  } cases[] = {
+      {"a", true},
+      {"Casa-2_b", true},
+      {"12345678901234567890123456789012", true},
+      {"", false},
+      {"123456789012345678901234567890123", false},
+      {"../casa", false},
+      {"dos palabras", false},
+      {"ni\xA4o", false},
+      {"a.snapshot", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSnapshotName(c.name), c.ok) << c.name;
+}
+
+}  // namespace
+}  // namespace candil

@@ -1,0 +1,285 @@
+#include "progress/progress_keeper.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../script/game_fixture.h"
+#include "turn/turn_loop.h"
+
+namespace candil {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::GameFixture;
+using testing::Lines;
+
+// Every pass adds 1 to an integer and answers with a random draw, so that a turn that
+// is undone must take back the counter and the seed for the next turns to print the same.
+const std::string kScript = Lines({"VALOR.N,+PILA.G,1,1", "SI=,PILA.AZAR,2,1,UNO", "E,\"dos\"",
+                                   "xFINALIZAx", ".UNO.", "E,\"uno\"", "xFINALIZAx"});
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A scratch folder for Candil's own files, gone at the end of the test.
+class CandilFolder {
+ public:
+  CandilFolder() {
+    std::string pattern = (fs::temp_directory_path() / "candil-progress-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+  }
+  ~CandilFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  fs::path path() const { return root_ / "candil"; }
+
+ private:
+  fs::path root_;
+};
+
+ProgressSettings SettingsFor(const fs::path& folder) {
+  ProgressSettings settings;
+  settings.folder = folder;
+  settings.identity = "test game";
+  return settings;
+}
+
+struct Played {
+  std::string output;
+  std::string saved_game;  // partida.i
+  Screen::Image screen;
+  std::vector<std::string> notices;
+};
+
+// Plays `lines` from the first pass (or, with `resume`, from the autosave) with a
+// progress keeper on `folder`.
+Played Play(const std::vector<std::string>& lines, const fs::path& folder, bool resume = false,
+            bool commands = true) {
+  GameFixture g;
+  g.Write("aventura.i", kScript);
+  ProgressSettings settings = SettingsFor(folder);
+  settings.commands = commands;
+  Played run;
+  {
+    ProgressKeeper keeper(settings);
+    g.game().prompt_reader = &keeper;
+    for (const std::string& line : lines) g.keys().TypeLine(line);
+    const bool resumed = resume && keeper.Resume(g.game());
+    PlayGame(g.game(), resumed);
+  }
+  run.output = g.Output();
+  run.saved_game = g.Read("partida.i");
+  run.screen = g.screen().Capture();
+  run.notices = g.keys().notices();
+  return run;
+}
+
+bool SameScreen(const Screen::Image& a, const Screen::Image& b) {
+  return a.cells == b.cells && a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
+         a.window_top == b.window_top;
+}
+
+bool Told(const Played& run, const std::string& text) {
+  return std::any_of(run.notices.begin(), run.notices.end(),
+                     [&](const std::string& n) { return n.find(text) != std::string::npos; });
+}
+
+TEST(ProgressKeeperTest, TakingTurnsBackLeavesTheStateOfNeverHavingPlayedThem) {
+  const std::vector<std::string> straight = {"coger llave", "grabar", "hola", "hola", "grabar"};
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> same_as;
+  } cases[] = {
+      {"undo one turn",
+       {"este", "/deshacer", "coger llave", "grabar", "hola", "hola", "grabar"},
+       straight},
+      {"undo two, then play",
+       {"este", "hola", "/deshacer", "/UNDO", "coger llave", "grabar", "hola", "hola", "grabar"},
+       straight},
+      {"undo and redo",
+       {"coger llave", "grabar", "hola", "/deshacer", "/rehacer", "hola", "grabar"},
+       straight},
+      {"a kept game restored",
+       {"coger llave", "grabar", "/guardar uno", "este", "hola", "/cargar uno", "hola", "hola",
+        "grabar"},
+       straight},
+      {"a restore undone and redone",
+       {"coger llave", "grabar", "hola", "/guardar uno", "/deshacer", "/cargar uno", "/deshacer",
+        "/rehacer", "hola", "grabar"},
+       straight},
+      // "/xyzzy" is no word of Candil's: a turn of the game's, as "hola" is.
+      {"Candil's commands in between",
+       {"/ayuda", "coger llave", "/partidas", "grabar", "/guardar a,b", "/xyzzy", "hola", "grabar"},
+       {"coger llave", "grabar", "/xyzzy", "hola", "grabar"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CandilFolder folder, straight_folder;
+    const Played played = Play(c.lines, folder.path());
+    const Played expected = Play(c.same_as, straight_folder.path());
+    EXPECT_EQ(played.saved_game, expected.saved_game);
+    EXPECT_TRUE(SameScreen(played.screen, expected.screen));
+  }
+}
+
+TEST(ProgressKeeperTest, AnswersAreNoticesAndOtherLinesGoToTheGame) {
+  CandilFolder folder;
+  const Played run = Play(
+      {"/deshacer", "/rehacer", "/guardar", "/cargar nada", "/partidas", "/xyzzy"}, folder.path());
+  EXPECT_TRUE(Told(run, "There is nothing to undo."));
+  EXPECT_TRUE(Told(run, "There is nothing to redo."));
+  EXPECT_TRUE(Told(run, "A name is needed"));
+  EXPECT_TRUE(Told(run, "No game is kept as nada."));
+  EXPECT_TRUE(Told(run, "No games are kept yet"));
+  // Only the unknown word reached the game: one pass at start, one for it.
+  EXPECT_NE(run.output.find("/xyzzy"), std::string::npos);
+  EXPECT_EQ(run.output.find("/deshacer\nuno"), std::string::npos);
+
+  const Played off = Play({"/deshacer"}, folder.path(), false, /*commands=*/false);
+  EXPECT_TRUE(off.notices.empty());
+  EXPECT_NE(off.output.find("/deshacer\n"), std::string::npos);
+}
+
+TEST(ProgressKeeperTest, ARunCutOffGoesOnFromItsAutosave) {
+  CandilFolder whole, cut;
+  const Played expected = Play({"coger llave", "hola", "este", "grabar"}, whole.path());
+  Play({"coger llave", "hola", "este"}, cut.path());  // the input ends at the prompt
+  ASSERT_TRUE(fs::exists(AutosavePath(cut.path())));
+  const Played resumed = Play({"grabar"}, cut.path(), /*resume=*/true);
+  EXPECT_EQ(resumed.saved_game, expected.saved_game);
+  EXPECT_TRUE(SameScreen(resumed.screen, expected.screen));
+  // Straight to the line read: no first pass, no location shown.
+  EXPECT_EQ(resumed.output.rfind("<MSJ9>grabar\n", 0), 0u) << resumed.output;
+}
+
+TEST(ProgressKeeperTest, ABadAutosaveIsRefusedAndKeptAside) {
+  CandilFolder folder;
+  Play({"hola"}, folder.path());
+  const std::string good = ReadFile(AutosavePath(folder.path()));
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 1;
+
+  GameFixture other;
+  ProgressSettings other_settings = SettingsFor(folder.path());
+  other_settings.identity = "another game";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* told;
+  } cases[] = {
+      {"damaged", flipped, "damaged"},
+      {"cut short", good.substr(0, good.size() / 3), "damaged"},
+      {"not a snapshot", "hola", "not a snapshot"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(AutosavePath(folder.path()), std::ios::binary | std::ios::trunc) << c.bytes;
+    GameFixture g;
+    g.Write("aventura.i", kScript);
+    const std::string before = JoinChunks(CaptureSnapshot(g.game()).chunks);
+    ProgressKeeper keeper(SettingsFor(folder.path()));
+    EXPECT_FALSE(keeper.Resume(g.game()));
+    EXPECT_EQ(JoinChunks(CaptureSnapshot(g.game()).chunks), before);
+    ASSERT_EQ(g.keys().notices().size(), 1u);
+    EXPECT_NE(g.keys().notices()[0].find(c.told), std::string::npos) << g.keys().notices()[0];
+    // Started anew, the first autosave keeps the refused file aside.
+    g.game().prompt_reader = &keeper;
+    PlayGame(g.game());
+    EXPECT_EQ(ReadFile(folder.path() / "autosave-previous.snapshot"), c.bytes);
+  }
+
+  // A sound snapshot of another game.
+  std::ofstream(AutosavePath(folder.path()), std::ios::binary | std::ios::trunc) << good;
+  ProgressKeeper keeper(other_settings);
+  EXPECT_FALSE(keeper.Resume(other.game()));
+  ASSERT_EQ(other.keys().notices().size(), 1u);
+  EXPECT_NE(other.keys().notices()[0].find("another game"), std::string::npos);
+}
+
+// The autosave cannot be written: the game goes on, and the autosave already on the
+// disk stays as it was.
+TEST(ProgressKeeperTest, AnAutosaveThatCannotBeWrittenLeavesThePreviousOne) {
+  const struct {
+    const char* name;
+    bool disk_full;  // else the folder is in the way of a file
+  } cases[] = {{"a full disk", true}, {"a folder that cannot be made", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CandilFolder folder;
+    GameFixture g;
+    g.Write("aventura.i", kScript);
+    ProgressKeeper keeper(SettingsFor(folder.path()));
+    g.game().prompt_reader = &keeper;
+    g.keys().TypeLine("hola");
+    PlayGame(g.game());
+    const std::string before = ReadFile(AutosavePath(folder.path()));
+    ASSERT_FALSE(before.empty());
+
+    struct rlimit old_limit {};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    if (c.disk_full) {
+      // Writing past the limit fails as a full disk does (EFBIG, not a signal).
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = old_limit;
+      limit.rlim_cur = 4096;
+      setrlimit(RLIMIT_FSIZE, &limit);
+    } else {
+      fs::remove_all(folder.path());
+      std::ofstream(folder.path()) << "a file where the folder was";
+    }
+    g.keys().TypeLine("coger llave").TypeLine("hola");
+    PlayGame(g.game());
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_EQ(g.world().ObjectTable.at(1)[1], g.world().CarriedPlace());  // it went on
+    ASSERT_EQ(g.keys().notices().size(), 1u);  // said once, not at every turn
+    EXPECT_NE(g.keys().notices()[0].find("cannot be saved automatically"), std::string::npos);
+    if (c.disk_full) {
+      EXPECT_NE(g.keys().notices()[0].find("Disk full"), std::string::npos);
+      EXPECT_EQ(ReadFile(AutosavePath(folder.path())), before);
+    }
+  }
+}
+
+TEST(ProgressKeeperTest, TheGamesOwnEndRemovesTheAutosave) {
+  CandilFolder folder;
+  ProgressKeeper keeper(SettingsFor(folder.path()));
+  GameFixture g;
+  g.Write("aventura.i", kScript);
+  g.game().prompt_reader = &keeper;
+  g.keys().TypeLine("hola").TypeLine("fin").Type("x");
+  ASSERT_EQ(PlayGame(g.game()), GameEnd::kGameEnded);
+  ASSERT_TRUE(keeper.HasAutosave());
+  keeper.GameEnded();
+  EXPECT_FALSE(keeper.HasAutosave());
+}
+
+TEST(ProgressKeeperTest, KeptGamesAreListedWithTheirPlace) {
+  CandilFolder folder;
+  const Played run = Play({"/guardar Uno", "este", "/guardar dos", "/partidas"}, folder.path());
+  EXPECT_TRUE(fs::exists(folder.path() / "snapshots" / "uno.snapshot"));
+  std::vector<std::string> listed;
+  for (const std::string& n : run.notices) {
+    if (n.rfind("uno  ", 0) == 0 || n.rfind("dos  ", 0) == 0) listed.push_back(n);
+  }
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].substr(listed[0].size() - 4), "  L2") << listed[0];  // "dos" sorts first
+  EXPECT_EQ(listed[1].substr(listed[1].size() - 4), "  L1") << listed[1];
+}
+
+}  // namespace
+}  // namespace candil
