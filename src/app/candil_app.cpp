@@ -129,7 +129,7 @@ int RunCandil(int argc, char** argv) {
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;
 
-  ProgressRun progress = SetUpProgress(options, screen, frontend, files);
+  ProgressRun progress = SetUpProgress(options, game.place, screen, frontend, files);
   const SessionEnd end = PlaySession(game, false, progress.after_load);
   progress.Finish(end);
   int status = end.status;

@@ -10,12 +10,10 @@
 #include "app/session.h"
 #include "app/transcript.h"
 #include "core/files.h"
+#include "core/game_id.h"
 #include "progress/progress_keeper.h"
 
 namespace candil {
-
-// Candil's own files for the game in `game_dir`, in the player's data folder.
-std::filesystem::path CandilFolderOf(const std::string& game_dir);
 
 struct ProgressRun {
   std::unique_ptr<ProgressKeeper> keeper;
@@ -25,7 +23,9 @@ struct ProgressRun {
   void Finish(const SessionEnd& end);
 };
 
-ProgressRun SetUpProgress(const Options& options, Screen& screen, Frontend& frontend,
-                          const FileTable& files);
+// `place`: the game's folders; without an id (no base.i, no home folder) nothing is
+// kept on the disk, and undo still works.
+ProgressRun SetUpProgress(const Options& options, const GamePlace& place, Screen& screen,
+                          Frontend& frontend, const FileTable& files);
 
 }  // namespace candil
