@@ -111,10 +111,7 @@
   // The name under which a game's writes are kept: the program's own, so that it is the
   // same here as natively.
   function gameId(module, sourceName, sha256) {
-    if (module._candil_game_id) {
-      return module.ccall("candil_game_id", "string", ["string", "string"], [sourceName, sha256]);
-    }
-    return sourceName.replace(/[^A-Za-z0-9_-]/g, "_") + "-" + sha256.slice(0, 16);
+    return module.ccall("candil_game_id", "string", ["string", "string"], [sourceName, sha256]);
   }
 
   // --- The writes of each game, kept in the browser -------------------------------------
@@ -161,4 +158,4 @@
   }
 
   root.CandilGames = { GameError, LIMITS, safeParts, gameFolder, fromZip, fromFileList, fetchBytes, fromSite, sha256Hex, gameId, SavedFiles };
-})(typeof self !== "undefined" ? self : this);
+})(typeof self !== "undefined" ? self : globalThis);

@@ -79,6 +79,20 @@
   }
 
   // --- Showing the game -------------------------------------------------------------------
+  // The tube was 4:3 for the 640x400 text screen and the 320x200 picture screen alike.
+  function fitScreen() {
+    const frame = $("candil-frame");
+    const ratio = window.devicePixelRatio || 1;
+    let width = Math.min(frame.clientWidth, (frame.clientHeight * 4) / 3);
+    const whole = Math.floor((width * ratio) / 640);
+    if (whole >= 1) width = (whole * 640) / ratio;
+    canvas.style.width = width + "px";
+    canvas.style.height = (width * 3) / 4 + "px";
+  }
+  window.addEventListener("resize", fitScreen);
+  document.addEventListener("fullscreenchange", fitScreen);
+  fitScreen();
+
   function showImage(rgba, width, height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;

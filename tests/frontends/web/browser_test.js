@@ -4,6 +4,7 @@
 "use strict";
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
+const crypto = require("node:crypto");
 const fs = require("node:fs");
 const http = require("node:http");
 const os = require("node:os");
@@ -18,6 +19,9 @@ const { chromium } = webRequire("playwright-core");
 const fflate = webRequire("fflate");
 const clock = "12:00:00.00";
 const gameDir = path.join(repo, "examples/candil");
+// The id the program itself gives a game (GameIdFrom): its folder's or archive's name and
+// the start of base.i's SHA-256.
+const hashOfBase = crypto.createHash("sha256").update(fs.readFileSync(path.join(gameDir, "base.i"))).digest("hex");
 const walkthrough = fs.readFileSync(path.join(repo, "tests/games/candil_walkthrough/input"), "utf8");
 
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
@@ -132,6 +136,7 @@ test("the walkthrough typed key by key ends on the native program's picture", as
   assert.equal(await canvasDifference(page, nativeScreenshot(walkthrough)), 0);
   assert.deepEqual(await page.evaluate(() => window.candil.screenText()),
                    (await page.textContent("#candil-text")).split("\n"));
+  assert.equal(await page.evaluate(() => window.candil.gameId), "candil-" + hashOfBase.slice(0, 8));
   await page.context().close();
 });
 
@@ -167,7 +172,7 @@ test("a .zip named by ?game= is played from its one game folder", async () => {
   const page = await context.newPage();
   await open(page, "?game=faro.zip&clock=" + clock);
   assert.ok((await page.evaluate(() => window.candil.screenText())).some((row) => row.includes("¿Cómo te llamas?")));
-  assert.match(await page.evaluate(() => window.candil.gameId), /faro/);
+  assert.equal(await page.evaluate(() => window.candil.gameId), "faro-" + hashOfBase.slice(0, 8));
   await page.goto(site("?game=dos.zip"));
   await page.waitForFunction(() => document.getElementById("candil-status").textContent !== "");
   assert.match(await page.textContent("#candil-status"), /more than one game/);

@@ -1,0 +1,63 @@
+// Where the page's games come from: a .zip is unpacked under the same limits as the
+// program's own archive reader, and only its one game folder is played.
+//   node games_test.js SITE_DIR
+"use strict";
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const test = require("node:test");
+
+const [siteDir] = process.argv.slice(2);
+globalThis.fflate = require(path.join(siteDir, "fflate.js"));
+require(path.join(siteDir, "games.js"));
+const Games = globalThis.CandilGames;
+const { zipSync, strToU8 } = globalThis.fflate;
+
+const BASE = strToU8("base");
+function zip(entries) {
+  const files = {};
+  for (const name of entries) files[name] = name.endsWith("base.i") ? BASE : strToU8(name);
+  return zipSync(files);
+}
+
+test("a .zip gives the files of its one game folder", () => {
+  const cases = [
+    { entries: ["base.i", "aventura.i", "fotos/sala.pcx"], files: ["base.i", "aventura.i", "fotos/sala.pcx"] },
+    { entries: ["faro/BASE.I", "faro/aventura.i", "LEEME.txt"], files: ["BASE.I", "aventura.i"] },
+    { entries: ["base.i", "extra/base.i"], files: ["base.i", "extra/base.i"] },  // the top wins
+    { entries: ["./faro/base.i", "faro//x.i"], files: ["base.i", "x.i"] },
+  ];
+  for (const c of cases) {
+    assert.deepEqual([...Games.fromZip(zip(c.entries)).keys()].sort(), c.files.sort(), c.entries.join(" "));
+  }
+});
+
+test("a .zip that is not one safe game is refused with the reason", () => {
+  const cases = [
+    { entries: ["a/base.i", "b/base.i"], error: /more than one game/ },
+    { entries: ["aventura.i"], error: /no base\.i/ },
+    { entries: ["a/b/base.i"], error: /no base\.i/ },
+    { entries: ["base.i", "../fuera.i"], error: /bad file name.*fuera/ },
+    { entries: ["base.i", "/etc/x"], error: /bad file name/ },
+    { entries: ["base.i", "C:/x"], error: /bad file name/ },
+    { entries: ["base.i", "a\\..\\..\\x"], error: /bad file name/ },
+  ];
+  for (const c of cases) assert.throws(() => Games.fromZip(zip(c.entries)), c.error, c.entries.join(" "));
+  assert.throws(() => Games.fromZip(strToU8("not a zip at all")), /not a \.zip/);
+});
+
+test("sizes and counts are refused before anything is unpacked", () => {
+  const saved = { ...Games.LIMITS };
+  try {
+    const cases = [
+      { limits: { files: 2 }, entries: ["base.i", "a", "b"], error: /too many files/ },
+      { limits: { fileBytes: 3 }, entries: ["base.i", "long name"], error: /too large/ },
+      { limits: { totalBytes: 10 }, entries: ["base.i", "aaaa", "bbbb", "cccc"], error: /too large/ },
+    ];
+    for (const c of cases) {
+      Object.assign(Games.LIMITS, saved, c.limits);
+      assert.throws(() => Games.fromZip(zip(c.entries)), c.error, JSON.stringify(c.limits));
+    }
+  } finally {
+    Object.assign(Games.LIMITS, saved);
+  }
+});
