@@ -153,13 +153,19 @@ test("a game saved with the game's own word is there after the page is loaded ag
   await context.close();
 });
 
-test("ñ, á and ¿ reach the game and its text copy as typed", async () => {
+test("ñ, á and ¿ reach the game and its text copy as typed; the live region tells the new text", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
-  await open(page, "?clock=" + clock);
+  const wait = await open(page, "?clock=" + clock);
   await page.keyboard.type("¿Ñandú á?");
   await page.waitForFunction(() => window.candil.screenText().some((row) => row.includes("¿Ñandú á?")));
   assert.match(await page.textContent("#candil-text"), /¿Ñandú á\?/);
+  await page.keyboard.press("Enter");
+  await nextWait(page, wait.waits);
+  const told = await page.$$eval("#candil-live p", (paragraphs) => paragraphs.map((p) => p.textContent));
+  assert.match(told[0], /¿Cómo te llamas\?$/);
+  assert.match(told[1], /^Adelante, ¿Ñandú á\?/, "the typed line's echo is not told");
+  assert.equal(told.length, 2);
   await context.close();
 });
 

@@ -1,5 +1,6 @@
 // The browser build's program under node: plays the bundled game's walkthrough with the
-// same keys plain mode reads, and compares its last screen with the native program's.
+// same keys plain mode reads and compares its last screen with the native program's, and
+// checks the waits that must give the page its turn.
 //   node node_walkthrough_test.js SITE_DIR NATIVE_CANDIL
 "use strict";
 const assert = require("node:assert/strict");
@@ -17,9 +18,10 @@ const createCandil = require(path.join(siteDir, "candil.js"));
 const wasmBinary = fs.readFileSync(path.join(siteDir, "candil.wasm"));
 const clock = "12:00:00.00";
 
-function gameFiles(dir) {
+function gameFiles(dir, replaced) {
   const files = new Map();
   for (const name of fs.readdirSync(dir)) files.set(name, fs.readFileSync(path.join(dir, name)));
+  for (const [name, text] of Object.entries(replaced || {})) files.set(name, Buffer.from(text));
   return files;
 }
 
@@ -75,4 +77,32 @@ test("the bundled walkthrough ends on the screen the native program shows", asyn
   assert.equal(web.status, 0);
   assert.equal(web.state, "ended");
   assert.deepEqual(web.rows, playNatively(gameDir, input));
+});
+
+// The page must keep running while the game does: in an endless loop of jumps (the
+// interpreter asks to stop by time) and in the pause before a fatal report's key wait.
+test("an endless loop and a fatal report leave the page its events", async (t) => {
+  const cases = [
+    { name: "an endless loop of jumps ends when the page stops it",
+      game: gameFiles(path.join(repo, "tests/games/termina"), { "aventura.i": ".VUELTA.\r\nSALTA\r\nVUELTA\r\n" }),
+      status: 0, whenRunning: (host) => host.stop() },
+    { name: "a missing aventura.i is reported, and the report waits for a key",
+      game: gameFiles(path.join(repo, "tests/games/sin_aventura")),
+      status: 1, row: "Hit any key to return to system", whenKey: (host) => host.typeText("x") },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const host = new CandilHost();
+      host.onState = (state) => state === "key" && c.whenKey && c.whenKey(host);
+      const { finished } = await startCandil(createCandil, c.game, host, { clock, module: { wasmBinary } });
+      // Timers run while the game runs (looping, or pausing before its report): the page
+      // is not frozen.
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      assert.equal(host.state, "running");
+      if (c.whenRunning) c.whenRunning(host);
+      assert.equal(await finished, c.status);
+      assert.equal(host.state, "ended");
+      if (c.row) assert.ok(host.rows.some((row) => row.includes(c.row)), host.rows.join("\n"));
+    });
+  }
 });
