@@ -1,6 +1,7 @@
 // One script pass over a 1 MB script that makes 500 jumps, found through the label
 // index, beside the old way of finding each label: rereading the file from its top.
-// The pass must stay within 1 ms and be at least 100 times faster than the rescan.
+// The pass must stay within 1 ms and be at least 100 times faster than the rescan; traced,
+// within a few times the untraced pass.
 
 #include <benchmark/benchmark.h>
 
@@ -133,6 +134,18 @@ void BM_ScriptPassWithLabelIndex(benchmark::State& state) {
   state.counters["jumps"] = kJumps;
 }
 BENCHMARK(BM_ScriptPassWithLabelIndex)->Unit(benchmark::kMicrosecond);
+
+// The same pass written to --trace: every traced command names its line, which must
+// not cost a count from the top of the file each time (seconds, for this script).
+void BM_ScriptPassTraced(benchmark::State& state) {
+  Game& game = Fixture().game();
+  JumpCounter counter;
+  game.tracer = &counter;
+  for (auto _ : state) benchmark::DoNotOptimize(RunScriptPass(game));
+  game.tracer = nullptr;
+  state.counters["jumps"] = kJumps;
+}
+BENCHMARK(BM_ScriptPassTraced)->Unit(benchmark::kMicrosecond);
 
 void BM_ScriptPassRescanning(benchmark::State& state) {
   FileTable& files = Fixture().files();

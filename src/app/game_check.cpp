@@ -16,6 +16,7 @@
 #include "core/errors.h"
 #include "core/field_reader.h"
 #include "core/files.h"
+#include "core/own_messages.h"
 #include "core/world_loader.h"
 #include "core/world_model.h"
 #include "script/command_schema.h"
@@ -61,6 +62,7 @@ class GameChecker {
       reporting_ = true;
       walked_.clear();
       WalkScript("aventura.i");
+      CheckMaskRows();
     }
     out_ << errors_ << (errors_ == 1 ? " error, " : " errors, ") << warnings_
          << (warnings_ == 1 ? " warning" : " warnings") << "\n";
@@ -363,6 +365,9 @@ class GameChecker {
         break;
       case ItemRole::kMaskName:
         mask_name_ = item;
+        if (reporting_ && ++masks_assigned_ == MaskRows() + 1) {
+          first_mask_beyond_ = {file.name, line};
+        }
         break;
       case ItemRole::kSideFile:
         (parameter.presence == ItemPresence::kOnFirstSideInput ? side_input_ : side_output_) = true;
@@ -388,6 +393,20 @@ class GameChecker {
       default:
         break;
     }
+  }
+
+  // The rows MASCARAS gives (1 without it); 0 when base.i did not load.
+  int64_t MaskRows() const { return world_loaded_ ? world_.MaskTable.size() : 0; }
+
+  // Each ASIGNA takes the next row for good, and the rows MASCARAS made are all there
+  // are: one ASIGNA too many stops the first pass that runs it.
+  void CheckMaskRows() {
+    if (!world_loaded_ || masks_assigned_ <= MaskRows()) return;
+    Report(first_mask_beyond_.first, first_mask_beyond_.second, true,
+           Fill(Tr("ASIGNA: the script defines {} masks, but MASCARAS gives {} rows: the game "
+                   "stops here with \"Subscript out of range\"; give MASCARAS {} or more"),
+                {std::to_string(masks_assigned_), std::to_string(MaskRows()),
+                 std::to_string(masks_assigned_)}));
   }
 
   void Include(const ScriptFile& file, int line, const Text& name) {
@@ -442,7 +461,9 @@ class GameChecker {
   bool side_input_ = false, side_output_ = false;
   int errors_ = 0, warnings_ = 0;
   int text_colour_ = 7;
-  Text mask_name_;  // the name of the ASIGNA being read
+  Text mask_name_;                          // the name of the ASIGNA being read
+  int64_t masks_assigned_ = 0;              // ASIGNA commands in every file the script includes
+  std::pair<Text, int> first_mask_beyond_;  // where the rows run out
   const ReportFinding report_ = [this](const Text& file, int line, bool error,
                                        const std::string& message) {
     Report(file, line, error, message);

@@ -210,12 +210,15 @@ bool GameFolder::Exists(const Text& name) const {
 
 // --- InputBytes --------------------------------------------------------------------
 
-InputBytes::InputBytes(std::shared_ptr<const std::string> bytes, std::string display_name)
-    : bytes_(std::move(bytes)), display_name_(std::move(display_name)) {
+InputBytes::InputBytes(std::shared_ptr<const std::string> bytes, std::string display_name,
+                       std::shared_ptr<LineBreaks> breaks)
+    : bytes_(std::move(bytes)), display_name_(std::move(display_name)), breaks_(std::move(breaks)) {
   if (!bytes_) {
     bytes_ = std::make_shared<const std::string>();
+    breaks_ = nullptr;
   } else if (bytes_->find('\x1A') != std::string::npos) {
     bytes_ = std::make_shared<const std::string>(CutAtCtrlZ(*bytes_));
+    breaks_ = nullptr;  // they were the breaks of the uncut bytes
   }
 }
 
@@ -230,8 +233,14 @@ void InputBytes::Seek(std::size_t pos) { pos_ = std::min(pos, bytes_->size()); }
 int InputBytes::line() const {
   // Only CR breaks lines for the field rules; CR LF is one break since the LF is no
   // break of its own.
-  auto end = bytes_->begin() + static_cast<std::ptrdiff_t>(pos_);
-  return 1 + static_cast<int>(std::count(bytes_->begin(), end, '\r'));
+  if (!breaks_) breaks_ = std::make_shared<LineBreaks>();
+  if (!breaks_->found) {
+    for (std::size_t i = bytes_->find('\r'); i != std::string::npos; i = bytes_->find('\r', i + 1))
+      breaks_->cr_positions.push_back(i);
+    breaks_->found = true;
+  }
+  const std::vector<std::size_t>& crs = breaks_->cr_positions;
+  return 1 + static_cast<int>(std::lower_bound(crs.begin(), crs.end(), pos_) - crs.begin());
 }
 
 // --- FileTable ---------------------------------------------------------------------
@@ -264,6 +273,7 @@ struct FileTable::InputCache {
     struct timespec changed;
     std::shared_ptr<const std::string> bytes;
     uint64_t last_use;
+    std::shared_ptr<LineBreaks> breaks = std::make_shared<LineBreaks>();
   };
   static constexpr std::size_t kMaxEntries = 32;
   std::map<std::string, Entry> entries;
@@ -277,7 +287,7 @@ struct FileTable::InputCache {
            SameTime(e.modified, s.st_mtim) && SameTime(e.changed, s.st_ctim);
   }
 
-  std::shared_ptr<const std::string> Find(const fs::path& path) {
+  const Entry* Find(const fs::path& path) {
     auto it = entries.find(path.string());
     if (it == entries.end()) return nullptr;
     struct stat info {};
@@ -286,19 +296,21 @@ struct FileTable::InputCache {
       return nullptr;
     }
     it->second.last_use = ++clock;
-    return it->second.bytes;
+    return &it->second;
   }
 
-  void Store(const fs::path& path, const struct stat& info,
-             std::shared_ptr<const std::string> bytes) {
+  const Entry& Store(const fs::path& path, const struct stat& info,
+                     std::shared_ptr<const std::string> bytes) {
     if (entries.size() >= kMaxEntries && !entries.count(path.string())) {
       auto oldest = std::min_element(entries.begin(), entries.end(), [](auto& a, auto& b) {
         return a.second.last_use < b.second.last_use;
       });
       entries.erase(oldest);
     }
-    entries[path.string()] = Entry{info.st_dev,  info.st_ino,      info.st_size, info.st_mtim,
-                                   info.st_ctim, std::move(bytes), ++clock};
+    Entry& entry = entries[path.string()];
+    entry = Entry{info.st_dev,  info.st_ino,      info.st_size, info.st_mtim,
+                  info.st_ctim, std::move(bytes), ++clock};
+    return entry;
   }
 
   void Forget(const fs::path& path) { entries.erase(path.string()); }
@@ -320,9 +332,9 @@ void FileTable::Open(int number, const Text& name, FileMode mode) {
   file->path = path;
   switch (mode) {
     case FileMode::kInput: {
-      std::shared_ptr<const std::string> bytes = input_cache_->Find(path);
+      const InputCache::Entry* cached = input_cache_->Find(path);
       struct stat info {};
-      if (bytes) {
+      if (cached) {
         if (::stat(path.c_str(), &info) != 0) FailWithErrno(errno);
       } else {
         std::optional<WholeFile> whole = ReadWholeFile(path);
@@ -331,11 +343,11 @@ void FileTable::Open(int number, const Text& name, FileMode mode) {
           FailWithErrno(errno);
         }
         info = whole->info;
-        bytes = std::make_shared<const std::string>(CutAtCtrlZ(std::move(whole->bytes)));
-        input_cache_->Store(path, info, bytes);
+        cached = &input_cache_->Store(
+            path, info, std::make_shared<const std::string>(CutAtCtrlZ(std::move(whole->bytes))));
       }
       file->input_length = static_cast<int64_t>(info.st_size);
-      file->input.emplace(std::move(bytes), name);
+      file->input.emplace(cached->bytes, name, cached->breaks);
       break;
     }
     case FileMode::kOutput:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 
@@ -38,9 +39,19 @@ enum class FileMode { kInput, kOutput, kAppend, kBinary };
 // An input file: its bytes are read whole when it is opened, cut at the first Ctrl-Z
 // (0x1A), which ends a text file for the old runtime. Reading is by byte with one byte
 // of look-ahead; the line counter (CR breaks, as the files are read) gives error places.
+// Where the lines of a file's bytes break (the CR positions), found when first asked and
+// shared by every open of the same bytes: --trace asks for the line of every command it
+// writes, and counting from the top each time made a long script's trace crawl.
+struct LineBreaks {
+  bool found = false;
+  std::vector<std::size_t> cr_positions;
+};
+
 class InputBytes {
  public:
-  InputBytes(std::shared_ptr<const std::string> bytes, std::string display_name);
+  // `breaks`: the shared line breaks of these very bytes, if the caller keeps them.
+  InputBytes(std::shared_ptr<const std::string> bytes, std::string display_name,
+             std::shared_ptr<LineBreaks> breaks = nullptr);
   bool AtEnd() const { return pos_ >= bytes_->size(); }
   // The next byte without taking it; only when !AtEnd().
   unsigned char Peek() const { return static_cast<unsigned char>((*bytes_)[pos_]); }
@@ -55,6 +66,7 @@ class InputBytes {
   std::shared_ptr<const std::string> bytes_;
   std::size_t pos_ = 0;
   std::string display_name_;
+  mutable std::shared_ptr<LineBreaks> breaks_;
 };
 
 // The numbered files of a run. Numbers are 1..255 as the old runtime allowed.

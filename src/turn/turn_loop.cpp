@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console_writer.h"
+#include "console/cp437.h"
 #include "console/line_input.h"
 #include "core/errors.h"
 #include "core/field_reader.h"
@@ -148,8 +149,10 @@ Next PlayTurn(Game& game, bool prompt_shown = false) {
                        : LineInput(game.screen, game.frontend, game.history));
   });
   world.ActionCounter += 1;
+  if (game.tracer) TraceTurn(game, "player: " + Cp437ToUtf8(game.input.typed, false));
 
   if (LineIsWordOf(game, kLookGroup) && ModeOf(game, kActLook) == 1) {
+    TraceTurn(game, "built-in: looked, the turn ends");
     ShowLocation(game);
     return Next::kPromptEntry;
   }
@@ -162,14 +165,21 @@ Next PlayTurn(Game& game, bool prompt_shown = false) {
       if (end == VerbEnd::kPromptEntry) return Next::kPromptEntry;
     }
   }
-  if (LineIsWordOf(game, kSaveGroup)) Operation("SaveGame")([&] { SaveGame(game); });
+  if (LineIsWordOf(game, kSaveGroup)) {
+    Operation("SaveGame")([&] { SaveGame(game); });
+    TraceTurn(game, "built-in: saved the game");
+  }
   if (LineIsWordOf(game, kLoadGroup)) {
-    if (!Operation("LoadGame")([&] { return LoadGame(game); })) return Next::kPromptEntry;
+    const bool loaded = Operation("LoadGame")([&] { return LoadGame(game); });
+    TraceTurn(game, loaded ? "built-in: loaded the game, the turn ends"
+                           : "built-in: no saved game to load, the turn ends");
+    if (!loaded) return Next::kPromptEntry;
     ShowLocation(game);
     return Next::kPromptEntry;
   }
   if (game.input.line == "VERSION") {
     Operation("ShowVersion")([&] { ShowVersion(game); });
+    TraceTurn(game, "built-in: showed the version, the turn ends");
     return Next::kPromptEntry;
   }
   switch (ObjectForms(game)) {
@@ -194,6 +204,7 @@ Next PlayTurn(Game& game, bool prompt_shown = false) {
   if (LineIsWordOf(game, kQuitGroup)) {
     const Number mode = ModeOf(game, kActFin);
     if (mode == 1 || mode == 2) {
+      TraceTurn(game, "built-in: quit");
       Operation("QuitGame")([&] { QuitSteps(game); });
       return Next::kEnd;
     }

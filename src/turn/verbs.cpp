@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "console/console_writer.h"
+#include "console/cp437.h"
+#include "core/field_reader.h"
 #include "script/object_listing.h"
 
 namespace candil {
@@ -59,7 +61,23 @@ int64_t CurrentLocationIndex(const WorldModel& world) {
   return RoundHalfEven(world.CurrentLocation);
 }
 
+constexpr const char* kDirectionNames[] = {"north", "south", "east", "west"};
+
+std::string NumberOf(Number value) { return TrimLeft(NumberText(value)); }
+
+// "LLAVE (object 2)"
+std::string ObjectNamed(const WorldModel& world, int64_t object) {
+  return Cp437ToUtf8(world.ObjectNames.at(object), false) + " (object " + std::to_string(object) +
+         ")";
+}
+
+std::string TurnEnds(VerbEnd end) { return end == VerbEnd::kPromptEntry ? ", the turn ends" : ""; }
+
 }  // namespace
+
+void TraceTurn(Game& game, const std::string& utf8_text) {
+  if (game.tracer != nullptr) game.tracer->Line(utf8_text);
+}
 
 VerbEnd MoveBy(Game& game, Direction direction) {
   WorldModel& world = game.world;
@@ -69,10 +87,20 @@ VerbEnd MoveBy(Game& game, Direction direction) {
   // is no location is as good as no exit.
   if (!IsLocationNumber(world, exit)) {
     PrintLine(game, world.Message(kNoExitKey));
+    if (game.tracer) {
+      TraceTurn(game, std::string("built-in: no exit ") + kDirectionNames[direction] + " from " +
+                          NumberOf(world.CurrentLocation) + " (MSJ4), the turn ends");
+    }
     return VerbEnd::kPromptEntry;
   }
+  const Number from = world.CurrentLocation;
   world.CurrentLocation = exit;
-  return EndBy(game, static_cast<Activation>(kActNorte + static_cast<int>(direction)));
+  const VerbEnd end = EndBy(game, static_cast<Activation>(kActNorte + static_cast<int>(direction)));
+  if (game.tracer) {
+    TraceTurn(game, std::string("built-in: moved ") + kDirectionNames[direction] + " from " +
+                        NumberOf(from) + " to " + NumberOf(exit) + TurnEnds(end));
+  }
+  return end;
 }
 
 VerbEnd TakeObject(Game& game) {
@@ -82,17 +110,29 @@ VerbEnd TakeObject(Game& game) {
     world.CurrentObject = static_cast<Number>(i);
     if (!NameMatches(world, i) || world.ObjectTable.at(i)[2] != 1) continue;
     // The first takeable object of that name decides, even when a later one is here.
-    if (PlaceOf(world, i) == world.CurrentLocation) {
+    const bool here = PlaceOf(world, i) == world.CurrentLocation;
+    if (here) {
       PrintVerbDone(game, world.Message(kTakeKey, 1), i);
       PlaceOf(world, i) = world.CarriedPlace();
     } else {
       PrintLine(game, world.Message(kNotHereKey));
     }
-    return EndBy(game, kActCoger);
+    const VerbEnd end = EndBy(game, kActCoger);
+    if (game.tracer) {
+      TraceTurn(game, (here ? "built-in: took " : "built-in: cannot take ") +
+                          ObjectNamed(world, i) + (here ? "" : ": not here (MSJ3)") +
+                          TurnEnds(end));
+    }
+    return end;
   }
   world.CurrentObject = static_cast<Number>(world.object_count + 1);
   PrintLine(game, world.Message(kCannotTakeKey));
-  return EndBy(game, kActCoger);
+  const VerbEnd end = EndBy(game, kActCoger);
+  if (game.tracer) {
+    TraceTurn(game, "built-in: no object " + Cp437ToUtf8(world.ObjectWord, false) +
+                        " can be taken (MSJ1)" + TurnEnds(end));
+  }
+  return end;
 }
 
 VerbEnd DropObject(Game& game) {
@@ -103,11 +143,21 @@ VerbEnd DropObject(Game& game) {
     if (!NameMatches(world, i) || PlaceOf(world, i) != world.CarriedPlace()) continue;
     PrintVerbDone(game, world.Message(kDropKey), i);
     PlaceOf(world, i) = world.CurrentLocation;
-    return EndBy(game, kActDejar);
+    const VerbEnd end = EndBy(game, kActDejar);
+    if (game.tracer) {
+      TraceTurn(game, "built-in: dropped " + ObjectNamed(world, i) + " in " +
+                          NumberOf(world.CurrentLocation) + TurnEnds(end));
+    }
+    return end;
   }
   world.CurrentObject = static_cast<Number>(world.object_count + 1);
   PrintLine(game, world.Message(kNotCarriedKey));
-  return EndBy(game, kActDejar);
+  const VerbEnd end = EndBy(game, kActDejar);
+  if (game.tracer) {
+    TraceTurn(game, "built-in: " + Cp437ToUtf8(world.ObjectWord, false) + " is not carried (MSJ0)" +
+                        TurnEnds(end));
+  }
+  return end;
 }
 
 VerbEnd ExamineObject(Game& game) {
@@ -119,11 +169,18 @@ VerbEnd ExamineObject(Game& game) {
     const Number place = PlaceOf(world, i);
     if (place != world.CurrentLocation && place != world.CarriedPlace()) continue;
     PrintLine(game, world.ObjectDescriptions.at(i));
-    return EndBy(game, kActExaminar);
+    const VerbEnd end = EndBy(game, kActExaminar);
+    if (game.tracer) TraceTurn(game, "built-in: examined " + ObjectNamed(world, i) + TurnEnds(end));
+    return end;
   }
   world.CurrentObject = static_cast<Number>(world.object_count + 1);
   PrintLine(game, world.Message(kNotHereKey));
-  return EndBy(game, kActExaminar);
+  const VerbEnd end = EndBy(game, kActExaminar);
+  if (game.tracer) {
+    TraceTurn(game, "built-in: nothing called " + Cp437ToUtf8(world.ObjectWord, false) +
+                        " here to examine (MSJ3)" + TurnEnds(end));
+  }
+  return end;
 }
 
 void ShowInventory(Game& game) {
@@ -132,10 +189,12 @@ void ShowInventory(Game& game) {
   ConsoleWriter writer(game.screen);
   writer.Print(world.Message(kInventoryKey, 1), Separator::kEnd);
   bool any = false;
+  std::string listed;
   for (int64_t i = 1; i <= world.object_count; ++i) {
     world.CurrentObject = static_cast<Number>(i);
     if (PlaceOf(world, i) != world.CarriedPlace()) continue;
     any = true;
+    if (game.tracer) listed += (listed.empty() ? " " : ", ") + ObjectNamed(world, i);
     if (const Text* article = ArticleOf(world, i)) {
       writer.Print(*article);
       writer.Print(Text(" "));
@@ -145,6 +204,10 @@ void ShowInventory(Game& game) {
   // The old walk stopped one short when it found nothing, and scripts can see it.
   world.CurrentObject = static_cast<Number>(any ? world.object_count + 1 : world.object_count);
   if (!any) writer.Print(world.Message(kInventoryKey, 2), Separator::kEnd);
+  if (game.tracer) {
+    TraceTurn(game, "built-in: listed what is carried:" + (any ? listed : " nothing (MSJ14)") +
+                        ", the turn ends");
+  }
 }
 
 VerbEnd ListExits(Game& game) {
@@ -153,13 +216,20 @@ VerbEnd ListExits(Game& game) {
   ConsoleWriter writer(game.screen);
   writer.Print(world.Message(kExitsKey));
   const int64_t here = CurrentLocationIndex(world);
+  std::string listed;
   for (int direction = kNorth; direction <= kWest; ++direction) {
     if (world.ExitTables[direction].at(here) != 0) {
       writer.Print(world.Message(kDirectionsKey, direction + 1));
+      listed += std::string(listed.empty() ? " " : ", ") + kDirectionNames[direction];
     }
   }
   writer.Print(Text("."), Separator::kEnd);
-  return EndBy(game, kActSalidas);
+  const VerbEnd end = EndBy(game, kActSalidas);
+  if (game.tracer) {
+    TraceTurn(game, "built-in: listed the exits of " + NumberOf(world.CurrentLocation) + ":" +
+                        (listed.empty() ? " none" : listed) + TurnEnds(end));
+  }
+  return end;
 }
 
 }  // namespace candil

@@ -12,6 +12,10 @@ namespace candil {
 // the prompt entry (the rest of the turn does not happen).
 enum class VerbEnd { kReturn, kPromptEntry };
 
+// A line of --trace about the turn rather than a script command: the player's line and
+// what the built-in verbs did. Formats nothing when tracing is off.
+void TraceTurn(Game& game, const std::string& utf8_text);
+
 // Along the current location's exit; an exit that is no location 1..L refuses the move
 // like a missing one (MSJ4).
 VerbEnd MoveBy(Game& game, Direction direction);

@@ -1,0 +1,4 @@
+ASIGNA,LLAVES,1,numero
+ASIGNA,PUERTA,2,numero
+CARGA,mas.i
+FINALIZAx

@@ -1,0 +1,2 @@
+ASIGNA,VELA,3,numero
+FINALIZAm
