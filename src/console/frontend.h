@@ -88,6 +88,14 @@ class Frontend {
   // after "candil: ", as plain mode does.
   virtual void Notice(const std::string& message_utf8);
 
+  // Candil's undo and redo keys (Ctrl+Z, Ctrl+Y): switched on around the prompt's line
+  // read only, where the line editor ends the line at once with that key alone (the
+  // progress keeper reads it as /deshacer or /rehacer). A front end whose Ctrl+Z is a
+  // key (the window, the page) keeps the switch; the terminal's Ctrl+Z suspends the
+  // program, so by default the keys stay off.
+  virtual void SetUndoKeys(bool on) { (void)on; }
+  virtual bool UndoKeysOn() const { return false; }
+
   // A run-time error report is on the screen: keep it visible until a key (or the
   // window's close). Called only when Interactive().
   virtual void ShowFatalReport(Screen& screen);

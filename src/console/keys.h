@@ -26,6 +26,8 @@ std::optional<bool> YesNoAnswer(uint8_t code);
 
 namespace keys {
 inline constexpr uint8_t kEnter = 13, kBackspace = 8, kTab = 9, kEsc = 27;
+// Ctrl+Z and Ctrl+Y as the keyboard typed them: Candil's undo and redo at the prompt.
+inline constexpr uint8_t kCtrlZ = 26, kCtrlY = 25;
 inline constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
                          kPgUp = 73, kPgDn = 81, kIns = 82, kDel = 83;
 inline constexpr uint8_t kF1 = 59;  // F1..F10 are 59..68

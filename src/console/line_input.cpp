@@ -42,6 +42,10 @@ class LineEditor {
       } else if (key->code == keys::kEnter) {
         Finish();
         return line_;
+      } else if ((key->code == keys::kCtrlZ || key->code == keys::kCtrlY) &&
+                 frontend.UndoKeysOn()) {
+        screen_.set_cursor_visible(false);
+        return Text(1, static_cast<char>(key->code));
       } else if (!EditCharacter(key->code, frontend)) {
         continue;
       }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "console/keys.h"
 #include "core/own_messages.h"
 
 namespace candil {
@@ -38,6 +39,13 @@ std::string MetaCommandHelp(MetaCommand command) {
 
 std::optional<MetaLine> ParseMetaLine(const Text& raw) {
   // The line as edited still has its leading blanks; the game's line rule drops them.
+  // Ctrl+Z and Ctrl+Y, where the front end takes them, end the line alone.
+  if (raw.size() == 1 && raw[0] == static_cast<char>(keys::kCtrlZ)) {
+    return MetaLine{MetaCommand::kUndo, std::string()};
+  }
+  if (raw.size() == 1 && raw[0] == static_cast<char>(keys::kCtrlY)) {
+    return MetaLine{MetaCommand::kRedo, std::string()};
+  }
   const Text typed = TrimLeft(raw);
   if (typed.empty() || typed[0] != '/') return std::nullopt;
   const std::size_t end = typed.find(' ', 1);

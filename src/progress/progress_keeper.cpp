@@ -192,6 +192,12 @@ Text ProgressKeeper::ReadPromptLine(Game& game) {
     WriteAutosave(game, /*at_exit=*/false);
   }
   at_restored_prompt_ = false;
+  // Only this line read takes Ctrl+Z and Ctrl+Y; every other read gets its keys as ever.
+  struct UndoKeys {
+    Frontend& frontend;
+    UndoKeys(Frontend& f, bool on) : frontend(f) { frontend.SetUndoKeys(on); }
+    ~UndoKeys() { frontend.SetUndoKeys(false); }
+  } undo_keys(game.frontend, settings_.commands);
   for (;;) {
     std::optional<MetaLine> command;
     const ReadLineResult line =

@@ -31,6 +31,9 @@ TEST(MetaCommandsTest, OnlyCandilsWordsAfterASlashAreTaken) {
       {"deshacer", std::nullopt, ""},
       {"ir /deshacer", std::nullopt, ""},
       {"", std::nullopt, ""},
+      {"\x1A", MetaCommand::kUndo, ""},  // Ctrl+Z, where the front end takes it
+      {"\x19", MetaCommand::kRedo, ""},
+      {"a\x1A", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -130,7 +130,7 @@ TEST(ProgressKeeperTest, TakingTurnsBackLeavesTheStateOfNeverHavingPlayedThem) {
     CandilFolder folder, straight_folder;
     const Played played = Play(c.lines, folder.path());
     const Played expected = Play(c.same_as, straight_folder.path());
-    EXPECT_EQ(played.saved_game, expected.saved_game);
+    EXPECT_TRUE(played.saved_game == expected.saved_game) << "partida.i differs";
     EXPECT_TRUE(SameScreen(played.screen, expected.screen));
   }
 }
@@ -159,7 +159,7 @@ TEST(ProgressKeeperTest, ARunCutOffGoesOnFromItsAutosave) {
   Play({"coger llave", "hola", "este"}, cut.path());  // the input ends at the prompt
   ASSERT_TRUE(fs::exists(AutosavePath(cut.path())));
   const Played resumed = Play({"grabar"}, cut.path(), /*resume=*/true);
-  EXPECT_EQ(resumed.saved_game, expected.saved_game);
+  EXPECT_TRUE(resumed.saved_game == expected.saved_game) << "partida.i differs";
   EXPECT_TRUE(SameScreen(resumed.screen, expected.screen));
   // Straight to the line read: no first pass, no location shown.
   EXPECT_EQ(resumed.output.rfind("<MSJ9>grabar\n", 0), 0u) << resumed.output;
@@ -253,6 +253,25 @@ TEST(ProgressKeeperTest, AnAutosaveThatCannotBeWrittenLeavesThePreviousOne) {
       EXPECT_EQ(ReadFile(AutosavePath(folder.path())), before);
     }
   }
+}
+
+// Ctrl+Z and Ctrl+Y at the prompt of a front end that takes them, and nowhere else.
+TEST(ProgressKeeperTest, UndoKeysWorkAtThePromptOnly) {
+  CandilFolder folder, straight_folder;
+  const Played expected = Play({"coger llave", "grabar"}, straight_folder.path());
+  ProgressKeeper keeper(SettingsFor(folder.path()));
+  GameFixture g;
+  g.Write("aventura.i", kScript);
+  g.game().prompt_reader = &keeper;
+  g.keys().set_takes_undo_keys(true);
+  g.keys().Type("est").Press(Key::Char(keys::kCtrlZ));  // the half-typed line goes, no turn
+  g.keys().TypeLine("este").Press(Key::Char(keys::kCtrlZ));
+  g.keys().Press(Key::Char(keys::kCtrlY)).Press(Key::Char(keys::kCtrlZ));
+  g.keys().TypeLine("coger llave").TypeLine("grabar");
+  PlayGame(g.game());
+  EXPECT_TRUE(g.Read("partida.i") == expected.saved_game) << "partida.i differs";
+  EXPECT_TRUE(SameScreen(g.screen().Capture(), expected.screen));
+  EXPECT_FALSE(g.keys().UndoKeysOn());  // off again once the prompt's line is read
 }
 
 TEST(ProgressKeeperTest, TheGamesOwnEndRemovesTheAutosave) {

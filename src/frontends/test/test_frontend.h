@@ -73,6 +73,10 @@ class TestFrontend : public Frontend, public ScreenListener {
     return close_requested_;
   }
   void Notice(const std::string& message_utf8) override { notices_.push_back(message_utf8); }
+  // Ctrl+Z and Ctrl+Y as the window takes them, once the test allows it.
+  void set_takes_undo_keys(bool takes) { takes_undo_keys_ = takes; }
+  void SetUndoKeys(bool on) override { undo_keys_ = on && takes_undo_keys_; }
+  bool UndoKeysOn() const override { return undo_keys_; }
   void ShowFatalReport(Screen& screen) override;
 
   // --- ScreenListener ----------------------------------------------------------------
@@ -88,6 +92,8 @@ class TestFrontend : public Frontend, public ScreenListener {
   std::vector<std::string> transcript_;
   std::vector<std::string> questions_;
   std::vector<std::string> notices_;
+  bool takes_undo_keys_ = false;
+  bool undo_keys_ = false;
   int beeps_ = 0;
   int presents_ = 0;
   int fatal_reports_ = 0;

@@ -62,6 +62,8 @@ class WindowFrontend : public Frontend {
   // In a box over the screen until the next key, which then goes to the game as any
   // other; notices that come meanwhile join the box.
   void Notice(const std::string& message_utf8) override;
+  void SetUndoKeys(bool on) override { undo_keys_ = on; }
+  bool UndoKeysOn() const override { return undo_keys_; }
 
   // --- For tests ----------------------------------------------------------------
   bool closed() const { return closed_; }
@@ -109,6 +111,7 @@ class WindowFrontend : public Frontend {
   uint64_t notice_until_ms_ = 0;
   uint32_t audio_device_ = 0;
   bool audio_failed_ = false;
+  bool undo_keys_ = false;  // Ctrl+Z and Ctrl+Y end the prompt's line as undo and redo
 };
 
 }  // namespace candil
