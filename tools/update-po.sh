@@ -16,6 +16,8 @@ for po in po/*.po; do
     msgcmp "$po" "$pot" || { echo "$po: add the translations above (tools/update-po.sh)" >&2; status=1; }
   else
     msgmerge --quiet --update --backup=none --no-fuzzy-matching "$po" "$pot"
+    # The date of each run would make every branch's catalogue clash with the others'.
+    sed -i '/^"POT-Creation-Date:/d' "$po"
   fi
 done
 exit $status

@@ -50,26 +50,38 @@ struct TerminalFrame {
 // U+2580 UPPER HALF BLOCK: its foreground is the upper pixel, its background the lower.
 inline constexpr char32_t kUpperHalfBlock = U'\u2580';
 
-// Whether a terminal of this size can show the whole screen (80x25 or more).
+// Whether a terminal of this size can show the game: 80x24 or more. At 24 rows one row
+// of the screen is hidden (HiddenRow).
 bool TerminalLargeEnough(int width, int height);
+
+// The screen row a terminal of `height` rows leaves out, 0 when all 25 are shown. It is
+// a row of the text window, so that the title line stays: the window's bottom row while
+// it is empty and the cursor above it, or while the cursor is on the window's top row
+// (a window just cleared); otherwise the window's top row, the oldest text.
+int HiddenRow(const Screen& screen, int height);
 
 // The frame for `screen` on a terminal of width x height cells (both at least 1).
 //
 // Text screen: the 80x25 cells, centred, code page 437 shown as Unicode, foreground
 // 16..31 blinking; everything around them black.
 //
-// Graphics screen: the largest whole multiple s of 80x25 cells that fits, centred.
-// The picture is scaled to 80s x 50s pixels, two to a cell ("▀", upper pixel as
-// foreground); at s = 1 that is a 4x4 box per pixel. Each of the 40x25 text cells
-// covers 2s x s terminal cells; where it holds a character other than a blank, that
-// block shows the character in the cell's palette colours instead of the picture, so
-// that text stays readable where the pixels would only give a blur.
+// At 24 rows one screen row is left out (HiddenRow) and the rows below it move up.
 //
-// Too small: one line asking for a terminal of 80x25, the rest blank, no cursor.
+// Graphics screen: the largest whole multiple s of 80x25 cells that fits, centred
+// (at 24 rows, 80x24 cells holding the whole picture).
+// The picture is scaled to 80s x 50s pixels, two to a cell ("▀", upper pixel as
+// foreground; a blank where both are one colour); at s = 1 that is a 4x4 box per pixel. Each of the 40x25 text cells
+// covers 2s x s terminal cells; where it holds a character other than a blank (or a
+// blank between two such in its row), that block shows the character in the cell's
+// palette colours instead of the picture, so that text stays readable where the
+// pixels would only give a blur, and the terminal can select it as text.
+//
+// Too small: one line asking for a terminal of 80x24, the rest blank, no cursor.
 TerminalFrame ComposeFrame(const Screen& screen, int width, int height);
 
 // The cells the graphics screen takes on a terminal of width x height cells (at
-// least 80x25): the largest whole multiple of 80x25 that fits, centred.
+// least 80x24): the largest whole multiple of 80x25 that fits, centred; 80x24 at the
+// top of a terminal of 24 rows.
 struct CellArea {
   int left = 0, top = 0, width = 0, height = 0;  // in cells
 };

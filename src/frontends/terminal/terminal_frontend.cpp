@@ -361,8 +361,10 @@ class TerminalFrontend final : public Frontend {
   // area, the cursor saved and put back around it (ESC 7, ESC 8) so that curses
   // still knows where it is; empty when the terminal shows no sixel or the picture would not fit.
   std::string SixelImage(const Screen& screen) const {
+    // One row short, the picture is squeezed into half blocks: a sixel image of the
+    // whole screen would not fit.
     if (!sixel_.available || screen.kind() != ScreenKind::kGraphics ||
-        !TerminalLargeEnough(COLS, LINES)) {
+        !TerminalLargeEnough(COLS, LINES) || LINES < Screen::kRows) {
       return {};
     }
     const CellArea area = GraphicsArea(COLS, LINES);

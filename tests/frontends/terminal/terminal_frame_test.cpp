@@ -59,7 +59,7 @@ TEST(TerminalFrameTest, ATooSmallTerminalGetsOneLineAskingForMore) {
   Screen screen;
   screen.Put("Hola");
   screen.set_cursor_visible(true);
-  for (const auto& [width, height] : {std::pair{79, 25}, std::pair{80, 24}, std::pair{20, 3}}) {
+  for (const auto& [width, height] : {std::pair{79, 25}, std::pair{80, 23}, std::pair{20, 3}}) {
     SCOPED_TRACE(testing::Message() << width << "x" << height);
     const TerminalFrame frame = ComposeFrame(screen, width, height);
     ASSERT_EQ(frame.width, width);
@@ -70,8 +70,84 @@ TEST(TerminalFrameTest, ATooSmallTerminalGetsOneLineAskingForMore) {
     EXPECT_FALSE(frame.cursor_shown());
   }
   const std::u32string full = RowOf(ComposeFrame(screen, 79, 25), 0);
-  EXPECT_NE(full.find(U"80x25"), std::u32string::npos);
+  EXPECT_NE(full.find(U"80x24"), std::u32string::npos);
   EXPECT_NE(full.find(U"79x25"), std::u32string::npos);
+}
+
+// The usual 80x24 terminal: one row of the text window is left out, never the title.
+TEST(TerminalFrameTest, EightyByTwentyFourHidesOneRowOfTheTextWindow) {
+  struct Case {
+    const char* name;
+    int window_top, window_bottom;  // the title line is the row outside the window
+    int title_row;
+    int cursor_row;
+    int last_written;  // rows of the window after it are empty
+    int hidden;
+  };
+  for (const Case& c : {
+           Case{"reading, title below", 1, 24, 25, 12, 24, 1},
+           Case{"window just cleared", 1, 24, 25, 1, 24, 24},
+           Case{"title above", 2, 25, 1, 25, 25, 2},
+           Case{"title above, cleared", 2, 25, 1, 2, 25, 25},
+           Case{"text still growing down", 1, 24, 25, 12, 12, 24},
+           Case{"typing on the empty last row", 1, 24, 25, 24, 23, 1},
+       }) {
+    SCOPED_TRACE(c.name);
+    Screen screen;
+    screen.SetTextWindow(c.window_top, c.window_bottom);
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      if (row != c.title_row && row > c.last_written) continue;
+      const std::string text = row == c.title_row ? "Titulo" : "fila " + std::to_string(row);
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        screen.SetCell(row, static_cast<int>(i) + 1, static_cast<uint8_t>(text[i]));
+      }
+    }
+    screen.MoveCursor(c.cursor_row, 7);
+    screen.set_cursor_visible(true);
+    EXPECT_EQ(HiddenRow(screen, 24), c.hidden);
+    EXPECT_EQ(HiddenRow(screen, 25), 0);
+
+    const TerminalFrame frame = ComposeFrame(screen, 80, 24);
+    std::vector<std::u32string> shown;
+    for (int y = 0; y < 24; ++y) shown.push_back(RowOf(frame, y, 0, 7));
+    std::vector<std::u32string> expected;
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      if (row == c.hidden) continue;
+      const std::string ascii = row == c.title_row     ? "Titulo"
+                                : row > c.last_written ? ""
+                                                       : "fila " + std::to_string(row);
+      std::u32string text(ascii.begin(), ascii.end());
+      text.resize(7, U' ');
+      expected.push_back(text);
+    }
+    EXPECT_EQ(shown, expected);
+    // The cursor stands where its row is shown.
+    const int cursor_y = c.cursor_row - (c.cursor_row > c.hidden ? 2 : 1);
+    EXPECT_EQ(frame.cursor_y, cursor_y);
+    EXPECT_EQ(frame.cursor_x, 6);
+  }
+}
+
+TEST(TerminalFrameTest, EightyByTwentyFourSqueezesTheWholePicture) {
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  screen.SetPaletteEntry(200, 63, 0, 0);
+  // The last pixel row red: it is still shown, in the bottom row's lower half.
+  for (int x = 0; x < Screen::kWidth; ++x) {
+    screen.pixels()[static_cast<std::size_t>((Screen::kHeight - 1) * Screen::kWidth + x)] = 200;
+  }
+  screen.SetForeground(15);
+  screen.MoveCursor(25, 1);
+  screen.Put("Camino");
+  screen.MoveCursor(3, 1);
+
+  const TerminalFrame frame = ComposeFrame(screen, 80, 24);
+  EXPECT_EQ(frame.at(79, 23).ch, kUpperHalfBlock);
+  EXPECT_GT(frame.at(79, 23).bg.rgb.r, 0);
+  EXPECT_EQ(frame.at(79, 23).fg.rgb.r, 0);
+  // The title row keeps its text, on the last row; the top row of the window is out.
+  EXPECT_EQ(frame.at(0, 23).ch, U'C');
+  EXPECT_EQ(frame.at(2, 23).ch, U'a');
 }
 
 TEST(TerminalFrameTest, GraphicsScreenShowsHalfBlocksWithTheTextOverThem) {
@@ -79,10 +155,10 @@ TEST(TerminalFrameTest, GraphicsScreenShowsHalfBlocksWithTheTextOverThem) {
   screen.ShowGraphicsScreen();
   screen.SetPaletteEntry(200, 63, 0, 0);  // red
   screen.SetPaletteEntry(201, 0, 0, 63);  // blue
-  // Pixel rows 0..3 red and 4..7 blue in the last text column's area, so that the
-  // cell under it shows red above blue.
+  // Pixel rows 0..3 red and 4..7 blue in the first text row, so that the terminal
+  // cells under it show red above blue; below it the picture is black.
   for (int y = 0; y < 8; ++y) {
-    for (int x = 312; x < 320; ++x) {
+    for (int x = 0; x < 320; ++x) {
       screen.pixels()[static_cast<std::size_t>(y * Screen::kWidth + x)] = y < 4 ? 200 : 201;
     }
   }
@@ -101,8 +177,10 @@ TEST(TerminalFrameTest, GraphicsScreenShowsHalfBlocksWithTheTextOverThem) {
   EXPECT_EQ(frame.at(2, 2).fg.rgb, (Rgb{255, 255, 255}));
   EXPECT_EQ(frame.at(2, 2).bg.rgb, (Rgb{0, 0, 0}));
   EXPECT_EQ(frame.at(3, 2).ch, U' ');
-  EXPECT_EQ(frame.at(1, 2).ch, kUpperHalfBlock);
-  EXPECT_EQ(frame.at(4, 2).ch, kUpperHalfBlock);
+  // Beside it the picture, one colour there: a blank, as the terminal copies it.
+  const TerminalColour black = TerminalColour::Picture(Rgb{0, 0, 0});
+  for (int x : {1, 4}) EXPECT_EQ(frame.at(x, 2), (TerminalCell{U' ', black, black, false})) << x;
+  EXPECT_EQ(frame.at(1, 0).ch, kUpperHalfBlock);
 }
 
 TEST(TerminalFrameTest, GraphicsScreenGrowsByWholeStepsOnALargerTerminal) {
@@ -125,7 +203,7 @@ TEST(TerminalFrameTest, GraphicsScreenGrowsByWholeStepsOnALargerTerminal) {
   // Text cell (2, 1) covers columns 5..8 and rows 3..4; its character stands second.
   EXPECT_EQ(RowOf(frame, 3, 5, 4), U" A  ");
   EXPECT_EQ(RowOf(frame, 4, 5, 4), U"    ");
-  EXPECT_EQ(frame.at(9, 3).ch, kUpperHalfBlock);
+  EXPECT_EQ(frame.at(9, 3).fg, TerminalColour::Picture(Rgb{0, 0, 0}));  // the picture again
   EXPECT_EQ(frame.cursor_y, 3);
   EXPECT_EQ(frame.cursor_x, 5 + 4 + 1);  // after the A: text cell (2, 2)
 }

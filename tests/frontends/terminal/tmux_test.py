@@ -4,7 +4,7 @@ detached tmux server: types lines with send-keys, reads the screen back with
 capture-pane (-e for the colours) and checks what a player would see, then that the
 terminal is given back as it was after every way the program can end.
 
-Usage: tmux_test.py CANDIL GAME_DIR
+Usage: tmux_test.py CANDIL GAME_DIR BUNDLED_GAME_DIR
 Exit status 0 passed, 1 failed, 77 skipped (no tmux, or a candil that cannot play a
 game yet in plain mode, so that the failure would not be the terminal's).
 """
@@ -359,11 +359,47 @@ def show_a_notice_until_a_key(tmux, candil, game_dir):
            "a notice already seen was written again after the game", game)
 
 
+def squeezed(text):
+    """`text` without its blanks: on the graphics screen each of the 40 text columns
+    takes two terminal cells, so "Camino" reads "C a m i n o"."""
+    return text.replace(" ", "")
+
+
+def play_the_bundled_adventure(tmux, candil, game_dir, size, term):
+    """The bundled adventure from its first screen to its first location, a picture
+    screen, at one terminal size and colour count: nothing refused, no key lost."""
+    name = "bundled-%dx%d-%s" % (size[0], size[1], term)
+    game = Game(tmux, name, candil, game_dir, None, size=size,
+                args=("--ui", "terminal", "--clock", "12:00:00.00"), env=("TERM=" + term,))
+    rows = game.wait_text("¿Cómo te llamas?")
+    top = (size[1] - 25) // 2 if size[1] >= 25 else 0
+    expect("El último candil" in rows[top], "the title line is not on top", game)
+    expect(not any("enlarge" in row for row in rows), "the terminal was refused", game)
+    game.type_line("Ana")
+    game.wait_text("Adelante, Ana.")
+    game.keys("x")
+    rows = game.wait_for("the title picture",
+                         lambda rows: any("[Pulsaunatecla]" in squeezed(row) for row in rows))
+    expect(any(" ".join("Candil.") in row for row in rows),
+           "the blanks between words are not blanks", game)
+    game.keys("x")
+    rows = game.wait_for("the first location",
+                         lambda rows: any("Caminodelacosta." in squeezed(row) for row in rows))
+    game.type_line("fin")
+    game.wait_for("the question", lambda rows: any("abandonar" in squeezed(row) for row in rows))
+    game.type_line("S")
+    game.wait_for("the goodbye", lambda rows: any("Graciasporjugar." in squeezed(row)
+                                                  for row in rows))
+    game.keys("x")
+    game.expect_restored(status=0)
+    return rows
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    candil, source_game = os.path.abspath(sys.argv[1]), sys.argv[2]
+    candil, source_game, bundled = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     if shutil.which("tmux") is None:
         skip("tmux is not installed")
     workdir = tempfile.mkdtemp(prefix="candil-tmux-")
@@ -372,6 +408,8 @@ def main():
     # The probe's own files (autosave, transcript) stay in the scratch folder too.
     for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"):
         os.environ[name] = os.path.join(workdir, "probe-" + name.lower())
+    bundled_dir = os.path.join(workdir, "bundled")
+    shutil.copytree(bundled, bundled_dir)
     probe_plain(candil, game_dir)
     tmux = Tmux(workdir)
     try:
@@ -386,6 +424,8 @@ def main():
         end_by_signals(tmux, candil, game_dir)
         fall_back_from_a_stale_display(tmux, candil, game_dir)
         show_a_notice_until_a_key(tmux, candil, game_dir)
+        for size in ((80, 24), (80, 25), (120, 40)):
+            play_the_bundled_adventure(tmux, candil, bundled_dir, size, tmux.terminal)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1
