@@ -36,7 +36,9 @@ namespace {
 GamePlace IdentifyGame(const std::string& game_dir) {
   std::optional<std::string> base;
   try {
-    base = ReadWholeFile(GameFolder(game_dir).Resolve("base.i").string());
+    if (std::unique_ptr<SourceFile> file = GameFolder(game_dir).OpenForReading("base.i")) {
+      base = file->ReadAll();
+    }
   } catch (const RunTimeError&) {
   }
   if (!base) return {};

@@ -1,6 +1,5 @@
 #pragma once
-// Numbered files as the old runtime had them (OPEN ... AS #n), and the game folder in
-// which every name the game uses is resolved the way DOS would.
+// Numbered files as the old runtime had them (OPEN ... AS #n), opened in the game folder.
 
 #include <array>
 #include <cstdint>
@@ -10,29 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_folder.h"
 #include "core/text.h"
 
 namespace candil {
-
-// The folder of base.i and aventura.i. Game names are DOS names: backslashes separate
-// folders and names match case-insensitively ("SALA.PCX" finds "sala.pcx"). A name that
-// would leave the folder (absolute, a drive, or ".." above it) is refused with
-// "Bad file name" - a game downloaded from anywhere must not reach outside its folder.
-class GameFolder {
- public:
-  explicit GameFolder(std::filesystem::path root);
-  const std::filesystem::path& root() const { return root_; }
-  // The host path for `name`. Existing entries are matched case-insensitively,
-  // folder by folder; a missing last part keeps the case given (for creating files).
-  // Throws RunTimeError(kBadFileName) for names that leave the folder or are empty,
-  // kPathNotFound when a folder part does not exist.
-  std::filesystem::path Resolve(const Text& name) const;
-  // Whether `name` names an existing regular file (no error for bad names).
-  bool Exists(const Text& name) const;
-
- private:
-  std::filesystem::path root_;
-};
 
 enum class FileMode { kInput, kOutput, kAppend, kBinary };
 
@@ -126,6 +106,7 @@ class FileTable {
 // Writes `bytes` to `path` so that an existing file is replaced only when the new one
 // is complete (written beside it, then renamed): a failure never loses the old file.
 // Throws RunTimeError with the matching code ("Disk full", "Permission denied"...).
+// For Candil's own files; the game's go through GameFolder::Replace.
 // `sync` false leaves flushing to the disk for later (SyncToDisk): a file written every
 // turn must not wait for the disk every turn.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,

@@ -69,7 +69,7 @@ void SaveGame(Game& game) {
     if (game.files.IsOpen(number)) throw RunTimeError(ErrorCode::kFileAlreadyOpen);
     // The old program emptied partida.i and then wrote it, so a failure half way
     // destroyed the saved game; the new one replaces it only once it is complete.
-    ReplaceFileAtomically(game.files.folder().Resolve(kSavedGameName), bytes);
+    game.files.folder().Replace(kSavedGameName, bytes);
   } catch (const RunTimeError& error) {
     PrintFailure(game, error);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -195,6 +197,21 @@ TEST_F(FileTableTest, Errors) {
     EXPECT_EQ(CodeOf(cases[i].first), cases[i].second);
   }
   files.Close(7);  // not open: nothing happens
+}
+
+TEST_F(FileTableTest, ASpecialFileIsRefusedInEveryModeWithoutWaiting) {
+  ASSERT_EQ(mkfifo((root_ / "tubo").c_str(), 0666), 0);
+  alarm(20);  // a FIFO that is opened waits for a writer or a reader: end instead
+  FileTable files{GameFolder(root_)};
+  for (FileMode mode :
+       {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kBinary}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    EXPECT_EQ(CodeOf([&] { files.Open(1, "TUBO", mode); }), ErrorCode::kPathFileAccessError);
+    EXPECT_FALSE(files.IsOpen(1));
+  }
+  EXPECT_EQ(CodeOf([&] { files.folder().Replace("tubo", "x"); }), ErrorCode::kPathFileAccessError);
+  alarm(0);
+  EXPECT_TRUE(fs::is_fifo(root_ / "tubo"));
 }
 
 TEST_F(FileTableTest, ReopeningAnUnchangedFileGivesTheSameBytes) {
