@@ -1,9 +1,12 @@
 #include "core/open_beneath.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+// The WebAssembly build's C library has no openat2: there the walk does it all.
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -34,6 +37,7 @@ constexpr int kMaxLinks = 40;
 std::atomic<bool> kernel_lacks_openat2{false};
 
 int OpenWithKernel(int folder, const std::string& relative, int flags, mode_t mode) {
+#if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
   struct open_how how {};
   how.flags = static_cast<uint64_t>(flags);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
@@ -45,6 +49,10 @@ int OpenWithKernel(int folder, const std::string& relative, int flags, mode_t mo
     if (errno == EINTR || errno == EAGAIN) continue;
     return -errno;
   }
+#else
+  (void)folder, (void)relative, (void)flags, (void)mode;
+  return -ENOSYS;
+#endif
 }
 
 std::deque<std::string> PartsOf(std::string_view path) {
