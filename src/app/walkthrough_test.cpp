@@ -56,23 +56,26 @@ class TurnMarkingFrontend : public PlainFrontend {
   std::vector<std::size_t> marks_;
 };
 
-// A scratch copy of the game folder, removed afterwards.
+// A scratch folder for what one test writes, removed afterwards, failure or not. The
+// game is read where it is and never copied: a copy would have to decide about every
+// link and special file in it, and the layered game folder already keeps the game's
+// writes away from the game.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::filesystem::path& game) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("candil-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::copy(game, path_, std::filesystem::copy_options::recursive);
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "candil-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~ScratchFolder() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  // Empty when no scratch folder could be made.
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  static inline int counter_ = 0;
   std::filesystem::path path_;
 };
 
@@ -138,7 +141,8 @@ std::string ScreenSaid(const std::string& said) {
 // Plays one test; the empty text when every check held, else why not.
 std::string RunOne(const WalkthroughTest& test, const std::filesystem::path& game_dir,
                    TimeOfDay time) {
-  ScratchFolder scratch(game_dir);
+  ScratchFolder scratch;
+  if (scratch.path().empty()) return Tr("no scratch folder for the game's writes");
   std::string typed;
   for (std::size_t i = 1; i < test.turns.size(); ++i) typed += test.turns[i].input + "\n";
   std::istringstream in(typed);
@@ -148,10 +152,12 @@ std::string RunOne(const WalkthroughTest& test, const std::filesystem::path& gam
   SessionEnd end;
   {
     TurnMarkingFrontend frontend(screen, in, out);
-    FileTable files{GameFolder(scratch.path())};
+    FileTable files{
+        GameFolder(std::make_shared<FolderTree>(game_dir), game_dir, scratch.path() / "juego")};
     std::unique_ptr<Clock> clock = MakeFixedClock(time);
     Game game(screen, frontend, files, *clock);
     game.command_policy = CommandPolicy::kDeny;
+    game.told_where_saves_go = true;  // the scratch folder is no place to tell the author
     end = PlaySession(game, false);
     marks = frontend.marks();
   }

@@ -14,8 +14,9 @@
 //
 // Checks before a test's first "> " line look at what the game shows before the first
 // prompt. Blank lines and lines starting with "#" are comments. The file is UTF-8.
-// Each test runs in plain mode, with a fixed clock, in a scratch copy of the game folder
-// (so saved games and side files never touch the game).
+// Each test runs in plain mode, with a fixed clock, reading the game where it is and
+// writing into a scratch folder of its own (so saved games and side files never touch
+// the game, and each test starts from the game as it is).
 
 #include <iosfwd>
 #include <string>

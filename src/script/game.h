@@ -150,6 +150,7 @@ struct Game {
   // The game's id and the player's folders for it (core/game_id.h); the id is empty when
   // the game was not identified (the unit tests' games).
   GamePlace place;
+  bool told_where_saves_go = false;  // said once per run, at the first save
 
   // Items read since the clock was last read, and when the front end was last asked
   // whether to stop (CloseRequested).

@@ -7,6 +7,7 @@
 #include "console/console_writer.h"
 #include "core/errors.h"
 #include "core/field_reader.h"
+#include "core/own_messages.h"
 
 namespace candil {
 
@@ -58,11 +59,21 @@ SavedState ReadSavedState(const WorldModel& world, InputBytes& in) {
   return state;
 }
 
+// A game that cannot be written where it sits saves into the player's own folder: the
+// player is told where, once, outside the game's screen.
+void TellWhereSavesGo(Game& game) {
+  if (!game.files.folder().writes_elsewhere() || game.told_where_saves_go) return;
+  game.told_where_saves_go = true;
+  game.frontend.Notice(Fill(Tr("This game cannot be written where it is: its saved games go to {}"),
+                            {game.files.folder().writes_folder().string()}));
+}
+
 }  // namespace
 
-void SaveGame(Game& game) {
+bool SaveGame(Game& game) {
   WorldModel& world = game.world;
   world.TurnOutcome = 1;
+  bool saved = true;
   try {
     const std::string bytes = SavedGameBytes(world);
     const int number = SavedGameFileNumber(game);
@@ -70,11 +81,14 @@ void SaveGame(Game& game) {
     // The old program emptied partida.i and then wrote it, so a failure half way
     // destroyed the saved game; the new one replaces it only once it is complete.
     game.files.folder().Replace(kSavedGameName, bytes);
+    TellWhereSavesGo(game);
   } catch (const RunTimeError& error) {
     PrintFailure(game, error);
+    saved = false;
   }
   world.CurrentObject = static_cast<Number>(world.object_count + 1);
   game.files.CloseAll();
+  return saved;
 }
 
 bool LoadGame(Game& game) {

@@ -13,8 +13,9 @@ inline constexpr int64_t kSavedIntegers = 16381;
 
 // Writes the whole file beside the old one and puts it in place only when complete, so
 // a failing save never loses the previous saved game. A failure prints the error's
-// text on its own line; the turn goes on as after a save.
-void SaveGame(Game& game);
+// text on its own line and returns false: the turn then goes to the prompt entry, as
+// after a failed load, so the script's own success text is not shown.
+bool SaveGame(Game& game);
 
 // Reads and checks the whole file before changing anything, so a bad or missing saved
 // game leaves the game being played as it was. Returns false after printing the

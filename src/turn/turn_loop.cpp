@@ -166,8 +166,10 @@ Next PlayTurn(Game& game, bool prompt_shown = false) {
     }
   }
   if (LineIsWordOf(game, kSaveGroup)) {
-    Operation("SaveGame")([&] { SaveGame(game); });
-    TraceTurn(game, "built-in: saved the game");
+    const bool saved = Operation("SaveGame")([&] { return SaveGame(game); });
+    TraceTurn(game,
+              saved ? "built-in: saved the game" : "built-in: the save failed, the turn ends");
+    if (!saved) return Next::kPromptEntry;
   }
   if (LineIsWordOf(game, kLoadGroup)) {
     const bool loaded = Operation("LoadGame")([&] { return LoadGame(game); });

@@ -1,6 +1,13 @@
 #include "app/walkthrough_test.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace candil {
 namespace {
@@ -29,6 +36,38 @@ TEST(WalkthroughParseTest, RefusesWhatItCannotRun) {
     EXPECT_TRUE(ParseWalkthrough(text, &error).empty());
     EXPECT_FALSE(error.empty()) << text;
   }
+}
+
+TEST(WalkthroughRunTest, WritesGoToAScratchFolderAndLinksAreNeverFollowedOut) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "candil-walk-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path top = pattern;
+  const fs::path game = top / "juego";
+  fs::create_directory(game);
+  const fs::path source = fs::path(CANDIL_SOURCE_DIR) / "tests/games/partida";
+  fs::copy_file(source / "base.i", game / "base.i");
+  fs::copy_file(source / "aventura.i", game / "aventura.i");
+  // What a copy of the folder would trip over: a link to the folder above, a link out,
+  // a FIFO.
+  fs::create_symlink("..", game / "arriba");
+  fs::create_symlink(top / "fuera.txt", game / "fuera");
+  ASSERT_EQ(mkfifo((game / "tubo").c_str(), 0666), 0);
+  std::ofstream(top / "pruebas.txt") << "* guardar y cargar\n> coger llave\n> grabar\n"
+                                        "> deja llave\n> cargar\n> i\nla llave\n"
+                                        "* cada prueba empieza con el juego como es\n"
+                                        "> cargar\nFile not found\n";
+  alarm(60);
+  std::ostringstream out;
+  EXPECT_EQ(RunWalkthroughTests((top / "pruebas.txt").string(), game.string(),
+                                TimeOfDay{12, 0, 0, 0}, out),
+            0)
+      << out.str();
+  alarm(0);
+  EXPECT_NE(out.str().find("2 passed, 0 failed"), std::string::npos) << out.str();
+  EXPECT_FALSE(fs::exists(game / "partida.i"));
+  EXPECT_FALSE(fs::exists(top / "fuera.txt"));
+  fs::remove_all(top);
 }
 
 }  // namespace

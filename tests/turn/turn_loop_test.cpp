@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -183,6 +184,17 @@ TEST(PlayGameTest, SaveGoesOnToTheScriptAndLoadShowsThePlace) {
   EXPECT_EQ(g.Output(),
             "GUION:\n<MSJ9>grabar\nGUION:GRABAR\n<MSJ9>este\nGUION:ESTE\n<MSJ9>cargar\n"
             "L1\n<MSJ6.1><MSJ12.2> llave<MSJ6.3><MSJ12.1> mesa<MSJ6.4>\n<MSJ9>");
+}
+
+TEST(PlayGameTest, AFailedSaveGoesToThePromptWithoutTheScript) {
+  // The script's own "saved" text must not follow the error: a folder holds the name.
+  GameFixture g;
+  g.Write("aventura.i", kEchoScript);
+  std::filesystem::create_directory(g.folder() / "partida.i");
+  g.keys().TypeLine("grabar").TypeLine("este");
+  PlayGame(g.game());
+  EXPECT_EQ(g.Output(),
+            "GUION:\n<MSJ9>grabar\nPath/File access error\n<MSJ9>este\nGUION:ESTE\n<MSJ9>");
 }
 
 TEST(PlayGameTest, ABadSavedGameLeavesTheGameAsItWas) {
