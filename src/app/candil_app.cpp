@@ -17,6 +17,7 @@
 #include "app/transcript.h"
 #include "app/walkthrough_test.h"
 #include "app/whole_file.h"
+#include "app/words_list.h"
 #include "app/world_map.h"
 #include "console/cp437.h"
 #include "console/screen.h"
@@ -70,6 +71,7 @@ int RunCandil(int argc, char** argv) {
     return 2;
   }
   if (options.check) return CheckGame(options.game_dir, std::cout);
+  if (options.words) return ListWords(options.game_dir, std::cout);
   if (!options.map.empty()) {
     std::string error;
     const int status = DrawWorldMap(options.game_dir, options.map, &error);

@@ -10,6 +10,7 @@
 
 #include "app/check_findings.h"
 #include "app/picture_checks.h"
+#include "app/script_walk.h"
 #include "app/text_file_checks.h"
 #include "app/world_reading.h"
 #include "console/cp437.h"
@@ -363,6 +364,14 @@ class GameChecker {
       case ItemRole::kMaskKind:
         if (item == "texto") text_masks_.insert(mask_name_);
         break;
+      case ItemRole::kWord:
+        if (!MatchesUpperCasedLine(k, item)) {
+          Report(file.name, line, false,
+                 Fill(Tr("{}: \"{}\" has lower-case letters and never matches: the player's "
+                         "line is upper-cased; write it in capitals"),
+                      {Quote(k), Quote(item)}));
+        }
+        break;
       case ItemRole::kMaskName:
         mask_name_ = item;
         if (reporting_ && ++masks_assigned_ == MaskRows() + 1) {
@@ -424,7 +433,7 @@ class GameChecker {
   }
 
   void Command(ScriptFile& file, InputBytes& in, const Text& k, int line) {
-    const ScriptCommand* command = FindCommand(k);
+    const ScriptCommand* command = FindScriptCommand(k);
     if (command == nullptr) {
       NearMiss(file, line, k);
       return;
@@ -438,15 +447,6 @@ class GameChecker {
       side_input_ = side_output_ = false;
       side_line_ = 0;
     }
-  }
-
-  static const ScriptCommand* FindCommand(const Text& item) {
-    for (const ScriptCommand& command : ScriptCommands()) {
-      if (command.keyword_is_prefix ? StartsWith(item, command.keyword) : item == command.keyword) {
-        return &command;
-      }
-    }
-    return nullptr;
   }
 
   GameFolder folder_;

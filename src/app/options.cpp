@@ -76,6 +76,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                  "draw the locations and the exits of base.i with Graphviz: FILE.svg, FILE.png "
                  "or FILE.dot")
       ->type_name("FILE");
+  app.add_flag("--words", o.words,
+               "list the words the game understands: command words, vocabulary rows and the "
+               "texts the script tests, each with where it is used");
   app.add_flag("--no-meta", o.no_meta,
                "no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
                "/partidas, /ayuda): every line goes to the game");

@@ -32,6 +32,7 @@ struct Options {
   bool keep_size = false;                    // --keep-size
   bool keep_text_colours = false;            // --keep-text-colours
   std::string map;                           // --map FILE
+  bool words = false;                        // --words
   // The player's progress.
   bool no_meta = false;        // --no-meta: no "/" commands
   bool resume = false;         // --resume: go on from the autosave without asking

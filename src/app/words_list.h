@@ -1,0 +1,15 @@
+#pragma once
+// candil --words GAME_DIR: the words a game understands, each with where it is used: the
+// command words of COMANDOS, the vocabulary rows with their synonyms and the script's uses
+// of each row, and every literal text that the script's PREGUNTA commands test. The
+// author's check that the player can say what the game expects.
+
+#include <iosfwd>
+#include <string>
+
+namespace candil {
+
+// Returns the exit status: 1 when base.i cannot be read.
+int ListWords(const std::string& game_dir, std::ostream& out);
+
+}  // namespace candil
