@@ -70,11 +70,11 @@ int HiddenRow(const Screen& screen, int height);
 // Graphics screen: the largest whole multiple s of 80x25 cells that fits, centred
 // (at 24 rows, 80x24 cells holding the whole picture).
 // The picture is scaled to 80s x 50s pixels, two to a cell ("▀", upper pixel as
-// foreground; a blank where both are one colour); at s = 1 that is a 4x4 box per pixel. Each of the 40x25 text cells
-// covers 2s x s terminal cells; where it holds a character other than a blank (or a
-// blank between two such in its row), that block shows the character in the cell's
-// palette colours instead of the picture, so that text stays readable where the
-// pixels would only give a blur, and the terminal can select it as text.
+// foreground; a blank where both are one colour); at s = 1 that is a 4x4 box per pixel. Each of the
+// 40x25 text cells covers 2s x s terminal cells; where it holds a character other than a blank (or
+// a blank between two such in its row), that block shows the character in the cell's palette
+// colours instead of the picture, so that text stays readable where the pixels would only give a
+// blur, and the terminal can select it as text.
 //
 // Too small: one line asking for a terminal of 80x24, the rest blank, no cursor.
 TerminalFrame ComposeFrame(const Screen& screen, int width, int height);
