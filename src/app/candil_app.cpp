@@ -8,6 +8,8 @@
 #include "app/file_tracer.h"
 #include "app/frontend_choice.h"
 #include "app/game_check.h"
+#include "app/game_library.h"
+#include "app/game_picker.h"
 #include "app/input_script.h"
 #include "app/no_game.h"
 #include "app/options.h"
@@ -55,7 +57,7 @@ GamePlace IdentifyGame(const std::string& game_dir) {
 int RunCandil(int argc, char** argv) {
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.exit_now) return *parsed.exit_now;
-  const Options& options = parsed.options;
+  Options& options = parsed.options;
 
   if (!options.convert_picture.empty()) {
     std::string error;
@@ -65,6 +67,7 @@ int RunCandil(int argc, char** argv) {
     return status;
   }
 
+  options.game_dir = GameFolderNamed(options.game_dir).string();
   std::error_code ec;
   if (!std::filesystem::is_directory(options.game_dir, ec)) {
     std::cerr << "candil: " << Fill(Tr("{}: not a folder"), {options.game_dir}) << "\n";
@@ -83,11 +86,20 @@ int RunCandil(int argc, char** argv) {
                                options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);
   }
 
-  if (!HoldsGame(options.game_dir)) return ReportNoGame(options.game_dir, std::cerr);
+  // Neither a game named nor one here: the player's library is offered instead.
+  const bool offer_library = !options.game_dir_given && !HoldsGame(options.game_dir);
+  if (!offer_library && !HoldsGame(options.game_dir)) {
+    return ReportNoGame(options.game_dir, std::cerr);
+  }
 
   Screen screen;
   std::unique_ptr<ChosenFrontend> chosen = ChooseFrontend(options, screen);
   if (!chosen) return 2;
+  if (offer_library) {
+    const LibraryChoice choice = ChooseFromLibrary(options, *chosen);
+    if (!choice.game) return choice.status;
+    options.game_dir = choice.game->string();
+  }
   if (!options.record.empty() || !options.replay.empty()) {
     std::optional<std::string> replay;
     if (!options.replay.empty()) {

@@ -36,6 +36,7 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
       window.keep_aspect = options.keep_aspect;
       window.screenshot_folder = options.game_dir;
       chosen->frontend = MakeWindowFrontend(window);
+      chosen->window = true;
       break;
     }
     case UiChoice::kTerminal:

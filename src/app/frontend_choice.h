@@ -15,7 +15,8 @@ struct ChosenFrontend {
   // A fatal report also goes to stderr where the screen itself may vanish with the
   // program (a window, a restored terminal) or where stdout is not a terminal.
   bool report_on_stderr = true;
-  bool plain = false;  // plain text: the input ends with a replay, not the keyboard
+  bool plain = false;   // plain text: the input ends with a replay, not the keyboard
+  bool window = false;  // shows the graphics screen as pixels
 };
 
 // nullptr (after printing why) when the front end asked for cannot be had.

@@ -21,8 +21,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       "The saved game is partida.i in the game folder. Candil keeps its own files for each\n"
       "game (the autosave, the games kept with /guardar, the transcripts) in\n"
       "$XDG_DATA_HOME/candil/partidas/<game>/candil/. See candil(1) and docs/manual.md.");
-  app.add_option("GAME_DIR", o.game_dir, "folder of base.i and aventura.i (default: .)")
-      ->type_name("");
+  auto* game_dir =
+      app.add_option("GAME_DIR", o.game_dir, "folder of base.i and aventura.i (default: .)")
+          ->type_name("");
 
   std::string ui;
   app.add_option("--ui", ui,
@@ -63,6 +64,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_option("--test", o.test,
                  "run the walkthrough tests of FILE against the game; exit 1 when one fails")
       ->type_name("FILE");
+  app.add_option("--library", o.library,
+                 "also offer the games in DIR when no game is given (may be repeated)")
+      ->type_name("DIR")
+      ->allow_extra_args(false);
 
   app.add_option("--convert-picture", o.convert_picture,
                  "turn a PNG (or GIF) into a picture the game shows as it is: OUT.gif a GIF87a, "
@@ -100,6 +105,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     parsed.exit_now = status == 0 ? 0 : 2;
     return parsed;
   }
+  o.game_dir_given = game_dir->count() > 0;
   o.keep_aspect = aspect == "on";
   if (ui == "window") o.ui = UiChoice::kWindow;
   if (ui == "terminal") o.ui = UiChoice::kTerminal;

@@ -38,6 +38,10 @@ struct Options {
   bool resume = false;         // --resume: go on from the autosave without asking
   bool fresh = false;          // --fresh: start anew, whatever the autosave holds
   bool no_transcript = false;  // --no-transcript: no automatic transcript
+  // The game library: without a GAME_DIR and with no base.i here, a picker offers the
+  // games of the library folders and of these.
+  bool game_dir_given = false;
+  std::vector<std::string> library;  // --library DIR, repeatable
 };
 
 // Parses argv. Returns the options, or the exit status to end with at once (0 after

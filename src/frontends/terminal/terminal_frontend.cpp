@@ -215,8 +215,10 @@ class TerminalFrontend final : public Frontend {
   }
 
   void Present(const Screen& screen) override {
-    if (presented_ && !repaint_ && screen.change_count() == shown_changes_ &&
-        COLS == shown_width_ && LINES == shown_height_) {
+    // The change count is one screen's own: another screen (the game picker's before
+    // the game's) is drawn whatever its count.
+    if (presented_ && !repaint_ && &screen == shown_screen_ &&
+        screen.change_count() == shown_changes_ && COLS == shown_width_ && LINES == shown_height_) {
       return;
     }
     TerminalFrame frame = ComposeFrame(screen, COLS, LINES);
@@ -236,6 +238,7 @@ class TerminalFrontend final : public Frontend {
     presented_ = true;
     repaint_ = false;
     shown_changes_ = screen.change_count();
+    shown_screen_ = &screen;
     shown_width_ = COLS;
     shown_height_ = LINES;
   }
@@ -394,6 +397,7 @@ class TerminalFrontend final : public Frontend {
   std::string shown_picture_;  // the sixel image last drawn, empty when none is shown
   bool presented_ = false, repaint_ = true, input_ended_ = false;
   uint64_t shown_changes_ = 0;
+  const Screen* shown_screen_ = nullptr;
   int shown_width_ = 0, shown_height_ = 0;
   std::u32string question_;
   std::vector<std::string> held_notices_;  // shown but not yet seen

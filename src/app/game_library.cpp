@@ -1,0 +1,188 @@
+#include "app/game_library.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <system_error>
+
+#include "app/install_layout.h"
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "console/screen_rgb.h"
+#include "core/errors.h"
+#include "core/field_reader.h"
+#include "core/files.h"
+#include "core/world_loader.h"
+#include "pictures/gif_decoder.h"
+#include "pictures/pcx_decoder.h"
+
+namespace candil {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reading a game to list it shows nothing and waits for nobody.
+class UnseenSetup : public WorldSetupSteps {
+ public:
+  void ShowTitleAtTop(const TitleLineState&) override {}
+  void ShowTitleAtBottom(const TitleLineState&) override {}
+  void ApplyTextColour(Number, Number) override {}
+  void SwitchToGraphics() override {}
+  void KeyPause() override {}
+};
+
+// A title line is laid out for an 80-column row, its parts apart by runs of blanks.
+Text TitleOf(const TitleLineState& title) {
+  Text shown;
+  for (char c : title.text) {
+    if (c == ' ' && (shown.empty() || shown.back() == ' ')) continue;
+    shown += c;
+  }
+  return TrimRight(shown);
+}
+
+// Box-filters the upper part of the graphics screen, through its palette, into the
+// thumbnail.
+std::vector<uint8_t> Thumbnail(const Screen& screen, int picture_rows) {
+  std::vector<uint8_t> out;
+  out.reserve(kThumbnailWidth * kThumbnailHeight * 3);
+  for (int ty = 0; ty < kThumbnailHeight; ++ty) {
+    const int y0 = ty * picture_rows / kThumbnailHeight;
+    const int y1 = (ty + 1) * picture_rows / kThumbnailHeight;
+    for (int tx = 0; tx < kThumbnailWidth; ++tx) {
+      const int x0 = tx * Screen::kWidth / kThumbnailWidth;
+      const int x1 = (tx + 1) * Screen::kWidth / kThumbnailWidth;
+      uint32_t sum[3] = {0, 0, 0};
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const uint32_t rgb =
+              PaletteRgb(screen.palette(), screen.pixels()[y * Screen::kWidth + x]);
+          sum[0] += rgb >> 16;
+          sum[1] += (rgb >> 8) & 0xff;
+          sum[2] += rgb & 0xff;
+        }
+      }
+      const uint32_t count = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+      for (uint32_t channel : sum) out.push_back(static_cast<uint8_t>(channel / count));
+    }
+  }
+  return out;
+}
+
+// The picture the first location display shows, named as the turn loop names it.
+std::vector<uint8_t> FirstLocationThumbnail(FileTable& files, const GameFolder& folder,
+                                            const WorldModel& world) {
+  constexpr int kPictureFile = 9;
+  constexpr int kPictureRows = 100;
+  const bool gif = world.GraphicsMode == 1;
+  if (!gif && world.GraphicsMode != 2) return {};
+  Text name = TrimLeft(NumberText(world.CurrentLocation));
+  if (gif) name += ".gif";
+  // Open would create a missing file: the library is only looked at.
+  if (!folder.Exists(name)) return {};
+  files.Open(kPictureFile, name, FileMode::kBinary);
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  if (gif) {
+    DecodeGif(files.BinaryContents(kPictureFile), screen, kPictureRows - 1);
+  } else {
+    DecodePcx(files.BinaryContents(kPictureFile), screen, 1);
+  }
+  files.CloseAll();
+  return Thumbnail(screen, kPictureRows);
+}
+
+bool IsGame(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder, ec) && GameFolder(folder).Exists("base.i");
+}
+
+}  // namespace
+
+fs::path BundledLibraryFolder() {
+  std::error_code ec;
+  const fs::path binary = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  fs::path folder = (binary.parent_path() / kLibraryFromBinary).lexically_normal();
+  if (!fs::is_directory(folder, ec)) return {};
+  return folder;
+}
+
+fs::path PlayerLibraryFolder() {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && data_home[0] == '/') return fs::path(data_home) / "candil" / "juegos";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return {};
+  return fs::path(home) / ".local" / "share" / "candil" / "juegos";
+}
+
+std::vector<fs::path> LibraryFolders(const std::vector<std::string>& extra) {
+  std::vector<fs::path> folders;
+  for (const fs::path& folder : {BundledLibraryFolder(), PlayerLibraryFolder()}) {
+    if (!folder.empty()) folders.push_back(folder);
+  }
+  folders.insert(folders.end(), extra.begin(), extra.end());
+  return folders;
+}
+
+std::vector<LibraryGame> FindGames(const std::vector<fs::path>& folders) {
+  std::vector<LibraryGame> games;
+  std::set<fs::path> seen;
+  const auto add = [&](const fs::path& folder) {
+    std::error_code ec;
+    fs::path key = fs::canonical(folder, ec);
+    if (ec || !seen.insert(key).second) return;
+    games.push_back(DescribeGame(folder));
+  };
+  for (const fs::path& library : folders) {
+    if (IsGame(library)) add(library);
+    std::error_code ec;
+    std::vector<fs::path> inside;
+    for (fs::directory_iterator it(library, ec), end; !ec && it != end; it.increment(ec)) {
+      if (IsGame(it->path())) inside.push_back(it->path());
+    }
+    std::sort(inside.begin(), inside.end());
+    for (const fs::path& folder : inside) add(folder);
+  }
+  return games;
+}
+
+fs::path GameFolderNamed(const fs::path& given) {
+  std::error_code ec;
+  if (!fs::is_regular_file(given, ec) || UpperCase(given.filename().string()) != "BASE.I") {
+    return given;
+  }
+  const fs::path folder = given.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+LibraryGame DescribeGame(const fs::path& folder) {
+  LibraryGame game;
+  game.source = folder;
+  fs::path named = folder.lexically_normal();
+  if (!named.has_filename()) named = named.parent_path();
+  game.title = Utf8ToCp437(named.filename().string());
+  const GameFolder game_folder(folder);
+  FileTable files{GameFolder(folder)};
+  WorldModel world;
+  try {
+    files.Open(1, "base.i", FileMode::kInput);
+    UnseenSetup setup;
+    LoadWorld(world, files.Input(1), setup);
+    files.CloseAll();
+    const Text title = TitleOf(world.TitleLine);
+    if (!title.empty()) game.title = title;
+  } catch (const std::exception&) {
+    // A broken base.i fails when it is played, with its place; listed, it keeps its name.
+    return game;
+  }
+  try {
+    game.thumbnail = FirstLocationThumbnail(files, game_folder, world);
+  } catch (const std::exception&) {
+    game.thumbnail.clear();  // a picture the loader refuses is not shown
+  }
+  return game;
+}
+
+}  // namespace candil

@@ -1,0 +1,51 @@
+#pragma once
+// The games a player keeps: the bundled ones beside the installed binary, those in the
+// player's own library folder and in the folders given with --library. Each is a
+// folder holding base.i, listed with its title and the picture of its first location.
+// Looking never writes anything into a game.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+
+namespace candil {
+
+// The first location's picture as the picker shows it: the upper part of the screen
+// (where location pictures are drawn), reduced to this size, 8-bit RGB row by row.
+inline constexpr int kThumbnailWidth = 64;
+inline constexpr int kThumbnailHeight = 20;
+
+struct LibraryGame {
+  std::filesystem::path source;  // the game's folder
+  Text title;                    // TITULO with its padding taken out; else the folder's name
+  bool autosave_waiting = false;
+  std::vector<uint8_t> thumbnail;  // kThumbnailWidth * kThumbnailHeight * 3 bytes, or empty
+};
+
+// The folder of the bundled games, found from the running binary's own place; empty
+// when there is none (a binary run from its build tree).
+std::filesystem::path BundledLibraryFolder();
+
+// $XDG_DATA_HOME/candil/juegos, by default ~/.local/share/candil/juegos.
+std::filesystem::path PlayerLibraryFolder();
+
+// The folders to look in, in the order their games are listed: the bundled one, the
+// player's, then `extra` (--library) as given.
+std::vector<std::filesystem::path> LibraryFolders(const std::vector<std::string>& extra);
+
+// Every game in `folders`: a folder that holds base.i itself, and each folder inside
+// one that does, in name order within each folder. A game reached twice is listed once.
+std::vector<LibraryGame> FindGames(const std::vector<std::filesystem::path>& folders);
+
+// The folder to play for a GAME_DIR as given: a file manager names a game by its
+// base.i (in any case), which stands for the folder that holds it.
+std::filesystem::path GameFolderNamed(const std::filesystem::path& given);
+
+// What the picker shows of one game folder. A base.i the loader refuses gives the
+// folder's name and no picture; a picture it refuses gives no picture.
+LibraryGame DescribeGame(const std::filesystem::path& folder);
+
+}  // namespace candil

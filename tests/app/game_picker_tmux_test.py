@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""The game picker in a real terminal: `candil --ui terminal --library LIB` started
+with no game and no base.i in its folder, inside a detached tmux server. Two games in
+the library; the test checks the list, moves the choice with the arrow keys, starts
+the second game with Enter and plays it to its end, and that Esc leaves at once.
+
+Usage: game_picker_tmux_test.py CANDIL TERMINAL_TEST_DIR WINDOW_GAMES_DIR
+Exit status 0 passed, 1 failed, 77 skipped (no tmux, or tmux cannot run here).
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, sys.argv[2] if len(sys.argv) > 2 else ".")
+from tmux_test import Failure, Tmux, skip  # noqa: E402  (the terminal tests' own helpers)
+import tmux_test  # noqa: E402
+
+FIRST = "La cueva del candil Prueba de ventana"
+SECOND = "Candil de prueba"
+SECOND_LOCATION = "Estás en la cámara del niño."
+
+
+class Picker(tmux_test.Game):
+    """candil with no GAME_DIR, run from an empty folder."""
+
+    def __init__(self, tmux, name, candil, library, data_home):
+        self.tmux, self.name = tmux, name
+        self.dir = os.path.join(tmux.workdir, name)
+        os.makedirs(os.path.join(self.dir, "empty"))
+        script = os.path.join(self.dir, "run.sh")
+        with open(script, "w") as f:
+            f.write("cd '%s/empty'\n" % self.dir)
+            f.write("env XDG_DATA_HOME='%s' '%s' --ui terminal --clock 12:00:00.00 "
+                    "--library '%s'\n" % (data_home, candil, library))
+            f.write("echo \"exit=$?\"\n")
+            f.write("exec sleep 600\n")
+        tmux.run("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "sh " + script)
+
+    def wait_exit(self, status):
+        self.wait_text("exit=%d" % status)
+
+
+def expect_list(rows, chosen):
+    entries = [row for row in rows if FIRST in row or SECOND in row]
+    want = [(" ► " if chosen == i else "   ") + title for i, title in enumerate((FIRST, SECOND))]
+    if [row.rstrip() for row in entries] != want:
+        raise Failure("the list is %r, expected %r" % (entries, want))
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    candil = os.path.abspath(sys.argv[1])
+    terminal_game = os.path.join(sys.argv[2], "game")
+    window_games = sys.argv[3]
+    if shutil.which("tmux") is None:
+        skip("tmux is not installed")
+    workdir = tempfile.mkdtemp(prefix="candil-picker-")
+    library = os.path.join(workdir, "juegos")
+    shutil.copytree(os.path.join(window_games, "texto"), os.path.join(library, "1_cueva"))
+    shutil.copytree(terminal_game, os.path.join(library, "2_prueba"))
+    data_home = os.path.join(workdir, "datos")
+    os.mkdir(data_home)
+    tmux = Tmux(workdir)
+    try:
+        try:
+            tmux.run("new-session", "-d", "-s", "probe", "-x", "80", "-y", "25", "sleep 60")
+        except Failure as failure:
+            skip("tmux cannot run here: %s" % failure)
+
+        play = Picker(tmux, "play", candil, library, data_home)
+        expect_list(play.wait_text("Candil - choose a game"), 0)
+        play.keys("Down")
+        expect_list(play.wait_text(" ► " + SECOND), 1)
+        play.keys("Up")
+        expect_list(play.wait_text(" ► " + FIRST), 0)
+        play.keys("Down")
+        play.wait_text(" ► " + SECOND)
+        play.keys("Enter")
+        play.wait_text(SECOND)  # the game's own title line, at the bottom
+        play.type_line("mirar")
+        rows = play.wait_text(SECOND_LOCATION)
+        if any("choose a game" in row for row in rows):
+            raise Failure("the picker is still on the screen:\n" + "\n".join(rows))
+        play.type_line("fin")
+        play.wait_text("¡Hasta pronto!")
+        play.keys("Enter")  # the game's last key wait
+        play.wait_exit(0)
+
+        leave = Picker(tmux, "leave", candil, library, data_home)
+        leave.wait_text("Candil - choose a game")
+        leave.keys("Escape")
+        leave.wait_exit(0)
+        if os.listdir(os.path.join(leave.dir, "empty")) or os.listdir(data_home):
+            raise Failure("the picker wrote files where it was started or in the data folder")
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    finally:
+        tmux.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

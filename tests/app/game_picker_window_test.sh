@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The game picker in the window: candil --ui window --library LIB with no game and no
+# base.i in its folder, on a virtual display (with_xvfb.sh). The library holds two
+# games, one with a picture at its first location. The window must show the golden
+# picker (the thumbnail included); Down and Enter start the second game, whose first
+# screen is the second golden image; closing the window ends the program with 0.
+# Skips (77) without xdotool or a display.
+#   game_picker_window_test.sh CANDIL X_WINDOW WINDOW_GAMES_DIR GOLDEN_DIR
+set -u
+candil=$(realpath "$1") x_window=$2 games=$3 golden=$4
+command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/juegos" "$work/empty" "$work/datos"
+cp -r "$games/texto" "$work/juegos/1_cueva"
+cp -r "$games/dibujo" "$work/juegos/2_dibujo"
+(cd "$work/empty" && XDG_DATA_HOME="$work/datos" exec "$candil" --ui window --aspect off \
+   --clock 12:00:00.00 --library "$work/juegos") &
+candil_pid=$!
+fail() {
+  echo "$1"
+  kill "$candil_pid" 2>/dev/null
+  exit 1
+}
+window=$(timeout 20 xdotool search --sync --name '^Candil$' | head -n1)
+[ -n "$window" ] || fail "the window did not appear"
+xdotool windowfocus --sync "$window"
+"$x_window" capture "$window" "$golden/picker.png" 15 || fail "the window does not show the picker"
+xdotool key --delay 30 Down Return
+"$x_window" capture "$window" "$golden/picker_game.png" 15 || fail "the chosen game did not start"
+"$x_window" close "$window"
+timeout 20 tail --pid="$candil_pid" -f /dev/null || fail "candil did not end after the close"
+wait "$candil_pid"
+status=$?
+[ "$status" -eq 0 ] || { echo "candil ended with status $status"; exit 1; }
+[ -z "$(ls -A "$work/empty")" ] || { echo "files appeared where candil was started"; exit 1; }
+exit 0
