@@ -32,28 +32,6 @@
 
 namespace candil {
 
-namespace {
-
-// The id comes from base.i as it is now; a base.i that cannot be read leaves the id
-// empty, and the load reports the fault in its own words.
-GamePlace IdentifyGame(const std::string& game_dir) {
-  std::optional<std::string> base;
-  try {
-    if (std::unique_ptr<SourceFile> file = GameFolder(game_dir).OpenForReading("base.i")) {
-      base = file->ReadAll();
-    }
-  } catch (const RunTimeError&) {
-  }
-  if (!base) return {};
-  try {
-    return PlaceOf(GameId(SourceNameOf(game_dir), *base));
-  } catch (const std::exception&) {
-    return {};  // no home folder: the game still plays where it sits
-  }
-}
-
-}  // namespace
-
 int RunCandil(int argc, char** argv) {
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.exit_now) return *parsed.exit_now;

@@ -1,20 +1,23 @@
 #include "app/game_library.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 #include <set>
 #include <system_error>
 
 #include "app/install_layout.h"
+#include "app/whole_file.h"
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "console/screen_rgb.h"
 #include "core/errors.h"
 #include "core/field_reader.h"
 #include "core/files.h"
+#include "core/game_id.h"
 #include "core/world_loader.h"
 #include "pictures/gif_decoder.h"
 #include "pictures/pcx_decoder.h"
+#include "progress/progress_keeper.h"
 
 namespace candil {
 
@@ -110,11 +113,27 @@ fs::path BundledLibraryFolder() {
 }
 
 fs::path PlayerLibraryFolder() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && data_home[0] == '/') return fs::path(data_home) / "candil" / "juegos";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return {};
-  return fs::path(home) / ".local" / "share" / "candil" / "juegos";
+  try {
+    return DataHome() / "candil" / "juegos";
+  } catch (const std::exception&) {
+    return {};  // no home folder: no library of the player's own
+  }
+}
+
+GamePlace IdentifyGame(const fs::path& game_dir) {
+  std::optional<std::string> base;
+  try {
+    if (std::unique_ptr<SourceFile> file = GameFolder(game_dir).OpenForReading("base.i")) {
+      base = file->ReadAll();
+    }
+  } catch (const RunTimeError&) {
+  }
+  if (!base) return {};
+  try {
+    return PlaceOf(GameId(SourceNameOf(game_dir), *base));
+  } catch (const std::exception&) {
+    return {};  // no home folder: the game still plays where it sits
+  }
 }
 
 std::vector<fs::path> LibraryFolders(const std::vector<std::string>& extra) {
@@ -177,6 +196,10 @@ LibraryGame DescribeGame(const fs::path& folder) {
     // A broken base.i fails when it is played, with its place; listed, it keeps its name.
     return game;
   }
+  const GamePlace place = IdentifyGame(folder);
+  std::error_code ec;
+  game.autosave_waiting =
+      !place.id.empty() && fs::is_regular_file(AutosavePath(place.candil_files_folder), ec);
   try {
     game.thumbnail = FirstLocationThumbnail(files, game_folder, world);
   } catch (const std::exception&) {

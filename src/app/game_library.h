@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_id.h"
 #include "core/text.h"
 
 namespace candil {
@@ -19,9 +20,9 @@ inline constexpr int kThumbnailWidth = 64;
 inline constexpr int kThumbnailHeight = 20;
 
 struct LibraryGame {
-  std::filesystem::path source;  // the game's folder
-  Text title;                    // TITULO with its padding taken out; else the folder's name
-  bool autosave_waiting = false;
+  std::filesystem::path source;    // the game's folder
+  Text title;                      // TITULO with its padding taken out; else the folder's name
+  bool autosave_waiting = false;   // a run left off, to be gone on with
   std::vector<uint8_t> thumbnail;  // kThumbnailWidth * kThumbnailHeight * 3 bytes, or empty
 };
 
@@ -29,8 +30,14 @@ struct LibraryGame {
 // when there is none (a binary run from its build tree).
 std::filesystem::path BundledLibraryFolder();
 
-// $XDG_DATA_HOME/candil/juegos, by default ~/.local/share/candil/juegos.
+// $XDG_DATA_HOME/candil/juegos, by default ~/.local/share/candil/juegos; empty when the
+// player has no home folder.
 std::filesystem::path PlayerLibraryFolder();
+
+// The game's id and folders, from its folder's name and base.i as it is now. Empty (no
+// id) when base.i cannot be read, or the player has no home folder: the game still
+// plays where it sits, and its load reports a fault in its own words.
+GamePlace IdentifyGame(const std::filesystem::path& game_dir);
 
 // The folders to look in, in the order their games are listed: the bundled one, the
 // player's, then `extra` (--library) as given.

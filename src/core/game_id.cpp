@@ -33,6 +33,8 @@ bool IsGameId(std::string_view id) {
   return true;
 }
 
+}  // namespace
+
 fs::path DataHome() {
   const char* data_home = std::getenv("XDG_DATA_HOME");
   if (data_home != nullptr && data_home[0] == '/') return data_home;
@@ -46,8 +48,6 @@ fs::path DataHome() {
   }
   return fs::path(home) / ".local" / "share";
 }
-
-}  // namespace
 
 std::string GameIdFrom(std::string_view source_name, std::string_view sha256_hex) {
   // A path's last part: the web page passes the last part of a URL, the program a folder.

@@ -33,6 +33,11 @@ std::string SourceNameOf(const std::filesystem::path& game_path);
 // hashes with the browser's crypto and calls GameIdFrom itself.
 std::string GameId(std::string_view source_name, std::string_view base_bytes);
 
+// $XDG_DATA_HOME, else ~/.local/share (from $HOME or the user's entry), as the XDG rules
+// ask: where Candil keeps the player's saved games and library. Throws
+// std::runtime_error when there is no home folder at all.
+std::filesystem::path DataHome();
+
 // $XDG_DATA_HOME/candil/partidas/<id> ($HOME/.local/share/... when XDG_DATA_HOME is unset
 // or not absolute, as the XDG rules ask). Throws std::invalid_argument for an id that
 // GameIdFrom cannot have made, so that no caller can turn it into a path elsewhere.

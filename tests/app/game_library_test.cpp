@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "progress/progress_keeper.h"
+
 namespace candil {
 namespace {
 
@@ -40,8 +42,13 @@ class LibraryTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "candil-library-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
+    // Where the games' autosaves are looked for: never the real player's folder.
+    setenv("XDG_DATA_HOME", (root_ / "datos").c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(root_);
+  }
 
   fs::path Game(const std::string& name, const fs::path& from) {
     fs::create_directories(root_ / name);
@@ -105,6 +112,18 @@ TEST_F(LibraryTest, ListsEveryGameOnceWithItsTitleAndPictureAndWritesNothing) {
     EXPECT_FALSE(games[i].autosave_waiting);
   }
   EXPECT_EQ(Snapshot(root_), before);
+}
+
+TEST_F(LibraryTest, AnAutosaveWaitingIsThatGamesOnly) {
+  const fs::path left_off = Game("juegos/a_dejada", kWindowGames / "texto");
+  Game("juegos/b_nueva", kWindowGames / "texto");  // the same base.i in another folder
+  const fs::path autosave = AutosavePath(IdentifyGame(left_off).candil_files_folder);
+  Put(autosave, "snapshot");
+  const std::vector<LibraryGame> games = FindGames({root_ / "juegos"});
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_TRUE(games[0].autosave_waiting);
+  EXPECT_FALSE(games[1].autosave_waiting);
+  EXPECT_TRUE(fs::is_regular_file(autosave));
 }
 
 TEST_F(LibraryTest, AFolderMissingOrWithoutGamesListsNothing) {
@@ -177,7 +196,6 @@ TEST(PlayerLibraryFolderTest, FollowsXdgDataHomeElseTheHomeFolder) {
       // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
       {"relativo", "/home/ana", "/home/ana/.local/share/candil/juegos"},
       {"", "/home/ana", "/home/ana/.local/share/candil/juegos"},
-      {std::nullopt, std::nullopt, fs::path()},
   };
   const auto set = [](const char* name, const std::optional<std::string>& value) {
     if (value) {

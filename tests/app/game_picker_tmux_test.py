@@ -90,11 +90,13 @@ def main():
         play.keys("Enter")  # the game's last key wait
         play.wait_exit(0)
 
-        leave = Picker(tmux, "leave", candil, library, data_home)
+        leave_data_home = os.path.join(workdir, "datos_esc")
+        os.mkdir(leave_data_home)
+        leave = Picker(tmux, "leave", candil, library, leave_data_home)
         leave.wait_text("Candil - choose a game")
         leave.keys("Escape")
         leave.wait_exit(0)
-        if os.listdir(os.path.join(leave.dir, "empty")) or os.listdir(data_home):
+        if os.listdir(os.path.join(leave.dir, "empty")) or os.listdir(leave_data_home):
             raise Failure("the picker wrote files where it was started or in the data folder")
     except Failure as failure:
         print("FAIL: %s" % failure)
