@@ -11,12 +11,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Today() {
+std::string Now(const char* format) {
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
   localtime_r(&now, &parts);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+  char text[32];
+  std::strftime(text, sizeof text, format, &parts);
   return text;
 }
 
@@ -41,11 +41,13 @@ ProgressRun SetUpProgress(const Options& options, const GamePlace& place, Screen
   run.keeper = std::make_unique<ProgressKeeper>(settings);
 
   if (keeps_files && !options.no_transcript) {
-    const fs::path path = settings.folder / "transcripts" / (Today() + ".txt");
+    const fs::path path = settings.folder / "transcripts" / (Now("%Y-%m-%d") + ".txt");
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     auto transcript = std::make_unique<Transcript>(screen, path.string());
     if (transcript->ok()) {
+      // One file a day holds the day's sessions: each starts with the time it began.
+      transcript->WriteLine("=== " + Now("%Y-%m-%d %H:%M") + " ===");
       run.transcript = std::move(transcript);
     } else {
       frontend.Notice(Fill(Tr("No transcript: {} cannot be written."), {path.string()}));

@@ -19,6 +19,9 @@ class Transcript : public ScreenListener {
   bool ok() const { return out_.good(); }
 
   void RowLeft(int row, bool newline) override;
+  // A line of Candil's own between sessions (the automatic transcripts keep many in one
+  // file); never a row of the screen.
+  void WriteLine(const std::string& utf8_line) { out_ << utf8_line << '\n' << std::flush; }
 
  private:
   Screen& screen_;
