@@ -186,8 +186,9 @@ class LineEditor {
     const std::size_t end = line_.size();
     if (in_window_ && end > 0 && Offset(end) % columns_ == 0) {
       // The line filled its last row to the end: the cursor already stands at the
-      // start of the next row, which a line end would leave empty.
-      screen_.PlaceCursor(RowOf(end), 1);
+      // start of the next row, which a line end would leave empty. A line that was
+      // longer before may have scrolled that row out of the window.
+      screen_.PlaceCursor(std::max(RowOf(end), screen_.window_top()), 1);
       return;
     }
     PlaceAt(end);

@@ -154,6 +154,15 @@ TEST_F(LineInputTest, ALineFillingItsRowLeavesNoEmptyRow) {
   EXPECT_EQ(frontend_.transcript(), std::vector<std::string>{"> " + std::string(78, 'z')});
 }
 
+TEST_F(LineInputTest, ALineThatShrankAfterScrollingEndsInTheWindow) {
+  screen_.SetTextWindow(24, 24);
+  screen_.MoveCursor(24, 80);
+  frontend_.Type(std::string(161, 'x')).Press(Key::Char(keys::kEsc)).TypeLine("1");
+  EXPECT_EQ(Read(), "1");
+  EXPECT_EQ(screen_.cursor_row(), 24);
+  EXPECT_EQ(screen_.cursor_column(), 1);
+}
+
 TEST_F(LineInputTest, EditingBackAcrossARowEnd) {
   frontend_.Type(std::string(81, 'q'));
   frontend_.Press(Key::Char(keys::kBackspace)).Press(Key::Char(keys::kBackspace));
