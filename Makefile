@@ -83,5 +83,14 @@ web-game: web
 	@[ -n "$(OUT)" ] || { echo "make web-game GAME=path/to/game OUT=folder" >&2; exit 2; }
 	node tools/web-site.js $(WEB_PROGRAM) $(GAME) $(OUT)
 
+# Every fuzz target (tests/fuzz) under libFuzzer with ASan and UBSan, in a clang build
+# of its own, for FUZZ_SECONDS each, FUZZ_CORES targets at once; one line at the end.
+FUZZ_SECONDS ?= 60
+FUZZ_CORES ?= $(shell nproc)
+fuzz: test-deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	tests/fuzz/run_fuzz.sh build/fuzz/tests/fuzz $(FUZZ_SECONDS) $(FUZZ_CORES)
+
 clean:
 	rm -rf build

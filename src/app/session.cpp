@@ -26,7 +26,8 @@ int LineOfLastField(const InputBytes& in) {
   return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + end, '\r'));
 }
 
-// Loads base.i into the world model; the script pass that follows is the turn loop's.
+}  // namespace
+
 void LoadGameWorld(Game& game) {
   constexpr int kWorldFile = 1;
   try {
@@ -47,6 +48,8 @@ void LoadGameWorld(Game& game) {
   // Loading walks the objects to their end, which is where CurrentObject stays.
   game.world.CurrentObject = static_cast<Number>(game.world.object_count + 1);
 }
+
+namespace {
 
 // The old runtime's report of a fatal error: on the screen as it is, then a key wait
 // when a person is there to read it.

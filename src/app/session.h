@@ -20,6 +20,10 @@ struct SessionEnd {
 // back at a prompt (a resumed game), which then goes on at that prompt's line read.
 using AfterLoad = std::function<bool(Game&)>;
 
+// Loads base.i into the world model, as the program's start does; a broken file throws
+// RunTimeError with its place. The script pass that follows is the turn loop's.
+void LoadGameWorld(Game& game);
+
 // Plays until the program ends. `report_on_stderr`: also write a fatal report there.
 SessionEnd PlaySession(Game& game, bool report_on_stderr, const AfterLoad& after_load = {});
 
