@@ -6,7 +6,7 @@ GAME ?= examples/candil
 UI ?=
 
 .PHONY: play test deps test-deps build build-play build-asan bench deb clean format format-check lint \
-        web web-deps web-game
+        web web-deps web-game fuzz
 
 deps:
 	@tools/install-deps.sh packages.txt
