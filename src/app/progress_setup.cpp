@@ -58,7 +58,11 @@ ProgressRun SetUpProgress(const Options& options, const GamePlace& place, Screen
   const bool resume = options.resume, fresh = options.fresh;
   run.after_load = [keeper, resume, fresh](Game& game) {
     game.prompt_reader = keeper;
-    if (fresh || !keeper->HasAutosave()) return false;
+    if (fresh) return false;
+    if (!keeper->HasAutosave()) {
+      if (resume) game.frontend.Notice(Tr("There is nothing to go on with: the game starts anew."));
+      return false;
+    }
     if (!resume) {
       if (!game.frontend.Interactive()) return false;
       if (!game.frontend.Confirm(game.screen, Tr("Go on where you left off last time?"))) {

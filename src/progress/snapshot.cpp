@@ -227,6 +227,8 @@ void GetState(ByteReader& in, State& s, const WorldModel& shape) {
     OtherWorld();
   }
   w.MaskCount = in.I64();
+  // ASIGNA adds 1 to the count; a count no game can reach must not overflow there.
+  Check(w.MaskCount >= 0 && w.MaskCount <= shape.MaskTable.size());
   for (Number* value :
        {&w.CurrentLocation, &w.TextColour, &w.GraphicsMode, &w.TurnOutcome, &w.ActionCounter,
         &w.PrintMode, &w.CurrentObject, &w.general_text_size, &w.general_int_size, &w.mask_rows}) {
@@ -235,7 +237,9 @@ void GetState(ByteReader& in, State& s, const WorldModel& shape) {
   for (Number& value : w.ActivationMode) value = in.F32();
   w.ObjectWord = in.Str(kMaxTextLength);
 
-  s.reader.file_number = static_cast<int>(in.U32());
+  const uint32_t file_number = in.U32();
+  Check(file_number <= 255);
+  s.reader.file_number = static_cast<int>(file_number);
   s.reader.file_name = in.Str(kMaxTextLength);
   std::array<Text, 7> slots;
   for (Text& slot : slots) slot = in.Str(kMaxTextLength);
