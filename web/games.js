@@ -133,23 +133,26 @@
     });
   }
 
+  // Files by their path in the module's file system (/game/partida.i, /data/candil/...).
   class SavedFiles {
     constructor(gameId) {
-      this.gameId = gameId;
+      this.prefix = gameId + ":";
       this.db = openStore();
     }
-    // Every file the game wrote, name -> bytes.
+    // Every file kept for the game, path -> bytes.
     async load() {
       const db = await this.db;
-      const range = IDBKeyRange.bound(this.gameId + "/", this.gameId + "/\uffff");
+      const range = IDBKeyRange.bound(this.prefix, this.prefix + "\uffff");
       const store = db.transaction(STORE).objectStore(STORE);
       const [keys, values] = await Promise.all([promised(store.getAllKeys(range)), promised(store.getAll(range))]);
-      return new Map(keys.map((key, i) => [key.slice(this.gameId.length + 1), values[i]]));
+      return new Map(keys.map((key, i) => [key.slice(this.prefix.length), values[i]]));
     }
-    async save(name, bytes) {
+    // `bytes` null: the file is gone (an autosave once its game has ended).
+    async save(path, bytes) {
       const db = await this.db;
       const tx = db.transaction(STORE, "readwrite");
-      tx.objectStore(STORE).put(bytes, this.gameId + "/" + name);
+      if (bytes) tx.objectStore(STORE).put(bytes, this.prefix + path);
+      else tx.objectStore(STORE).delete(this.prefix + path);
       await new Promise((resolve, reject) => {
         tx.oncomplete = resolve;
         tx.onerror = () => reject(tx.error);

@@ -71,6 +71,13 @@
     yieldToPage() {
       return nextTask();
     }
+    // The CRC-32 of zip and PNG (the snapshots' checksum): the trailer of fflate's gzip,
+    // which computes it; stored blocks, so nothing is compressed for it.
+    crc32(bytes) {
+      const gzip = (root.fflate || globalThis.fflate).gzipSync(bytes, { level: 0 });
+      const n = gzip.length;
+      return (gzip[n - 8] | (gzip[n - 7] << 8) | (gzip[n - 6] << 16) | (gzip[n - 5] << 24)) >>> 0;
+    }
     sleep(ms) {
       return new Promise((resolve) => setTimeout(resolve, ms));
     }
@@ -130,10 +137,12 @@
   }
 
   // Plays the game in /game; a promise of the exit status. `clock`: "HH:MM:SS.hh" fixes
-  // the time of day, as --clock does.
-  function playGame(module, clock) {
-    return Promise.resolve(module.ccall("candil_play", "number", ["string", "string"],
-                                        ["/game", clock || ""], { async: true }));
+  // the time of day, as --clock does; `goOn`: "resume" or "fresh" answers the question
+  // whether to go on from the autosave in advance (otherwise it is asked).
+  function playGame(module, clock, goOn) {
+    const answer = goOn === "resume" ? 1 : goOn === "fresh" ? 2 : 0;
+    return Promise.resolve(module.ccall("candil_play", "number", ["string", "string", "number"],
+                                        ["/game", clock || "", answer], { async: true }));
   }
 
   // All three at once: {module, finished}.
@@ -141,7 +150,7 @@
     const opts = options || {};
     const module = await createModule(createCandil, host, opts.module);
     writeGameFiles(module, files);
-    return { module, finished: playGame(module, opts.clock) };
+    return { module, finished: playGame(module, opts.clock, opts.goOn) };
   }
 
   const api = { CandilHost, createModule, writeGameFiles, playGame, startCandil };

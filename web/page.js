@@ -20,10 +20,10 @@
 
   window.candil = {
     get state() {
-      return current ? current.host.state : "running";
+      return current ? current.state : "running";
     },
     get waits() {
-      return current ? current.host.waits : 0;
+      return current ? current.waits : 0;
     },
     screenText() {
       return current ? current.host.rows.slice() : new Array(25).fill("");
@@ -55,7 +55,9 @@
       host.pressKey(0, SCANS[event.key]);
     } else if (/^F([1-9]|10)$/.test(event.key)) {
       host.pressKey(0, 58 + Number(event.key.slice(1)));
-    } else if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
+    } else if (event.ctrlKey && !event.altKey && /^[a-uw-z]$/i.test(event.key)) {
+      // Ctrl+letter is the old control code (Ctrl+Z undoes at the prompt); Ctrl+V is
+      // left to paste, whose text comes as typed.
       host.pressKey(event.key.toLowerCase().charCodeAt(0) - 96, 0);
     } else {
       handled = false;
@@ -133,25 +135,49 @@
   }
 
   // --- The game's writes ------------------------------------------------------------------
-  function listFiles(FS, dir, prefix, out) {
+  // The game's folder, and Candil's own files for it (the autosave, named snapshots).
+  const KEPT_FOLDERS = ["/game", "/data"];
+
+  function listFiles(FS, dir, out) {
+    if (!FS.analyzePath(dir).exists) return out;
     for (const name of FS.readdir(dir)) {
       if (name === "." || name === "..") continue;
       const path = dir + "/" + name;
       const stat = FS.stat(path);
-      if (FS.isDir(stat.mode)) listFiles(FS, path, prefix + name + "/", out);
-      else out.set(prefix + name, { path, stamp: stat.mtime.getTime() + ":" + stat.size });
+      if (FS.isDir(stat.mode)) listFiles(FS, path, out);
+      else out.set(path, stat.mtime.getTime() + ":" + stat.size);
     }
     return out;
   }
 
-  // Whatever the game wrote since the last look goes to IndexedDB. Looked at each time
-  // the game waits for the player, which is after every write a turn can make.
+  function stamps(FS) {
+    const out = new Map();
+    for (const folder of KEPT_FOLDERS) listFiles(FS, folder, out);
+    return out;
+  }
+
+  function writeFileAt(FS, path, bytes) {
+    let dir = "";
+    for (const part of path.split("/").slice(1, -1)) {
+      dir += "/" + part;
+      if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+    }
+    FS.writeFile(path, bytes);
+  }
+
+  // Whatever was written since the last look goes to IndexedDB. Looked at each time the
+  // game waits for the player, which is after every write a turn can make.
   async function keepWrites(game) {
-    const files = listFiles(game.module.FS, "/game", "", new Map());
-    for (const [name, { path, stamp }] of files) {
-      if (game.known.get(name) === stamp) continue;
-      game.known.set(name, stamp);
-      await game.saved.save(name, game.module.FS.readFile(path));
+    const now = stamps(game.module.FS);
+    for (const [path, stamp] of now) {
+      if (game.known.get(path) === stamp) continue;
+      game.known.set(path, stamp);
+      await game.saved.save(path, game.module.FS.readFile(path));
+    }
+    for (const path of [...game.known.keys()]) {
+      if (now.has(path)) continue;
+      game.known.delete(path);
+      await game.saved.save(path, null);
     }
   }
 
@@ -177,22 +203,37 @@
     const module = await createModule(window.createCandil, host);
     const gameId = await Games.gameId(module, sourceName, await Games.sha256Hex(files.get(baseName)));
     const saved = new Games.SavedFiles(gameId);
-    const writes = await saved.load();
-    for (const [name, bytes] of writes) files.set(name, bytes);
     writeGameFiles(module, files);
-    const game = { host, module, saved, gameId, known: listFiles(module.FS, "/game", "", new Map()) };
+    for (const [path, bytes] of await saved.load()) {
+      if (KEPT_FOLDERS.some((folder) => path.startsWith(folder + "/"))) writeFileAt(module.FS, path, bytes);
+    }
+    const game = { host, module, saved, gameId, known: stamps(module.FS), state: "running", waits: 0, turn: 0 };
+    // A wait (or the end) is told to scripts once what the turn wrote is kept, so that a
+    // test which goes on, or reloads the page, at a wait finds every write kept.
     let keeping = Promise.resolve();
-    host.onState = (state) => {
-      if (state !== "running") keeping = keeping.then(() => keepWrites(game)).catch((e) => say(String(e)));
+    host.onState = (state, waits) => {
+      const turn = ++game.turn;
+      if (state === "running") {
+        game.state = state;
+        return;
+      }
+      keeping = keeping
+        .then(() => keepWrites(game))
+        .catch((e) => say(String(e)))
+        .then(() => {
+          if (game.turn !== turn) return;
+          game.state = state;
+          game.waits = waits;
+        });
     };
     current = game;
     showNotice("");
     say("");
     document.title = sourceName + " - Candil";
     keyInput.focus();
-    game.finished = playGame(module, params.get("clock") || "").then(async (code) => {
+    const goOn = params.has("resume") ? "resume" : params.has("fresh") ? "fresh" : "";
+    game.finished = playGame(module, params.get("clock") || "", goOn).then(async (code) => {
       await keeping;
-      await keepWrites(game);
       return code;
     });
   }

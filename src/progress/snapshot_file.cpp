@@ -1,7 +1,5 @@
 #include "progress/snapshot_file.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 #include "core/own_messages.h"
@@ -14,17 +12,6 @@ constexpr std::string_view kMagic("CANDIL SNAPSHOT\x1A", 16);
 constexpr std::size_t kMaxHeaderText = 4096;
 
 }  // namespace
-
-uint32_t Crc32(std::string_view bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  // zlib takes its lengths as uInt: feed a large snapshot in pieces.
-  constexpr std::size_t kPiece = 1u << 30;
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    const std::size_t length = std::min(kPiece, bytes.size() - at);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(length));
-  }
-  return static_cast<uint32_t>(crc);
-}
 
 std::string EncodeSnapshotFile(const Snapshot& snapshot, const SnapshotFileHeader& header) {
   ChunkWriter out(nullptr);

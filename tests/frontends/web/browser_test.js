@@ -137,6 +137,9 @@ test("the walkthrough typed key by key ends on the native program's picture", as
   assert.deepEqual(await page.evaluate(() => window.candil.screenText()),
                    (await page.textContent("#candil-text")).split("\n"));
   assert.equal(await page.evaluate(() => window.candil.gameId), "candil-" + hashOfBase.slice(0, 8));
+  // A game that has ended leaves nothing to go on with: the next visit starts anew.
+  await page.reload();
+  assert.equal((await nextWait(page, 0)).state, "line");
   await page.context().close();
 });
 
@@ -145,10 +148,34 @@ test("a game saved with the game's own word is there after the page is loaded ag
   const page = await context.newPage();
   const intro = ["Marta", "", "", ""];
   let wait = await playLines(page, await open(page, "?clock=" + clock), [...intro, "n", "n", "coger el candil", "guardar"]);
-  await page.reload();
+  await page.goto(site("?fresh&clock=" + clock));
   wait = await playLines(page, await nextWait(page, 0), [...intro, "cargar", "i"]);
   assert.equal(wait.state, "line");
   const rows = await page.evaluate(() => window.candil.screenText());
+  assert.ok(rows.includes("EL CANDIL"), rows.join("\n"));
+  await context.close();
+});
+
+test("undo at the prompt, and the autosave offered on the next visit", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const intro = ["Marta", "", "", ""];
+  let wait = await playLines(page, await open(page, "?clock=" + clock), [...intro, "n", "n", "coger el candil", "/deshacer"]);
+  // Candil's own answer is over the screen until the next key, never in the game's rows.
+  assert.equal(await page.textContent("#candil-notice"), "Turn taken back.");
+  let rows = await page.evaluate(() => window.candil.screenText());
+  assert.ok(!rows.some((row) => row.includes("Turn taken back")), rows.join("\n"));
+  wait = await playLines(page, wait, ["i"]);
+  rows = await page.evaluate(() => window.candil.screenText());
+  assert.ok(rows.includes("nada de nada."), rows.join("\n"));
+  assert.ok(await page.isHidden("#candil-notice"));
+  wait = await playLines(page, wait, ["coger el candil"]);
+  await page.reload();
+  wait = await nextWait(page, 0);
+  assert.equal(wait.state, "key");
+  assert.match(await page.textContent("#candil-notice"), /Go on where you left off/);
+  wait = await playLines(page, wait, ["s", "i"]);
+  rows = await page.evaluate(() => window.candil.screenText());
   assert.ok(rows.includes("EL CANDIL"), rows.join("\n"));
   await context.close();
 });

@@ -12,6 +12,8 @@ const test = require("node:test");
 
 const [siteDir, nativeCandil] = process.argv.slice(2);
 const repo = path.resolve(__dirname, "../../..");
+// The page's fflate, which the program asks for the snapshots' checksum.
+globalThis.fflate = require(path.join(siteDir, "fflate.js"));
 const { CandilHost, startCandil } = require(path.join(siteDir, "host.js"));
 const createCandil = require(path.join(siteDir, "candil.js"));
 // Given to the module: with node's own fetch the loader would try to fetch the .wasm.

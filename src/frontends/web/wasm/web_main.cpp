@@ -4,10 +4,13 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/options.h"
+#include "app/progress_setup.h"
 #include "app/session.h"
 #include "console/screen.h"
 #include "core/clock.h"
@@ -34,8 +37,12 @@ EMSCRIPTEN_KEEPALIVE const char* candil_game_id(const char* source_name, const c
 }
 
 // Plays the game in `game_dir`; `clock` is "HH:MM:SS.hh" for a fixed time of day, or
-// empty for the real one. Returns the exit status the program would have.
-EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock) {
+// empty for the real one; `go_on` answers the question whether to go on from the
+// autosave: 0 ask, 1 yes (?resume), 2 no (?fresh). Returns the program's exit status.
+EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock, int go_on) {
+  // Candil's own files for the game (the autosave, named snapshots) go under /data, which
+  // the page keeps in IndexedDB as it keeps the game's writes.
+  setenv("XDG_DATA_HOME", "/data", 0);
   BrowserHost host;
   candil::Screen screen;
   candil::WebFrontend frontend(screen, host);
@@ -44,10 +51,20 @@ EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock) {
   std::unique_ptr<candil::Clock> time_of_day =
       fixed ? candil::MakeFixedClock(*fixed) : candil::MakeSystemClock();
   candil::Game game(screen, frontend, files, *time_of_day);
-  if (!game_id.empty()) game.place = candil::PlaceOf(game_id);
   // A page cannot run command lines, and must not pretend to.
   game.command_policy = candil::CommandPolicy::kDeny;
-  const candil::SessionEnd end = candil::PlaySession(game, false);
+  if (!game_id.empty()) game.place = candil::PlaceOf(game_id);
+
+  // Undo, the autosave and the "/" commands as the program has them; no automatic
+  // transcript, which would only fill the browser's storage where no one can read it.
+  candil::Options options;
+  options.resume = go_on == 1;
+  options.fresh = go_on == 2;
+  options.no_transcript = true;
+  candil::ProgressRun progress =
+      candil::SetUpProgress(options, game.place, screen, frontend, files);
+  const candil::SessionEnd end = candil::PlaySession(game, false, progress.after_load);
+  progress.Finish(end);
   frontend.Ended(screen);
   return end.status;
 }
