@@ -104,8 +104,12 @@ void DrawText(Screen& screen, const std::vector<LibraryGame>& games, std::size_t
     const int row = kFirstEntryRow + static_cast<int>(i - first);
     const bool chosen = i == selected;
     screen.SetColours(chosen ? kYellow : kWhite, chosen ? kBlue : kBlack);
+    // A long title gives way to the autosave note.
+    const Text note = games[i].autosave_waiting ? "  (" + AutosaveNote() + ")" : Text();
+    const std::size_t room = Screen::kTextColumns - 2 - note.size();
     Text line = Text(chosen ? "\x10 " : "  ") + games[i].title;
-    if (games[i].autosave_waiting) line += "  (" + AutosaveNote() + ")";
+    if (line.size() > room) line.resize(room);
+    line += note;
     line.resize(Screen::kTextColumns - 2, ' ');
     PutAt(screen, row, 2, line);
   }

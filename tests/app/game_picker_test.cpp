@@ -88,13 +88,16 @@ TEST(GamePickerTest, TextLookListsTitlesMarksTheChoiceAndTheAutosave) {
   EXPECT_EQ(Row(screen, 8), "");
 }
 
-TEST(GamePickerTest, TextLookCutsALongTitleAtTheRowsEnd) {
-  std::vector<LibraryGame> games = Games(1);
+TEST(GamePickerTest, TextLookCutsALongTitleAtTheRowsEndOrBeforeTheAutosaveNote) {
+  std::vector<LibraryGame> games = Games(2);
   games[0].title = std::string(200, 'x');
+  games[1].title = std::string(200, 'z');
+  games[1].autosave_waiting = true;
   Screen screen;
   DrawPicker(screen, games, 0, PickerLook::kText);
-  EXPECT_EQ(Row(screen, 3).size(), std::size_t{79 + 2});  // the marker is 3 bytes of UTF-8
-  EXPECT_EQ(Row(screen, 4), "");
+  EXPECT_EQ(Row(screen, 3), " \u25ba " + std::string(76, 'x'));  // up to column 79
+  EXPECT_EQ(Row(screen, 4), "   " + std::string(46, 'z') + "  (a game left off is waiting)");
+  EXPECT_EQ(Row(screen, 5), "");
 }
 
 TEST(GamePickerTest, PictureLookDrawsThumbnailsAndFramesTheChoice) {

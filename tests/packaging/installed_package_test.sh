@@ -75,6 +75,28 @@ status=$?
 grep -q "Adelante, Marta." "$scratch/stdout" || fail "the installed adventure did not greet the player"
 grep -q "Camino de la costa" "$scratch/stdout" || fail "the installed adventure did not reach its first place"
 
+# The installed binary finds the bundled games from its own place: started with no game
+# where there is none, in a terminal, its picker offers the bundled adventure, with the
+# run above left off (its input ended mid-game) waiting in the player's folder.
+if command -v tmux >/dev/null 2>&1; then
+  socket=$scratch/tmux.sock
+  tmux -S "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd '$home/work' && env -i PATH=/usr/bin:/bin TERM=xterm LC_ALL=C.UTF-8 HOME='$home' \
+       XDG_DATA_HOME='$home/data' ${as_player[*]} '$candil' --ui terminal; sleep 30" \
+    2>/dev/null
+  offered=""
+  for _ in $(seq 100); do
+    if tmux -S "$socket" capture-pane -p 2>/dev/null | grep -q "El último candil.*(a game left off is waiting)"; then
+      offered=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$offered" ] || fail "the installed picker does not offer the bundled adventure: $(tmux -S "$socket" capture-pane -p 2>&1)"
+  tmux -S "$socket" send-keys Escape 2>/dev/null
+  tmux -S "$socket" kill-server 2>/dev/null
+fi
+
 # Nothing written, changed or added where the package installed.
 (cd "$root" && md5sum --quiet -c "$scratch/control/md5sums") || fail "an installed file changed"
 installed=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
