@@ -45,7 +45,7 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
                   << "\n";
         return nullptr;
       }
-      chosen->frontend = MakeTerminalFrontend();
+      chosen->frontend = MakeTerminalFrontend(options.colours);
       break;
     case UiChoice::kAuto:
     case UiChoice::kPlain: {

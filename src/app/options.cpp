@@ -48,6 +48,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       ->check(CLI::IsMember({"on", "off"}))
       ->type_name("MODE");
   app.add_flag("--fullscreen", o.fullscreen, "window: start in full screen (Alt+Enter toggles)");
+  std::string colours;
+  app.add_option("--colours,--colors", colours,
+                 "terminal: 16, 256 or truecolor colours, whatever the terminal says (default: "
+                 "24-bit where COLORTERM is truecolor or 24bit, else as TERM's description says)")
+      ->check(CLI::IsMember({"16", "256", "truecolor"}))
+      ->type_name("COLOURS");
   app.add_option("--trace", o.trace,
                  "write one line per script command performed to FILE (file, line, what it did)")
       ->type_name("FILE");
@@ -107,6 +113,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   }
   o.game_dir_given = game_dir->count() > 0;
   o.keep_aspect = aspect == "on";
+  o.colours = colours == "16" ? 16 : colours == "256" ? 256 : colours == "truecolor" ? 1 << 24 : 0;
   if (ui == "window") o.ui = UiChoice::kWindow;
   if (ui == "terminal") o.ui = UiChoice::kTerminal;
   if (ui == "plain") o.ui = UiChoice::kPlain;

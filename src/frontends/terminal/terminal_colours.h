@@ -27,14 +27,26 @@ Rgb PaletteEntryRgb(const std::array<uint8_t, 768>& palette, int index);
 // colours stay 8..15.
 int AnsiColourOfVga(int colour);
 
-// The nearest of a terminal's 16 colours (terminal numbering) to `rgb`, taking the
-// terminal's colours to look like the VGA ones.
+// The nearest, as the eye sees it, of a terminal's 16 colours (terminal numbering) to
+// `rgb`, taking the terminal's colours to look like the VGA ones.
 int NearestAnsi16(Rgb rgb);
 
-// The nearest colour of the 256-colour palette, among its fixed entries 16..255 (the
-// 6x6x6 cube and the grey ramp); entries 0..15 are left out because every terminal
-// theme paints them its own way.
+// The nearest colour, as the eye sees it, of the 256-colour palette, among its fixed
+// entries 16..255 (the 6x6x6 cube and the grey ramp); entries 0..15 are left out
+// because every terminal theme paints them its own way.
 int NearestXterm256(Rgb rgb);
+
+// The terminal's number for a picture colour at pixel (x, y) (half-block pixels) on a
+// terminal of `colours` colours (256, 16 or 8): the nearest of 256; with 16 or 8 the
+// nearest after an ordered dither, so that shades between two colours come out as a
+// pattern of both.
+int PictureColourNumber(Rgb rgb, int colours, int x, int y);
+
+// The escape that starts text in these terminal colours (numbers of a 256-colour
+// palette, or 0..15), resetting every other attribute first: "\x1b[0;38;5;F;48;5;Bm"
+// with 256 colours, "\x1b[0;3F;4Bm" (9F, 10B for the bright ones) with 16; ";5" before
+// the "m" for blinking text.
+std::string IndexedColourSgr(int foreground, int background, bool blink, int colours);
 
 // The select-graphic-rendition escape that starts text in these 24-bit colours,
 // resetting every other attribute first: "\x1b[0;38;2;R;G;B;48;2;R;G;Bm", with ";5"

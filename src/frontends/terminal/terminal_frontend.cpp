@@ -412,7 +412,7 @@ void SayOnStderr(const std::string& message) {
 
 bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<Frontend> MakeTerminalFrontend() {
+std::unique_ptr<Frontend> MakeTerminalFrontend(int colours) {
   if (g_session_active.load()) {
     SayOnStderr(Tr("the terminal is in use by the game already"));
     return nullptr;
@@ -449,10 +449,10 @@ std::unique_ptr<Frontend> MakeTerminalFrontend() {
   if (has_colors()) start_color();
   curs_set(0);
   refresh();
-  const bool true_colour = TerminalSaysTrueColour();
-  g_reset_colours = true_colour;
+  if (colours == 0 && TerminalSaysTrueColour()) colours = kTrueColours;
+  g_reset_colours = colours != 0;
   std::unique_ptr<TerminalPainter> painter =
-      true_colour ? MakeTrueColourPainter(STDOUT_FILENO) : MakeCursesPainter();
+      colours != 0 ? MakeEscapePainter(STDOUT_FILENO, colours) : MakeCursesPainter();
   return std::make_unique<TerminalFrontend>(session, std::move(painter), sixel);
 }
 

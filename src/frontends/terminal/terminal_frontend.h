@@ -19,7 +19,9 @@ bool TerminalAvailable();
 // goes with the alternate screen, so a fatal report must also be written elsewhere
 // (stderr) to stay readable. nullptr when the terminal cannot be driven (no
 // description for $TERM, no cursor addressing) or when a terminal front end exists
-// already.
-std::unique_ptr<Frontend> MakeTerminalFrontend();
+// already. `colours`: 0 to go by the terminal (COLORTERM=truecolor or 24bit, or the
+// RGB or Tc flag of its description, means 24-bit; otherwise what its description
+// says), or 16, 256 or 1 << 24 to use those whatever the description says.
+std::unique_ptr<Frontend> MakeTerminalFrontend(int colours = 0);
 
 }  // namespace candil

@@ -44,7 +44,7 @@ class CursesPainter final : public TerminalPainter {
         attr_t attrs = cell.blink ? A_BLINK : A_NORMAL;
         int pair = 0;
         if (colours_ >= 8) {
-          int fg = ColourNumber(cell.fg), bg = ColourNumber(cell.bg);
+          int fg = ColourNumber(cell.fg, x, 2 * y), bg = ColourNumber(cell.bg, x, 2 * y + 1);
           if (colours_ < 16) {
             if (fg >= 8) attrs |= A_BOLD;
             fg &= 7;
@@ -74,34 +74,45 @@ class CursesPainter final : public TerminalPainter {
   }
 
  private:
-  int ColourNumber(const TerminalColour& colour) const {
+  // (x, pixel_y): where the colour stands in the picture's half-block pixels.
+  int ColourNumber(const TerminalColour& colour, int x, int pixel_y) const {
     if (colour.vga >= 0) return AnsiColourOfVga(colour.vga);
-    return colours_ >= 256 ? NearestXterm256(colour.rgb) : NearestAnsi16(colour.rgb);
+    return PictureColourNumber(colour.rgb, colours_, x, pixel_y);
   }
 
   int colours_;
 };
 
-class TrueColourPainter final : public TerminalPainter {
+// The escapes of the colours asked for, whatever the terminal's description says.
+std::string ColourSgr(const TerminalCell& cell, int colours, int x, int y) {
+  if (colours == kTrueColours) return TrueColourSgr(cell.fg.rgb, cell.bg.rgb, cell.blink);
+  auto number = [colours, x](const TerminalColour& colour, int pixel_y) {
+    return colour.vga >= 0 ? AnsiColourOfVga(colour.vga)
+                           : PictureColourNumber(colour.rgb, colours, x, pixel_y);
+  };
+  return IndexedColourSgr(number(cell.fg, 2 * y), number(cell.bg, 2 * y + 1), cell.blink, colours);
+}
+
+class EscapePainter final : public TerminalPainter {
  public:
-  explicit TrueColourPainter(int fd) : fd_(fd) {}
+  EscapePainter(int fd, int colours) : fd_(fd), colours_(colours) {}
 
   void Paint(const TerminalFrame& frame, bool full) override {
     const bool everything = full || shown_.width != frame.width || shown_.height != frame.height;
     std::string out;
     if (everything) out += "\x1b[0m\x1b[H\x1b[2J";
     int next_x = -1, next_y = -1;
-    const TerminalCell* style = nullptr;  // the colours the terminal is set to
+    std::string style;  // the colours the terminal is set to
     for (int y = 0; y < frame.height; ++y) {
       for (int x = 0; x < frame.width; ++x) {
         const TerminalCell& cell = frame.at(x, y);
         if (!everything && shown_.at(x, y) == cell) continue;
         // Never lean on the terminal's wrap at a row's end: terminals differ there.
         if (x != next_x || y != next_y) MoveTo(out, x, y);
-        if (style == nullptr || style->fg.rgb != cell.fg.rgb || style->bg.rgb != cell.bg.rgb ||
-            style->blink != cell.blink) {
-          out += TrueColourSgr(cell.fg.rgb, cell.bg.rgb, cell.blink);
-          style = &cell;
+        std::string sgr = ColourSgr(cell, colours_, x, y);
+        if (sgr != style) {
+          out += sgr;
+          style = std::move(sgr);
         }
         AppendUtf8(out, cell.ch);
         next_x = x + 1;
@@ -124,6 +135,7 @@ class TrueColourPainter final : public TerminalPainter {
 
  private:
   int fd_;
+  int colours_;
   TerminalFrame shown_;
 };
 
@@ -131,8 +143,8 @@ class TrueColourPainter final : public TerminalPainter {
 
 std::unique_ptr<TerminalPainter> MakeCursesPainter() { return std::make_unique<CursesPainter>(); }
 
-std::unique_ptr<TerminalPainter> MakeTrueColourPainter(int fd) {
-  return std::make_unique<TrueColourPainter>(fd);
+std::unique_ptr<TerminalPainter> MakeEscapePainter(int fd, int colours) {
+  return std::make_unique<EscapePainter>(fd, colours);
 }
 
 }  // namespace candil

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "console/screen.h"
 
 namespace candil {
@@ -53,6 +55,44 @@ TEST(TerminalColoursTest, PictureColoursGoToTheNearestTerminalColour) {
     EXPECT_EQ(NearestAnsi16(c.rgb), c.ansi16);
     EXPECT_EQ(NearestXterm256(c.rgb), c.xterm256);
   }
+}
+
+// With few colours, a shade between two of them comes out as a pattern of both over
+// each 4x4 block; a colour the terminal has stays itself everywhere.
+TEST(TerminalColoursTest, FewColoursDitherBetweenTheTwoNearest) {
+  struct Case {
+    const char* name;
+    Rgb rgb;
+    int colours;
+    std::set<int> expected;
+  };
+  for (const Case& c : {
+           Case{"VGA red, 16", {0xAA, 0x00, 0x00}, 16, {1}},
+           Case{"VGA white, 16", {0xFF, 0xFF, 0xFF}, 16, {15}},
+           Case{"between the greys, 16", {0x7F, 0x7F, 0x7F}, 16, {7, 8}},
+           // Dark grey on a terminal of 8 is black and light grey, not black alone.
+           Case{"dark grey, 8", {0x55, 0x55, 0x55}, 8, {0, 7}},
+           Case{"black, 8", {0x00, 0x00, 0x00}, 8, {0}},
+       }) {
+    std::set<int> seen;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) seen.insert(PictureColourNumber(c.rgb, c.colours, x, y));
+    }
+    EXPECT_EQ(seen, c.expected) << c.name;
+    // The pattern repeats every four pixels.
+    EXPECT_EQ(PictureColourNumber(c.rgb, c.colours, 1, 2),
+              PictureColourNumber(c.rgb, c.colours, 5, 6))
+        << c.name;
+  }
+  // 256 colours are close enough: no pattern.
+  EXPECT_EQ(PictureColourNumber({0x7F, 0x7F, 0x7F}, 256, 0, 0),
+            PictureColourNumber({0x7F, 0x7F, 0x7F}, 256, 3, 1));
+}
+
+TEST(TerminalColoursTest, IndexedEscapesNameTheColoursByNumber) {
+  EXPECT_EQ(IndexedColourSgr(196, 17, false, 256), "\x1b[0;38;5;196;48;5;17m");
+  EXPECT_EQ(IndexedColourSgr(3, 12, true, 16), "\x1b[0;33;104;5m");
+  EXPECT_EQ(IndexedColourSgr(15, 0, false, 16), "\x1b[0;97;40m");
 }
 
 TEST(TerminalColoursTest, PaletteEntriesWidenSixBitsToEight) {

@@ -365,12 +365,33 @@ def squeezed(text):
     return text.replace(" ", "")
 
 
-def play_the_bundled_adventure(tmux, candil, game_dir, size, term):
+def picture_colours(styled):
+    """Every colour the SGR escapes of a capture set, as parameter strings."""
+    colours = []
+    for match in SGR.finditer(styled):
+        params = match.group(1).split(";")
+        i = 0
+        while i < len(params):
+            if params[i] in ("38", "48") and i + 1 < len(params):
+                size = 5 if params[i + 1] == "2" else 3
+                colours.append(";".join(params[i + 1:i + size]))
+                i += size
+                continue
+            if re.fullmatch(r"3[0-7]|9[0-7]|4[0-7]|10[0-7]", params[i]):
+                colours.append(str(int(params[i]) % 10 + (8 if int(params[i]) >= 90 else 0)))
+            i += 1
+    return colours
+
+
+def play_the_bundled_adventure(tmux, candil, game_dir, size, term, args=()):
     """The bundled adventure from its first screen to its first location, a picture
-    screen, at one terminal size and colour count: nothing refused, no key lost."""
-    name = "bundled-%dx%d-%s" % (size[0], size[1], term)
+    screen, at one terminal size and colour count: nothing refused, no key lost. The
+    colours of the picture screen as the terminal got them."""
+    name = "bundled-%dx%d-%s%s-%d" % (size[0], size[1], term, "".join(args).replace("-", ""),
+                                      len(os.listdir(tmux.workdir)))
     game = Game(tmux, name, candil, game_dir, None, size=size,
-                args=("--ui", "terminal", "--clock", "12:00:00.00"), env=("TERM=" + term,))
+                args=("--ui", "terminal", "--clock", "12:00:00.00") + tuple(args),
+                env=("TERM=" + term,))
     rows = game.wait_text("¿Cómo te llamas?")
     top = (size[1] - 25) // 2 if size[1] >= 25 else 0
     expect("El último candil" in rows[top], "the title line is not on top", game)
@@ -385,6 +406,7 @@ def play_the_bundled_adventure(tmux, candil, game_dir, size, term):
     game.keys("x")
     rows = game.wait_for("the first location",
                          lambda rows: any("Caminodelacosta." in squeezed(row) for row in rows))
+    colours = picture_colours(game.styled())
     game.type_line("fin")
     game.wait_for("the question", lambda rows: any("abandonar" in squeezed(row) for row in rows))
     game.type_line("S")
@@ -392,7 +414,31 @@ def play_the_bundled_adventure(tmux, candil, game_dir, size, term):
                                                   for row in rows))
     game.keys("x")
     game.expect_restored(status=0)
-    return rows
+    return colours
+
+
+def keep_the_pictures_colours(tmux, candil, game_dir):
+    """The night at the coast stays blue and grey, not black, in every colour count."""
+    def judge(name, colours, dark, least_kinds):
+        kinds = set(colours)
+        lit = [c for c in colours if c not in dark]
+        if len(kinds) < least_kinds or len(lit) < len(colours) // 3:
+            raise Failure("%s: the picture came in %d colours, %d of %d settings not black: %s"
+                          % (name, len(kinds), len(lit), len(colours), sorted(kinds)))
+    black = {"0", "5;0", "5;16", "5;232", "2;0;0;0"}
+    if tmux.terminal != "screen":
+        colours = play_the_bundled_adventure(tmux, candil, game_dir, (80, 25), tmux.terminal)
+        judge("256 colours", colours, black, 12)
+        blue = [c for c in colours if c.startswith("5;") and 16 < int(c[2:]) < 232
+                and len({(int(c[2:]) - 16) // 36, (int(c[2:]) - 16) // 6 % 6,
+                         (int(c[2:]) - 16) % 6}) > 1]
+        if not blue:
+            raise Failure("256 colours: only greys in the picture: %s" % sorted(set(colours)))
+    colours = play_the_bundled_adventure(tmux, candil, game_dir, (80, 25), tmux.terminal,
+                                         ("--colours", "16"))
+    judge("--colours 16", colours, black, 4)
+    colours = play_the_bundled_adventure(tmux, candil, game_dir, (80, 25), "xterm")
+    judge("TERM=xterm (8 colours)", colours, black, 3)
 
 
 def main():
@@ -426,6 +472,7 @@ def main():
         show_a_notice_until_a_key(tmux, candil, game_dir)
         for size in ((80, 24), (80, 25), (120, 40)):
             play_the_bundled_adventure(tmux, candil, bundled_dir, size, tmux.terminal)
+        keep_the_pictures_colours(tmux, candil, bundled_dir)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1
