@@ -38,7 +38,18 @@ function listGame(dir, prefix, out) {
   return out;
 }
 
-fs.rmSync(outDir, { recursive: true, force: true });
+// The site is made afresh, so OUT_DIR is emptied first: only a site made here before,
+// never a folder of other things (nor the game's own), is emptied.
+const out = path.resolve(outDir);
+if (fs.existsSync(out) && fs.readdirSync(out).length > 0 && !fs.existsSync(path.join(out, "game", "game.json"))) {
+  console.error("web-site: " + outDir + " holds other files: give a new or empty folder");
+  process.exit(1);
+}
+if (path.resolve(gameDir).startsWith(out + path.sep) || path.resolve(gameDir) === out) {
+  console.error("web-site: the site cannot be made around its own game folder");
+  process.exit(1);
+}
+fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(outDir, "game"), { recursive: true });
 for (const name of ["index.html", "style.css", "page.js", "host.js", "games.js"]) {
   fs.copyFileSync(path.join(web, name), path.join(outDir, name));

@@ -3,26 +3,21 @@
 //   node browser_test.js SITE_DIR NATIVE_CANDIL
 "use strict";
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
 const crypto = require("node:crypto");
 const fs = require("node:fs");
 const http = require("node:http");
-const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
 const { createRequire } = require("node:module");
 
 const [siteDir, nativeCandil] = process.argv.slice(2);
-const repo = path.resolve(__dirname, "../../..");
+const { repo, clock, bundledGame: gameDir, walkthrough, nativeScreenshot } = require("./native_run.js");
 const webRequire = createRequire(path.join(repo, "web/package.json"));
 const { chromium } = webRequire("playwright-core");
 const fflate = webRequire("fflate");
-const clock = "12:00:00.00";
-const gameDir = path.join(repo, "examples/candil");
 // The id the program itself gives a game (GameIdFrom): its folder's or archive's name and
 // the start of base.i's SHA-256.
 const hashOfBase = crypto.createHash("sha256").update(fs.readFileSync(path.join(gameDir, "base.i"))).digest("hex");
-const walkthrough = fs.readFileSync(path.join(repo, "tests/games/candil_walkthrough/input"), "utf8");
 
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
                 ".wasm": "application/wasm", ".json": "application/json", ".zip": "application/zip" };
@@ -94,20 +89,6 @@ async function playLines(page, wait, lines) {
   return wait;
 }
 
-function nativeScreenshot(input) {
-  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "candil-browser-"));
-  try {
-    fs.cpSync(gameDir, scratch, { recursive: true });
-    const shot = path.join(scratch, "screen.png");
-    execFileSync(nativeCandil, ["--ui", "plain", "--clock", clock, "--screenshot", shot, scratch],
-                 { input, env: { ...process.env, XDG_DATA_HOME: scratch, XDG_STATE_HOME: scratch,
-                                 XDG_CONFIG_HOME: scratch } });
-    return fs.readFileSync(shot);
-  } finally {
-    fs.rmSync(scratch, { recursive: true, force: true });
-  }
-}
-
 // Pixels of the canvas that differ from the PNG (decoded by the browser itself).
 function canvasDifference(page, png) {
   return page.evaluate(async (dataUrl) => {
@@ -133,7 +114,7 @@ test("the walkthrough typed key by key ends on the native program's picture", as
   let wait = await open(page, "?clock=" + clock);
   wait = await playLines(page, wait, walkthrough.replace(/\n$/, "").split("\n"));
   assert.equal(wait.state, "ended");
-  assert.equal(await canvasDifference(page, nativeScreenshot(walkthrough)), 0);
+  assert.equal(await canvasDifference(page, nativeScreenshot(nativeCandil, gameDir, walkthrough, "screen.png")), 0);
   assert.deepEqual(await page.evaluate(() => window.candil.screenText()),
                    (await page.textContent("#candil-text")).split("\n"));
   assert.equal(await page.evaluate(() => window.candil.gameId), "candil-" + hashOfBase.slice(0, 8));

@@ -4,21 +4,18 @@
 //   node node_walkthrough_test.js SITE_DIR NATIVE_CANDIL
 "use strict";
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
 
 const [siteDir, nativeCandil] = process.argv.slice(2);
-const repo = path.resolve(__dirname, "../../..");
+const { repo, clock, bundledGame, walkthrough, nativeScreenshot } = require("./native_run.js");
 // The page's fflate, which the program asks for the snapshots' checksum.
 globalThis.fflate = require(path.join(siteDir, "fflate.js"));
 const { CandilHost, startCandil } = require(path.join(siteDir, "host.js"));
 const createCandil = require(path.join(siteDir, "candil.js"));
 // Given to the module: with node's own fetch the loader would try to fetch the .wasm.
 const wasmBinary = fs.readFileSync(path.join(siteDir, "candil.wasm"));
-const clock = "12:00:00.00";
 
 function gameFiles(dir, replaced) {
   const files = new Map();
@@ -59,26 +56,14 @@ async function playInNode(gameDir, input) {
 }
 
 function playNatively(gameDir, input) {
-  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "candil-web-"));
-  try {
-    fs.cpSync(gameDir, scratch, { recursive: true });
-    const shot = path.join(scratch, "screen.txt");
-    execFileSync(nativeCandil, ["--ui", "plain", "--clock", clock, "--screenshot", shot, scratch],
-                 { input, env: { ...process.env, XDG_DATA_HOME: scratch, XDG_STATE_HOME: scratch,
-                                 XDG_CONFIG_HOME: scratch } });
-    return fs.readFileSync(shot, "utf8").split("\n").slice(0, 25);
-  } finally {
-    fs.rmSync(scratch, { recursive: true, force: true });
-  }
+  return nativeScreenshot(nativeCandil, gameDir, input, "screen.txt").toString("utf8").split("\n").slice(0, 25);
 }
 
 test("the bundled walkthrough ends on the screen the native program shows", async () => {
-  const gameDir = path.join(repo, "examples/candil");
-  const input = fs.readFileSync(path.join(repo, "tests/games/candil_walkthrough/input"), "utf8");
-  const web = await playInNode(gameDir, input);
+  const web = await playInNode(bundledGame, walkthrough);
   assert.equal(web.status, 0);
   assert.equal(web.state, "ended");
-  assert.deepEqual(web.rows, playNatively(gameDir, input));
+  assert.deepEqual(web.rows, playNatively(bundledGame, walkthrough));
 });
 
 // The page must keep running while the game does: in an endless loop of jumps (the
