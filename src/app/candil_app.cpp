@@ -136,6 +136,7 @@ int RunCandil(int argc, char** argv) {
       if (status == 0) status = 1;
     }
   }
+  if (chosen->report_end) chosen->report_end(status, Cp437ToUtf8(end.report, false));
   transcript.reset();
   if (screen.kind() != screen.start_kind()) screen.ShowTextScreen();
   frontend.Present(screen);

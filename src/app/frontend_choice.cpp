@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/own_messages.h"
+#include "frontends/json/json_frontend.h"
 #include "frontends/plain/plain_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/window/window_frontend.h"
@@ -47,6 +48,18 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
       }
       chosen->frontend = MakeTerminalFrontend(options.colours);
       break;
+    case UiChoice::kJson: {
+      std::unique_ptr<JsonFrontend> json = MakeJsonFrontend(screen, std::cin, std::cout);
+      JsonFrontend* events = json.get();
+      chosen->report_end = [events](int status, const std::string& report) {
+        events->End(status, report);
+      };
+      chosen->frontend = std::move(json);
+      // Everything goes to stdout as events, the report in the end event.
+      chosen->report_on_stderr = false;
+      chosen->plain = true;
+      break;
+    }
     case UiChoice::kAuto:
     case UiChoice::kPlain: {
       bool out_is_terminal = isatty(STDOUT_FILENO) != 0;

@@ -2,7 +2,9 @@
 // Which front end shows the game: the one asked for, or by default a window when a
 // display is there, a terminal when stdin and stdout are terminals, else plain text.
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "console/frontend.h"
@@ -17,6 +19,9 @@ struct ChosenFrontend {
   bool report_on_stderr = true;
   bool plain = false;   // plain text: the input ends with a replay, not the keyboard
   bool window = false;  // shows the graphics screen as pixels
+  // Told the end of the program before the screen goes back to text (--ui json sends
+  // it as its last event): the exit status and the fatal report, UTF-8.
+  std::function<void(int status, const std::string& report_utf8)> report_end;
 };
 
 // nullptr (after printing why) when the front end asked for cannot be had.

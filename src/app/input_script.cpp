@@ -8,72 +8,14 @@
 
 namespace candil {
 
-namespace {
-
-struct NamedKey {
-  const char* name;
-  Key key;
-};
-
-const std::array<NamedKey, 24>& NamedKeys() {
-  static const std::array<NamedKey, 24> kNames = {{
-      {"Esc", Key::Char(keys::kEsc)},
-      {"Tab", Key::Char(keys::kTab)},
-      {"Backspace", Key::Char(keys::kBackspace)},
-      {"Up", Key::Extended(keys::kUp)},
-      {"Down", Key::Extended(keys::kDown)},
-      {"Left", Key::Extended(keys::kLeft)},
-      {"Right", Key::Extended(keys::kRight)},
-      {"Home", Key::Extended(keys::kHome)},
-      {"End", Key::Extended(keys::kEnd)},
-      {"PgUp", Key::Extended(keys::kPgUp)},
-      {"PgDn", Key::Extended(keys::kPgDn)},
-      {"Ins", Key::Extended(keys::kIns)},
-      {"Del", Key::Extended(keys::kDel)},
-      {"F1", Key::Extended(59)},
-      {"F2", Key::Extended(60)},
-      {"F3", Key::Extended(61)},
-      {"F4", Key::Extended(62)},
-      {"F5", Key::Extended(63)},
-      {"F6", Key::Extended(64)},
-      {"F7", Key::Extended(65)},
-      {"F8", Key::Extended(66)},
-      {"F9", Key::Extended(67)},
-      {"F10", Key::Extended(68)},
-      {"Enter", Key::Char(keys::kEnter)},
-  }};
-  return kNames;
-}
-
-// A token's key: a name, "code:N" for another character, "scan:N" for another
-// extended key. nullopt for names it does not know.
-std::optional<Key> KeyOfName(const std::string& name) {
-  for (const NamedKey& named : NamedKeys()) {
-    if (name == named.name) return named.key;
-  }
-  auto number_after = [&](const char* prefix) -> std::optional<int> {
-    std::string p(prefix);
-    if (name.rfind(p, 0) != 0) return std::nullopt;
-    try {
-      int value = std::stoi(name.substr(p.size()));
-      if (value >= 0 && value <= 255) return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-  };
-  if (auto code = number_after("code:")) return Key::Char(static_cast<uint8_t>(*code));
-  if (auto scan = number_after("scan:")) return Key::Extended(static_cast<uint8_t>(*scan));
-  return std::nullopt;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string KeyToken(std::optional<Key> key) {
   if (!key) return "{none}";
   if (key->code == keys::kEnter) return "\n";
   if (key->code == '{') return "{{";
-  for (const NamedKey& named : NamedKeys()) {
-    if (named.key == *key && key->code != keys::kEnter) return std::string("{") + named.name + "}";
+  if (std::optional<std::string> name = NameOfKey(*key); name && key->code != keys::kEnter) {
+    return "{" + *name + "}";
   }
   if (key->extended()) return "{scan:" + std::to_string(key->scan) + "}";
   if (key->code < 0x20 || key->code == 0x7F) return "{code:" + std::to_string(key->code) + "}";

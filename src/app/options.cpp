@@ -29,7 +29,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_option("--ui", ui,
                  "front end: window, terminal or plain (default: window if a display is "
                  "available, else terminal if stdin and stdout are terminals, else plain)")
-      ->check(CLI::IsMember({"window", "terminal", "plain"}))
+      ->check(CLI::IsMember({"window", "terminal", "plain", "json"}))
       ->type_name("UI");
   app.add_option("--screenshot", o.screenshot,
                  "at the end of the program write the screen: FILE.png an image, FILE.txt text")
@@ -117,6 +117,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   if (ui == "window") o.ui = UiChoice::kWindow;
   if (ui == "terminal") o.ui = UiChoice::kTerminal;
   if (ui == "plain") o.ui = UiChoice::kPlain;
+  if (ui == "json") o.ui = UiChoice::kJson;
   return parsed;
 }
 

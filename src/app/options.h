@@ -9,7 +9,7 @@
 
 namespace candil {
 
-enum class UiChoice { kAuto, kWindow, kTerminal, kPlain };
+enum class UiChoice { kAuto, kWindow, kTerminal, kPlain, kJson };
 
 struct Options {
   std::string game_dir = ".";

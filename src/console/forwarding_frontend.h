@@ -35,6 +35,7 @@ class ForwardingFrontend : public Frontend {
   void SuspendForCommand() override { inner_->SuspendForCommand(); }
   void ResumeAfterCommand() override { inner_->ResumeAfterCommand(); }
   void Notice(const std::string& message_utf8) override { inner_->Notice(message_utf8); }
+  void PictureShown(const std::string& name_utf8) override { inner_->PictureShown(name_utf8); }
   void SetUndoKeys(bool on) override { inner_->SetUndoKeys(on); }
   bool UndoKeysOn() const override { return inner_->UndoKeysOn(); }
   void ShowFatalReport(Screen& screen) override { inner_->ShowFatalReport(screen); }

@@ -88,6 +88,11 @@ class Frontend {
   // after "candil: ", as plain mode does.
   virtual void Notice(const std::string& message_utf8);
 
+  // The game has shown a picture (a location's or a script command's), its name as the
+  // file was opened, UTF-8. The pixels are in the screen already; a front end that
+  // reports events rather than showing pixels (--ui json) says which picture it was.
+  virtual void PictureShown(const std::string& name_utf8) { (void)name_utf8; }
+
   // Candil's undo and redo keys (Ctrl+Z, Ctrl+Y): switched on around the prompt's line
   // read only, where the line editor ends the line at once with that key alone (the
   // progress keeper reads it as /deshacer or /rehacer). A front end whose Ctrl+Z is a

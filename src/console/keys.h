@@ -24,6 +24,14 @@ struct Key {
 // n or Esc is no; nullopt for any other key.
 std::optional<bool> YesNoAnswer(uint8_t code);
 
+// The names of the keys that have no character of their own, as --record writes them
+// and --ui json reads them: "Esc", "Tab", "Backspace", "Up", "Down", "Left", "Right",
+// "Home", "End", "PgUp", "PgDn", "Ins", "Del", "F1" to "F10", "Enter"; "code:N" is the
+// character N, "scan:N" the extended key N. nullopt for a name it does not know.
+std::optional<Key> KeyOfName(const std::string& name);
+// The name of `key` among those above, or nullopt.
+std::optional<std::string> NameOfKey(Key key);
+
 namespace keys {
 inline constexpr uint8_t kEnter = 13, kBackspace = 8, kTab = 9, kEsc = 27;
 // Ctrl+Z and Ctrl+Y as the keyboard typed them: Candil's undo and redo at the prompt.

@@ -1,6 +1,7 @@
 #include "script/picture_display.h"
 
 #include "console/console_writer.h"
+#include "console/cp437.h"
 #include "console/line_input.h"
 #include "core/errors.h"
 #include "pictures/gif_decoder.h"
@@ -52,6 +53,7 @@ void ShowGifPicture(Game& game, const Text& name, int last_row) {
       DecodeGif(picture.bytes(), game.screen, last_row);
       // The background fill painted the whole screen, text rows included.
       game.screen.PixelsPainted(0, Screen::kHeight - 1);
+      game.frontend.PictureShown(Cp437ToUtf8(file_name, false));
     } catch (const PictureRefused& refused) {
       writer.Print(refused.what(), Separator::kEnd);
       throw;
@@ -65,6 +67,7 @@ void ShowPcxPicture(Game& game, const Text& name, int halves) {
     OpenPicture picture(game.files, kPcxFileNumber, name);
     DecodePcx(picture.bytes(), game.screen, halves);
     game.screen.PixelsPainted(0, 100 * halves - 1);
+    game.frontend.PictureShown(Cp437ToUtf8(name, false));
   }
   game.memory.ShowScreen(nullptr);
 }

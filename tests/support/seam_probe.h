@@ -36,6 +36,7 @@ class SeamProbe : public Frontend {
   void SuspendForCommand() override { Log("SuspendForCommand"); }
   void ResumeAfterCommand() override { Log("ResumeAfterCommand"); }
   void Notice(const std::string& message) override { Log("Notice " + message); }
+  void PictureShown(const std::string& name) override { Log("PictureShown " + name); }
   void ShowFatalReport(Screen&) override { Log("ShowFatalReport"); }
 
  private:
@@ -81,6 +82,8 @@ inline const std::vector<SeamCall>& SeamCalls() {
        [](Frontend& f, Screen&, LineHistory&) { return f.ResumeAfterCommand(), ""; }, ""},
       {"Notice Guardada.",
        [](Frontend& f, Screen&, LineHistory&) { return f.Notice("Guardada."), ""; }, ""},
+      {"PictureShown 3.gif",
+       [](Frontend& f, Screen&, LineHistory&) { return f.PictureShown("3.gif"), ""; }, ""},
       {"ShowFatalReport",
        [](Frontend& f, Screen& s, LineHistory&) { return f.ShowFatalReport(s), ""; }, ""},
   };
