@@ -8,6 +8,8 @@ set -u
 candil=$(realpath "$1") game=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Candil's own files (autosave, transcripts) stay in the scratch folder.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir "$work/empty" "$work/game"
 cp -r "$game"/. "$work/game"/
 failed=0
