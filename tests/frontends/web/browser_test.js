@@ -177,6 +177,29 @@ test("ñ, á and ¿ reach the game and its text copy as typed; the live region t
   await context.close();
 });
 
+test("keys that type nothing come from keydown, composed characters when composed", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  let wait = await open(page, "?clock=" + clock);
+  const row = async () => (await page.evaluate(() => window.candil.screenText())).find((r) => r.startsWith("¿Cómo"));
+  // Editing at the name prompt: the cursor keys, End and Backspace are the line editor's.
+  await page.keyboard.type("abc");
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.type("X");
+  await page.keyboard.press("End");
+  await page.keyboard.press("Backspace");
+  // A dead key or an input method composes first; only the composed text is typed.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Input.imeSetComposition", { text: "´", selectionStart: 1, selectionEnd: 1 });
+  await cdp.send("Input.insertText", { text: "é" });
+  await page.waitForFunction(() => window.candil.screenText().some((r) => r.endsWith("abXé")));
+  assert.equal(await row(), "¿Cómo te llamas? abXé");
+  await page.keyboard.press("Enter");
+  wait = await nextWait(page, wait.waits);
+  assert.ok((await page.evaluate(() => window.candil.screenText())).some((r) => r.startsWith("Adelante, abXé.")));
+  await context.close();
+});
+
 test("a .zip named by ?game= is played from its one game folder", async () => {
   const files = {};
   for (const name of fs.readdirSync(gameDir)) files["faro/" + name] = fs.readFileSync(path.join(gameDir, name));
