@@ -102,6 +102,20 @@ def generated_game(rng, keywords, base):
                  ("notas.txt", side)], keys)
 
 
+# Every command that names a file, at every trap of the fuzzed game folder.
+TRAPS = ["fuera.txt", "perdido.txt", "arriba", "arriba/secreto.txt", "ARRIBA\\secreto.txt"]
+FILE_COMMANDS = ["E.f,{},\"x\"\r\nTERMINA.f", "E_.f,{},\"x\"\r\nTERMINA.f",
+                 "PREGUNTA.f,{}\r\nE,PREGUNTA\r\nTERMINA.f", "CARGA,{}", "CARGAi+,{}",
+                 "CARGAi-.PCX,{}"]
+
+
+def trap_games(base):
+    for trap in TRAPS:
+        for command in FILE_COMMANDS:
+            script = (command.format(trap) + "\r\nTERMINA\r\n").encode("latin-1")
+            yield pack([("base.i", base), ("aventura.i", script)])
+
+
 def saved_game(rng, objects, kind):
     lines = [str(rng.randint(1, 2))]
     for _ in range(objects * 6):
@@ -134,6 +148,8 @@ def main():
                 write("text_rules_fuzzer", b"\x00\x05" + data[:2000])
     base = (GAMES / "imagenes/base.i").read_bytes()
     keywords = make_dictionary.command_keywords(sys.argv[1])
+    for game in trap_games(base):
+        write("game_fuzzer", game)
     for _ in range(GENERATED_GAMES):
         game = generated_game(rng, keywords, base)
         write("game_fuzzer", game)
