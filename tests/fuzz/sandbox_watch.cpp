@@ -537,10 +537,26 @@ int mkfifo(const char* path, mode_t mode) noexcept {
 // A files layer may reach the kernel's openat2 only through syscall(): RESOLVE_BENEATH
 // and RESOLVE_IN_ROOT are the kernel's own guarantee, so only the result is checked.
 long syscall(long number, ...) noexcept {
+  // The caller passes only as many arguments as its call takes. The first five after
+  // the number come in registers and can always be read; a sixth is on the caller's
+  // stack, read only for the calls known to take six.
   va_list args;
   va_start(args, number);
-  long a[6];
-  for (long& arg : a) arg = va_arg(args, long);
+  long a[6] = {};
+  for (int i = 0; i < 5; ++i) a[i] = va_arg(args, long);
+  switch (number) {
+    case SYS_futex:
+    case SYS_mmap:
+    case SYS_splice:
+    case SYS_copy_file_range:
+    case SYS_pselect6:
+    case SYS_sendto:
+    case SYS_recvfrom:
+      a[5] = va_arg(args, long);
+      break;
+    default:
+      break;
+  }
   va_end(args);
   switch (number) {
     case SYS_openat2: {

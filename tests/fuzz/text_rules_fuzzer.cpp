@@ -110,6 +110,11 @@ void Records(std::string_view bytes) {
 void CodePage(std::string_view bytes) {
   const Text cp437(bytes);
   if (Utf8ToCp437(Cp437ToUtf8(cp437, true)) != cp437) Broken("CP437 -> UTF-8 -> CP437", bytes);
+  // Control bytes shown as their glyphs come back as the same bytes (a zero byte shows
+  // as a blank: it has no glyph).
+  Text shown = cp437;
+  std::erase(shown, '\0');
+  if (Utf8ToCp437(Cp437ToUtf8(shown, false)) != shown) Broken("CP437 -> glyphs -> CP437", bytes);
   const Text once = Utf8ToCp437(bytes);
   if (Utf8ToCp437(Cp437ToUtf8(once, true)) != once) Broken("UTF-8 -> CP437 twice", bytes);
   for (std::size_t pos = 0; pos < bytes.size();) DecodeUtf8(bytes, pos);
