@@ -1,6 +1,7 @@
 #include "progress/snapshot.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,6 +31,27 @@ constexpr std::size_t kLocationWords = 6;
 }
 void Check(bool ok) {
   if (!ok) Damaged();
+}
+
+// The fields of the state chunk that are lists of one kind, in the order of the format:
+// the writer and the reader walk the same list.
+std::array<Number*, 10> WorldNumbers(WorldModel& w) {
+  return {&w.CurrentLocation,  &w.TextColour, &w.GraphicsMode,  &w.TurnOutcome,
+          &w.ActionCounter,    &w.PrintMode,  &w.CurrentObject, &w.general_text_size,
+          &w.general_int_size, &w.mask_rows};
+}
+std::array<Text*, 16> ArgTexts(ScriptArgs& a) {
+  return {&a.ArgText,       &a.ArgLabel,    &a.ArgLabel2,  &a.ArgLabel3,
+          &a.ArgPrint,      &a.ArgRegister, &a.ArgSource,  &a.ArgValueText,
+          &a.ArgOtherLabel, &a.ArgCommand,  &a.ArgPicture, &a.ArgSideText,
+          &a.ArgWord[0],    &a.ArgWord[1],  &a.ArgWord[2], &a.ArgWord[3]};
+}
+std::array<Number*, 9> ArgNumbers(ScriptArgs& a) {
+  return {&a.ArgNumber, &a.ArgNumber2, &a.ArgColumn, &a.ArgIndex, &a.ArgValue,
+          &a.ArgFrom,   &a.ArgTo,      &a.ArgKey,    &a.ArgCount};
+}
+std::array<Text*, 4> InputTexts(PlayerInput& input) {
+  return {&input.typed, &input.line, &input.verb, &input.rest};
 }
 
 // --- Writing -----------------------------------------------------------------------
@@ -71,16 +93,12 @@ struct OpenFileState {
 };
 
 void PutState(ChunkWriter& out, Game& game) {
-  const WorldModel& w = game.world;
+  WorldModel& w = game.world;
   out.I64(w.location_count);
   out.I64(w.object_count);
   out.Bool(w.counts_read);
   out.I64(w.MaskCount);
-  for (Number value :
-       {w.CurrentLocation, w.TextColour, w.GraphicsMode, w.TurnOutcome, w.ActionCounter,
-        w.PrintMode, w.CurrentObject, w.general_text_size, w.general_int_size, w.mask_rows}) {
-    out.F32(value);
-  }
+  for (const Number* value : WorldNumbers(w)) out.F32(*value);
   for (Number value : w.ActivationMode) out.F32(value);
   out.Str(w.ObjectWord);
 
@@ -90,21 +108,9 @@ void PutState(ChunkWriter& out, Game& game) {
   for (const Text& slot : reader.includes.slots()) out.Str(slot);
   out.Str(reader.CurrentItem);
 
-  const ScriptArgs& a = game.args;
-  for (const Text* text :
-       {&a.ArgText, &a.ArgLabel, &a.ArgLabel2, &a.ArgLabel3, &a.ArgPrint, &a.ArgRegister,
-        &a.ArgSource, &a.ArgValueText, &a.ArgOtherLabel, &a.ArgCommand, &a.ArgPicture,
-        &a.ArgSideText, &a.ArgWord[0], &a.ArgWord[1], &a.ArgWord[2], &a.ArgWord[3]}) {
-    out.Str(*text);
-  }
-  for (Number value : {a.ArgNumber, a.ArgNumber2, a.ArgColumn, a.ArgIndex, a.ArgValue, a.ArgFrom,
-                       a.ArgTo, a.ArgKey, a.ArgCount}) {
-    out.F32(value);
-  }
-  for (const Text* text :
-       {&game.input.typed, &game.input.line, &game.input.verb, &game.input.rest}) {
-    out.Str(*text);
-  }
+  for (const Text* text : ArgTexts(game.args)) out.Str(*text);
+  for (const Number* value : ArgNumbers(game.args)) out.F32(*value);
+  for (const Text* text : InputTexts(game.input)) out.Str(*text);
   out.U32(game.random_seed);
   out.F32(game.number_assignment_value);
   out.Bool(game.memory.on_screen());
@@ -229,11 +235,7 @@ void GetState(ByteReader& in, State& s, const WorldModel& shape) {
   w.MaskCount = in.I64();
   // ASIGNA adds 1 to the count; a count no game can reach must not overflow there.
   Check(w.MaskCount >= 0 && w.MaskCount <= shape.MaskTable.size());
-  for (Number* value :
-       {&w.CurrentLocation, &w.TextColour, &w.GraphicsMode, &w.TurnOutcome, &w.ActionCounter,
-        &w.PrintMode, &w.CurrentObject, &w.general_text_size, &w.general_int_size, &w.mask_rows}) {
-    *value = in.F32();
-  }
+  for (Number* value : WorldNumbers(w)) *value = in.F32();
   for (Number& value : w.ActivationMode) value = in.F32();
   w.ObjectWord = in.Str(kMaxTextLength);
 
@@ -247,20 +249,9 @@ void GetState(ByteReader& in, State& s, const WorldModel& shape) {
   for (int i = 6; i >= 0; --i) s.reader.includes.Push(slots[static_cast<std::size_t>(i)]);
   s.reader.CurrentItem = in.Str(kMaxTextLength);
 
-  ScriptArgs& a = s.args;
-  for (Text* text :
-       {&a.ArgText, &a.ArgLabel, &a.ArgLabel2, &a.ArgLabel3, &a.ArgPrint, &a.ArgRegister,
-        &a.ArgSource, &a.ArgValueText, &a.ArgOtherLabel, &a.ArgCommand, &a.ArgPicture,
-        &a.ArgSideText, &a.ArgWord[0], &a.ArgWord[1], &a.ArgWord[2], &a.ArgWord[3]}) {
-    *text = in.Str(kMaxTextLength);
-  }
-  for (Number* value : {&a.ArgNumber, &a.ArgNumber2, &a.ArgColumn, &a.ArgIndex, &a.ArgValue,
-                        &a.ArgFrom, &a.ArgTo, &a.ArgKey, &a.ArgCount}) {
-    *value = in.F32();
-  }
-  for (Text* text : {&s.input.typed, &s.input.line, &s.input.verb, &s.input.rest}) {
-    *text = in.Str(kMaxTextLength);
-  }
+  for (Text* text : ArgTexts(s.args)) *text = in.Str(kMaxTextLength);
+  for (Number* value : ArgNumbers(s.args)) *value = in.F32();
+  for (Text* text : InputTexts(s.input)) *text = in.Str(kMaxTextLength);
   s.random_seed = in.U32();
   Check(s.random_seed < (1u << 24));
   s.number_assignment_value = in.F32();
