@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "candil_version.h"
+#include "core/game_id.h"
 
 namespace candil {
 
@@ -100,12 +101,42 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--no-transcript", o.no_transcript,
                "write no automatic transcript of the session into Candil's folder for the game");
 
+  // Lasting preferences may come from the configuration file; what is about one run
+  // only (a file to write, a tool to run, a fixed clock, a way to start) may not.
+  for (const char* one_shot :
+       {"GAME_DIR", "--screenshot", "--clock", "--trace", "--check", "--transcript", "--record",
+        "--replay", "--test", "--convert-picture", "--keep-size", "--keep-text-colours", "--map",
+        "--words", "--resume", "--fresh"}) {
+    app.get_option(one_shot)->configurable(false);
+  }
+  std::string config_file;
+  try {
+    config_file = (ConfigHome() / "candil" / "candil.ini").string();
+  } catch (const std::runtime_error&) {
+    // No home folder: no preferences to read, and the game still plays.
+  }
+  app.config_formatter(std::make_shared<CLI::ConfigINI>());
+  // A misspelt preference is said, not silently ignored.
+  app.allow_config_extras(CLI::config_extras_mode::error);
+  app.set_config("--config", config_file,
+                 "read lasting preferences (ui, aspect, fullscreen, colours, allow-commands, "
+                 "deny-commands, library, ...) from FILE, one 'name = value' a line; the command "
+                 "line wins (default: $XDG_CONFIG_HOME/candil/candil.ini, when it exists)")
+      ->type_name("FILE");
+
   try {
     app.parse(argc, argv);
     if (!clock_text.empty()) {
       o.clock = ParseTimeOfDay(clock_text);
       if (!o.clock) throw CLI::ValidationError("--clock", "expected HH:MM:SS.hh: " + clock_text);
     }
+  } catch (const CLI::ConfigError& e) {
+    // CLI11 names the setting but not the file it stands in.
+    const CLI::Option* config = app.get_config_ptr();
+    std::cerr << "candil: " << (config != nullptr ? config->as<std::string>() : config_file)
+              << ": " << e.what() << "\n";
+    parsed.exit_now = 2;
+    return parsed;
   } catch (const CLI::ParseError& e) {
     int status = app.exit(e);
     parsed.exit_now = status == 0 ? 0 : 2;

@@ -33,21 +33,29 @@ bool IsGameId(std::string_view id) {
   return true;
 }
 
-}  // namespace
-
-fs::path DataHome() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && data_home[0] == '/') return data_home;
+// $`variable` when it is absolute, else `fallback` under the home folder ($HOME, or the
+// user's entry), as the XDG rules ask.
+fs::path XdgFolder(const char* variable, const char* fallback) {
+  const char* set = std::getenv(variable);
+  if (set != nullptr && set[0] == '/') return set;
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') {
     const struct passwd* user = ::getpwuid(::getuid());
     home = user != nullptr ? user->pw_dir : nullptr;
   }
   if (home == nullptr || home[0] != '/') {
-    throw std::runtime_error("no home folder for the player's saved games");
+    throw std::runtime_error("no home folder for the player's saved games and settings");
   }
-  return fs::path(home) / ".local" / "share";
+  return fs::path(home) / fallback;
 }
+
+}  // namespace
+
+fs::path DataHome() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+
+fs::path ConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+fs::path StateHome() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
 
 std::string GameIdFrom(std::string_view source_name, std::string_view sha256_hex) {
   // A path's last part: the web page passes the last part of a URL, the program a folder.

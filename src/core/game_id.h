@@ -37,6 +37,11 @@ std::string GameId(std::string_view source_name, std::string_view base_bytes);
 // ask: where Candil keeps the player's saved games and library. Throws
 // std::runtime_error when there is no home folder at all.
 std::filesystem::path DataHome();
+// $XDG_CONFIG_HOME (~/.config), for the player's lasting preferences, and
+// $XDG_STATE_HOME (~/.local/state), for what Candil remembers between runs (the window's
+// place); with DataHome's rules.
+std::filesystem::path ConfigHome();
+std::filesystem::path StateHome();
 
 // $XDG_DATA_HOME/candil/partidas/<id> ($HOME/.local/share/... when XDG_DATA_HOME is unset
 // or not absolute, as the XDG rules ask). Throws std::invalid_argument for an id that

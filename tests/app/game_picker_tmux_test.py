@@ -32,8 +32,9 @@ class Picker(tmux_test.Game):
         script = os.path.join(self.dir, "run.sh")
         with open(script, "w") as f:
             f.write("cd '%s/empty'\n" % self.dir)
-            f.write("env XDG_DATA_HOME='%s' '%s' --ui terminal --clock 12:00:00.00 "
-                    "--library '%s'\n" % (data_home, candil, library))
+            f.write("env XDG_DATA_HOME='%s' XDG_CONFIG_HOME='%s/config' "
+                    "XDG_STATE_HOME='%s/state' '%s' --ui terminal --clock 12:00:00.00 "
+                    "--library '%s'\n" % (data_home, self.dir, self.dir, candil, library))
             f.write("echo \"exit=$?\"\n")
             f.write("exec sleep 600\n")
         tmux.run("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "sh " + script)

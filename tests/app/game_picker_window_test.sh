@@ -16,7 +16,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/juegos" "$work/empty" "$work/datos"
 cp -r "$games/texto" "$work/juegos/1_cueva"
 cp -r "$games/dibujo" "$work/juegos/2_dibujo"
-(cd "$work/empty" && XDG_DATA_HOME="$work/datos" exec "$candil" --ui window --aspect off \
+(cd "$work/empty" && XDG_DATA_HOME="$work/datos" XDG_CONFIG_HOME="$work/config" \
+   XDG_STATE_HOME="$work/state" exec "$candil" --ui window --aspect off \
    --clock 12:00:00.00 --library "$work/juegos") &
 candil_pid=$!
 fail() {

@@ -14,6 +14,7 @@ setxkbmap -layout es 2>/dev/null || { echo "setxkbmap -layout es failed"; exit 1
 # The game runs in a copy: it may write its saved game or screenshots there.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/.data" XDG_CONFIG_HOME="$work/.config" XDG_STATE_HOME="$work/.state"
 cp -r "$game"/. "$work"/
 # Square pixels: the window shows the screen one to one, whatever draws it.
 "$candil" --ui window --aspect off --clock 12:00:00.00 "$work" &

@@ -1,0 +1,96 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace candil {
+namespace {
+
+// The command line and the player's configuration file, in a scratch XDG_CONFIG_HOME.
+class OptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(config_ / "candil");
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(config_); }
+
+  void WriteConfig(const std::string& text) {
+    std::ofstream(config_ / "candil" / "candil.ini") << text;
+  }
+
+  static ParsedOptions Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "candil");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data());
+  }
+
+  std::filesystem::path config_ =
+      std::filesystem::path(::testing::TempDir()) / ("options_test_" + std::to_string(getpid()));
+};
+
+TEST_F(OptionsTest, LastingPreferencesComeFromTheFileAndTheCommandLineWins) {
+  WriteConfig(
+      "ui = terminal\n"
+      "aspect = off\n"
+      "fullscreen = true\n"
+      "colours = 256\n"
+      "deny-commands = true\n");
+  ParsedOptions from_file = Parse({});
+  ASSERT_FALSE(from_file.exit_now);
+  EXPECT_EQ(from_file.options.ui, UiChoice::kTerminal);
+  EXPECT_FALSE(from_file.options.keep_aspect);
+  EXPECT_TRUE(from_file.options.fullscreen);
+  EXPECT_EQ(from_file.options.colours, 256);
+  EXPECT_TRUE(from_file.options.deny_commands);
+
+  ParsedOptions overridden = Parse({"--ui", "plain", "--colours", "16", "--aspect", "on"});
+  ASSERT_FALSE(overridden.exit_now);
+  EXPECT_EQ(overridden.options.ui, UiChoice::kPlain);
+  EXPECT_EQ(overridden.options.colours, 16);
+  EXPECT_TRUE(overridden.options.keep_aspect);
+}
+
+TEST_F(OptionsTest, NoFileIsNoPreference) {
+  ParsedOptions parsed = Parse({});
+  ASSERT_FALSE(parsed.exit_now);
+  EXPECT_EQ(parsed.options.ui, UiChoice::kAuto);
+  EXPECT_EQ(parsed.options.colours, 0);
+}
+
+// One-shot options belong to one run: a file that sets them, a misspelt setting or a
+// value of the wrong kind stops the program with a usage error naming the file.
+TEST_F(OptionsTest, WhatTheFileMayNotSayIsAUsageError) {
+  for (const char* text :
+       {"trace = salida.txt\n", "check = true\n", "clock = 12:00:00.00\n", "replay = partida.txt\n",
+        "uii = plain\n", "fullscreen = quizas\n", "colours = 17\n"}) {
+    WriteConfig(text);
+    ::testing::internal::CaptureStderr();
+    ParsedOptions parsed = Parse({});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(parsed.exit_now, 2) << text;
+    EXPECT_FALSE(said.empty()) << text;
+  }
+  WriteConfig("trace = salida.txt\n");
+  ::testing::internal::CaptureStderr();
+  Parse({});
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("candil.ini"), std::string::npos);
+}
+
+TEST_F(OptionsTest, AnotherFileByName) {
+  const std::filesystem::path other = config_ / "otro.ini";
+  std::ofstream(other) << "ui = plain\n";
+  ParsedOptions parsed = Parse({"--config", other.string()});
+  ASSERT_FALSE(parsed.exit_now);
+  EXPECT_EQ(parsed.options.ui, UiChoice::kPlain);
+}
+
+}  // namespace
+}  // namespace candil
