@@ -55,7 +55,9 @@ lint: test-deps build
 	  || { sed 's/\x1b\[[0-9;]*m//g' build/lint.log | grep -A2 -E '(warning|error):'; exit 1; }
 	@echo "lint: clean"
 
-# The Debian package, built with Debian's own hardening flags and checked by lintian.
+# The Debian package, built with Debian's own hardening flags (all of them) and checked by
+# lintian.
+deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 deb: test-deps
 	cmake --preset package \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \

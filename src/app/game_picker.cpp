@@ -38,8 +38,6 @@ void PutAt(Screen& screen, int row, int column, const Text& text) {
   screen.Put(std::string_view(text).substr(0, static_cast<std::size_t>(room)));
 }
 
-Text Cp437(const std::string& utf8) { return Utf8ToCp437(utf8); }
-
 void SetCubePalette(Screen& screen) {
   for (int r = 0; r < 6; ++r) {
     for (int g = 0; g < 6; ++g) {
@@ -87,13 +85,13 @@ Text Header(std::size_t page, std::size_t pages) {
   std::string header = Tr("Candil - choose a game");
   if (pages > 1)
     header += "  " + Fill(Tr("(page {} of {})"), {std::to_string(page + 1), std::to_string(pages)});
-  return Cp437(header);
+  return Utf8ToCp437(header);
 }
 
-Text AutosaveNote() { return Cp437(Tr("a game left off is waiting")); }
+Text AutosaveNote() { return Utf8ToCp437(Tr("a game left off is waiting")); }
 
 // The keys in code page 437's arrows.
-Text HelpLine() { return Cp437(Tr("\u2191\u2193 choose   Enter play   Esc leave")); }
+Text HelpLine() { return Utf8ToCp437(Tr("\u2191\u2193 choose   Enter play   Esc leave")); }
 
 void DrawText(Screen& screen, const std::vector<LibraryGame>& games, std::size_t first,
               std::size_t selected, const Text& header) {
