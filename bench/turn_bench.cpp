@@ -1,0 +1,435 @@
+// Whole turns: a few thousand typed lines replayed over three games - the bundled
+// adventure, a world at the format's size limits (2730 objects, 16382 locations,
+// 2730 x 4 nouns, 4095 x 4 verbs, about 10 MB of base.i) and a game whose 1 MB script
+// every pass reads whole. Each reports the time of one turn (from the first line read
+// to the end of the input, over the lines typed); the summary after the table gives
+// the ratio of each to a turn of the bundled adventure. The goal: a turn in the
+// largest world within 3 times a turn of the bundled one.
+//
+// Beside them, the start of the largest world (loading its base.i) against one read of
+// its bytes with a scan over them, and the memory the program holds at the prompt.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "console/frontend.h"
+#include "console/screen.h"
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/world_loader.h"
+#include "script/game.h"
+
+namespace candil {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock_ = std::chrono::steady_clock;
+
+constexpr int kTurns = 3000;
+
+// Plain mode's input rules without its output: a line read takes the next line, a key
+// read the first character of the next line (Enter for an empty one).
+class ReplayedLines : public Frontend {
+ public:
+  explicit ReplayedLines(const std::vector<std::string>& lines) : lines_(lines) {}
+
+  void Present(const Screen&) override {}
+  std::optional<Key> WaitKey(const Screen&) override {
+    const std::optional<std::string> line = Next();
+    if (!line) return std::nullopt;
+    return Key::Char(line->empty() ? keys::kEnter : static_cast<uint8_t>((*line)[0]));
+  }
+  std::optional<Key> PollKey(const Screen& screen) override { return WaitKey(screen); }
+  bool InputHasEnded() const override { return next_ >= lines_.size(); }
+  void Beep() override {}
+  bool Interactive() const override { return false; }
+  std::optional<Text> ReadLine(Screen& screen, LineHistory&) override {
+    std::optional<std::string> line = Next();
+    if (line) {
+      screen.Put(*line);
+      screen.NewLine();
+    }
+    return line;
+  }
+  void Notice(const std::string&) override {}
+
+  // When the first line was asked for: the game had started by then.
+  std::optional<Clock_::time_point> first_read() const { return first_read_; }
+
+ private:
+  std::optional<std::string> Next() {
+    if (!first_read_) first_read_ = Clock_::now();
+    if (next_ >= lines_.size()) return std::nullopt;
+    return lines_[next_++];
+  }
+
+  const std::vector<std::string>& lines_;
+  std::size_t next_ = 0;
+  std::optional<Clock_::time_point> first_read_;
+};
+
+fs::path MakeFolder(const char* name) {
+  std::string pattern =
+      (fs::temp_directory_path() / ("candil-bench-" + std::string(name) + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A name of letters only for number `n`: "llave", then "llaveb", ... so that no name
+// ends another one.
+std::string ObjectName(int n) {
+  std::string suffix;
+  for (int v = n; v > 0; v /= 26) suffix += static_cast<char>('a' + v % 26);
+  return "cosa" + suffix + "z";
+}
+
+// The messages and command words every generated game uses. The take, drop and examine
+// words end with a blank (quoted), so that "COGER LA COSA" is a form of take.
+std::string CommonSections() {
+  std::string s;
+  s += "COMANDOS\r\nSALIDAS\r\nNORTE\r\nN\r\nSUR\r\nS\r\nESTE\r\nE\r\nOESTE\r\nO\r\nFIN\r\n";
+  s += "ACABAR\r\n\"COGER \"\r\n\"COGE \"\r\n\"DEJAR \"\r\n\"DEJA \"\r\nINVENTARIO\r\nI\r\n";
+  s += "GRABAR\r\nSALVAR\r\nCARGAR\r\nRECUPERAR\r\nMIRAR\r\nM\r\nLOOK\r\n";
+  s += "\"EXAMINAR \"\r\n\"EX \"\r\n\"MIRA \"\r\n";
+  for (int k = 0; k <= 5; ++k)
+    s += "MSJ" + std::to_string(k) + "\r\nMensaje " + std::to_string(k) + ".\r\n";
+  s += "MSJ6\r\nVes \r\n\", \"\r\n\" y \"\r\n.\r\n";
+  s += "MSJ7\r\nLlevas:\r\nMSJ8\r\nNo hay \r\n\" aqu\xA1.\"\r\nMSJ9\r\n\"> \"\r\n";
+  s += "MSJ10\r\nCogido.\r\nDejado.\r\nNo puedes.\r\nNo lo llevas.\r\nYa lo llevas.\r\n";
+  s += "MSJ11\r\nNo ves nada especial.\r\n";
+  s += "MSJ12\r\nEL\r\nLA\r\nLOS\r\nLAS\r\nUN\r\nUNA\r\nUNOS\r\nUNAS\r\n";
+  s += "MSJ13\r\nSalidas:\r\n\" norte\"\r\n\" sur\"\r\n\" este\"\r\nMSJ14\r\n\" oeste\"\r\n.\r\n";
+  return s;
+}
+
+// --- The world at the limits ------------------------------------------------------------
+
+constexpr int kLocations = 16382;
+constexpr int kObjects = 2730;
+constexpr int kNouns = 2730;
+constexpr int kVerbs = 4095;
+
+std::string LimitsBase() {
+  std::string s;
+  s.reserve(11 << 20);
+  s += "VOCABULARIO\r\n" + std::to_string(kNouns) + "," + std::to_string(kVerbs) + "\r\n";
+  for (int r = 1; r <= kNouns; ++r) {
+    for (int c = 0; c < 4; ++c)
+      s += "N" + std::to_string(r % 10000) + static_cast<char>('A' + c) + "\r\n";
+  }
+  for (int r = 1; r <= kVerbs; ++r) {
+    for (int c = 0; c < 4; ++c)
+      s += "V" + std::to_string(r % 100) + static_cast<char>('A' + c) + "\r\n";
+  }
+  s += "INICIO\r\n1,7\r\nNUMERO\r\n" + std::to_string(kLocations) + "," + std::to_string(kObjects) +
+       "\r\nLOCALIDADES\r\n";
+  const std::string filler(440, 'x');
+  for (int i = 1; i <= kLocations; ++i) {
+    s += Quoted("Localidad " + std::to_string(i) + ". Un paraje sin nombre de " + filler) + "\r\n";
+  }
+  const char* exits[] = {"SALIDASN", "SALIDASS", "SALIDASE", "SALIDASO"};
+  for (int d = 0; d < 4; ++d) {
+    s += std::string(exits[d]) + "\r\n";
+    for (int i = 1; i <= kLocations; ++i) {
+      const int to = d % 2 == 0 ? (i % kLocations) + 1 : (i + kLocations - 2) % kLocations + 1;
+      s += std::to_string(to) + (i % 16 == 0 ? "\r\n" : ",");
+    }
+    s += "\r\n";
+  }
+  s += "OBJETOS\r\n";
+  for (int i = 1; i <= kObjects; ++i) {
+    // Most objects far away; a few here and carried, for the object forms to find.
+    const int place = i % 500 == 0 ? 1 : i % 777 == 0 ? kLocations + 1 : 2 + i % (kLocations - 2);
+    s += std::to_string(i % 8) + "," + std::to_string(place) + ",1," + std::to_string(i % 3) +
+         ",0,0\r\n";
+  }
+  s += "NOBJETOS\r\n";
+  for (int i = 1; i <= kObjects; ++i) s += ObjectName(i) + "\r\n";
+  s += "DOBJETOS\r\n";
+  for (int i = 1; i <= kObjects; ++i) {
+    s += Quoted("Una cosa corriente, la numero " + std::to_string(i) + ", sin nada de especial.") +
+         "\r\n";
+  }
+  return s + CommonSections();
+}
+
+// A script such as games have: some words, a vocabulary test near the tables' ends,
+// the object test, and the answer for lines nothing understood.
+std::string LimitsScript() {
+  return "\xAD/ guion de prueba\r\n"
+         "PREGUNTA,AYUDA,AYUDA\r\n"
+         "PREGUNTAx,2700,4000,VOCAB\r\n"
+         "PREGUNTA.OB,abrir,3,CERRADA,ABIERTA,ROTA\r\n"
+         "lPREGUNTA,2,MIRAR,CIELO,CIELO\r\n"
+         "xFINALIZAx\r\n"
+         ".AYUDA.,E,\"Prueba a coger cosas.\",FINALIZAx\r\n"
+         ".VOCAB.,E,\"Vocabulario.\",FINALIZAx\r\n"
+         ".CIELO.,E,\"Nubes.\",FINALIZAx\r\n"
+         ".CERRADA.,E,\"Cerrada.\",FINALIZAx\r\n"
+         ".ABIERTA.,E,\"Abierta.\",FINALIZAx\r\n"
+         ".ROTA.,E,\"Rota.\",FINALIZAx\r\n";
+}
+
+std::vector<std::string> LimitsLines() {
+  const std::vector<std::string> cycle = {"coger la " + ObjectName(500),
+                                          "dejar la " + ObjectName(500),
+                                          "examinar " + ObjectName(500),
+                                          "coger " + ObjectName(2730),
+                                          "abrir " + ObjectName(1000),
+                                          "abrir " + ObjectName(2000),
+                                          "mirar el cielo",
+                                          "norte",
+                                          "sur",
+                                          "i",
+                                          "ayuda",
+                                          "nada de nada",
+                                          "mirar",
+                                          "salidas"};
+  std::vector<std::string> lines;
+  for (int i = 0; i < kTurns; ++i)
+    lines.push_back(cycle[static_cast<std::size_t>(i) % cycle.size()]);
+  return lines;
+}
+
+// --- The 1 MB script ------------------------------------------------------------------------
+
+std::string SmallBase() {
+  return "INICIO\r\n1,7\r\nNUMERO\r\n2,1\r\nLOCALIDADES\r\n\"Una sala.\"\r\n\"Otra sala.\"\r\n"
+         "SALIDASN\r\n2,0\r\nSALIDASS\r\n0,1\r\nSALIDASE\r\n0,0\r\nSALIDASO\r\n0,0\r\n"
+         "OBJETOS\r\n0,1,1,0,0,0\r\nNOBJETOS\r\nlibro\r\nDOBJETOS\r\n\"Un libro.\"\r\n" +
+         CommonSections();
+}
+
+// Word tests that no line matches, in blocks with comment lines, up to 1 MB; the pass
+// reads all of it and ends at the end of the script.
+std::string LargeScript() {
+  std::string s;
+  s.reserve(1 << 20);
+  int n = 0;
+  while (s.size() < (1 << 20)) {
+    s += "\xAD/ bloque " + std::to_string(n) + ": pruebas de palabras que nadie escribe\r\n";
+    for (int i = 0; i < 8; ++i, ++n) {
+      s += "PREGUNTA,PALABRA" + std::to_string(n) + ",L" + std::to_string(n) + "\r\n";
+    }
+  }
+  return s;
+}
+
+std::vector<std::string> LargeScriptLines() {
+  const std::vector<std::string> cycle = {"mirar", "norte", "sur", "coger libro", "i", "hola"};
+  std::vector<std::string> lines;
+  for (int i = 0; i < kTurns; ++i)
+    lines.push_back(cycle[static_cast<std::size_t>(i) % cycle.size()]);
+  return lines;
+}
+
+// --- The bundled adventure ----------------------------------------------------------------
+
+std::vector<std::string> BundledLines() {
+  // The name and the three key waits of the opening, then walks and verbs over and over.
+  std::vector<std::string> lines = {"Marta", "", "", ""};
+  const std::vector<std::string> cycle = {"salidas",
+                                          "n",
+                                          "n",
+                                          "coger el candil",
+                                          "examinar candil",
+                                          "dejar candil",
+                                          "e",
+                                          "o",
+                                          "s",
+                                          "s",
+                                          "mirar",
+                                          "i",
+                                          "ayuda",
+                                          "e",
+                                          "o"};
+  for (int i = 0; static_cast<int>(lines.size()) < kTurns; ++i) {
+    lines.push_back(cycle[static_cast<std::size_t>(i) % cycle.size()]);
+  }
+  return lines;
+}
+
+struct BenchGame {
+  fs::path folder;
+  std::vector<std::string> lines;
+};
+
+const BenchGame& Limits() {
+  static const BenchGame game = [] {
+    BenchGame g{MakeFolder("limits"), LimitsLines()};
+    WriteFile(g.folder / "base.i", LimitsBase());
+    WriteFile(g.folder / "aventura.i", LimitsScript());
+    return g;
+  }();
+  return game;
+}
+
+const BenchGame& LargeScriptGame() {
+  static const BenchGame game = [] {
+    BenchGame g{MakeFolder("script"), LargeScriptLines()};
+    WriteFile(g.folder / "base.i", SmallBase());
+    WriteFile(g.folder / "aventura.i", LargeScript());
+    return g;
+  }();
+  return game;
+}
+
+const BenchGame& Bundled() {
+  static const BenchGame game = [] {
+    // A copy, so that a save or side file written by the game stays out of the tree.
+    BenchGame g{MakeFolder("bundled"), BundledLines()};
+    fs::copy(fs::path(CANDIL_SOURCE_DIR) / "examples" / "candil", g.folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return g;
+  }();
+  return game;
+}
+
+// Plays the game over its lines; the seconds from the first line read to the end.
+double PlayTurns(const BenchGame& bench_game, bool* ok) {
+  Screen screen;
+  ReplayedLines frontend(bench_game.lines);
+  FileTable files{GameFolder(bench_game.folder)};
+  std::unique_ptr<Clock> clock = MakeFixedClock(TimeOfDay{12, 0, 0, 0});
+  Game game(screen, frontend, files, *clock);
+  const SessionEnd end = PlaySession(game, false);
+  const auto finished = Clock_::now();
+  *ok = end.status == 0 && !end.game_ended && frontend.first_read().has_value();
+  if (!*ok) std::cerr << "the game stopped: " << end.report << "\n";
+  return std::chrono::duration<double>(finished - *frontend.first_read()).count();
+}
+
+std::map<std::string, double>& PerTurn() {
+  static std::map<std::string, double> per_turn;
+  return per_turn;
+}
+
+void RunTurns(benchmark::State& state, const BenchGame& bench_game, const char* name) {
+  double total = 0;
+  for (auto _ : state) {
+    bool ok = false;
+    const double seconds = PlayTurns(bench_game, &ok);
+    if (!ok) {
+      state.SkipWithError("the game did not play its lines to their end");
+      return;
+    }
+    const double per_turn = seconds / static_cast<double>(bench_game.lines.size());
+    state.SetIterationTime(per_turn);
+    total += per_turn;
+  }
+  PerTurn()[name] = total / static_cast<double>(state.iterations());
+  state.counters["turns"] = static_cast<double>(bench_game.lines.size());
+}
+
+class NoSteps : public WorldSetupSteps {
+ public:
+  void ShowTitleAtTop(const TitleLineState&) override {}
+  void ShowTitleAtBottom(const TitleLineState&) override {}
+  void ApplyTextColour(Number, Number) override {}
+  void SwitchToGraphics() override {}
+  void KeyPause() override {}
+};
+
+// The heap in use, in megabytes.
+double HeapMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1 << 20);
+}
+
+void BM_LoadWorldAtTheLimits(benchmark::State& state) {
+  const BenchGame& bench_game = Limits();
+  for (auto _ : state) {
+    FileTable files{GameFolder(bench_game.folder)};
+    WorldModel world;
+    NoSteps steps;
+    files.Open(1, "base.i", FileMode::kInput);
+    LoadWorld(world, files.Input(1), steps);
+    files.Close(1);
+    benchmark::DoNotOptimize(world.object_count);
+  }
+}
+BENCHMARK(BM_LoadWorldAtTheLimits)->Unit(benchmark::kMillisecond);
+
+// The reference for loading: read the file whole and look at every byte once.
+void BM_ReadAndScanWorldAtTheLimits(benchmark::State& state) {
+  const fs::path path = Limits().folder / "base.i";
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(fs::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::size_t breaks = 0;
+    for (char c : bytes) breaks += c == '\r' || c == ',' || c == '"';
+    benchmark::DoNotOptimize(breaks);
+  }
+}
+BENCHMARK(BM_ReadAndScanWorldAtTheLimits)->Unit(benchmark::kMillisecond);
+
+// The heap that the largest world holds once it is loaded and the game waits at its
+// first prompt.
+void BM_MemoryAtThePromptWorldAtTheLimits(benchmark::State& state) {
+  const BenchGame& bench_game = Limits();
+  double megabytes = 0;
+  for (auto _ : state) {
+    Screen screen;
+    const std::vector<std::string> no_lines;
+    ReplayedLines frontend(no_lines);
+    FileTable files{GameFolder(bench_game.folder)};
+    std::unique_ptr<Clock> clock = MakeFixedClock(TimeOfDay{12, 0, 0, 0});
+    Game game(screen, frontend, files, *clock);
+    const double before = HeapMegabytes();
+    PlaySession(game, false);
+    megabytes = HeapMegabytes() - before;
+  }
+  state.counters["held_MB"] = megabytes;
+}
+BENCHMARK(BM_MemoryAtThePromptWorldAtTheLimits)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TurnBundledAdventure(benchmark::State& state) { RunTurns(state, Bundled(), "bundled"); }
+BENCHMARK(BM_TurnBundledAdventure)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+void BM_TurnWorldAtTheLimits(benchmark::State& state) { RunTurns(state, Limits(), "limits"); }
+BENCHMARK(BM_TurnWorldAtTheLimits)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+void BM_TurnOneMegabyteScript(benchmark::State& state) {
+  RunTurns(state, LargeScriptGame(), "script");
+}
+BENCHMARK(BM_TurnOneMegabyteScript)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace candil
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  const auto& per_turn = candil::PerTurn();
+  const auto bundled = per_turn.find("bundled");
+  if (bundled == per_turn.end() || bundled->second <= 0) return 0;
+  std::printf("\nA turn, against a turn of the bundled adventure (%.1f us):\n",
+              bundled->second * 1e6);
+  for (const auto& [name, seconds] : per_turn) {
+    if (name == "bundled") continue;
+    std::printf("  %-8s %8.1f us  %5.2fx\n", name.c_str(), seconds * 1e6,
+                seconds / bundled->second);
+  }
+  return 0;
+}
