@@ -6,12 +6,39 @@
 
 namespace candil {
 
+namespace {
+
+char UpperCased(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
 Text UpperCase(std::string_view text) {
   Text out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = UpperCased(c);
   return out;
+}
+
+bool EndsWithUpperCased(std::string_view text, std::string_view tail) {
+  if (tail.size() > text.size()) return false;
+  // From the end: names differ there first more often than not.
+  const std::size_t offset = text.size() - tail.size();
+  for (std::size_t i = tail.size(); i-- > 0;) {
+    if (text[offset + i] != UpperCased(tail[i])) return false;
+  }
+  return true;
+}
+
+bool IsJoinedThenUpperCased(std::string_view text, std::initializer_list<std::string_view> pieces,
+                            std::string_view tail) {
+  std::size_t size = tail.size();
+  for (std::string_view piece : pieces) size += piece.size();
+  if (size != text.size()) return false;
+  std::size_t at = 0;
+  for (std::string_view piece : pieces) {
+    if (text.compare(at, piece.size(), piece) != 0) return false;
+    at += piece.size();
+  }
+  return EndsWithUpperCased(text, tail);
 }
 
 Text LowerCase(std::string_view text) {

@@ -4,6 +4,7 @@
 // keep their case, as the old runtime's UCASE$/LCASE$ did.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@ constexpr std::size_t kMaxTextLength = 32767;
 
 Text UpperCase(std::string_view text);
 Text LowerCase(std::string_view text);
+
+// Whether `text` ends with `tail` upper-cased, compared in place.
+bool EndsWithUpperCased(std::string_view text, std::string_view tail);
+// Whether `text` equals the `pieces` one after another and then `tail` upper-cased,
+// compared in place: the turn tries thousands of such forms, and joining each into a
+// text of its own cost more than all the rest of the turn.
+bool IsJoinedThenUpperCased(std::string_view text, std::initializer_list<std::string_view> pieces,
+                            std::string_view tail);
 Text TrimLeft(std::string_view text);   // blanks (0x20) only
 Text TrimRight(std::string_view text);  // blanks (0x20) only
 Text Trim(std::string_view text);

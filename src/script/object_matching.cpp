@@ -14,11 +14,14 @@ namespace {
 
 // Whether `line` is the verb, an article text of MSJ12 as written (not upper-cased, so
 // only capitals can match) and a blank and the name - or the verb, a blank and the name.
+// `name` is compared upper-cased.
 bool LineNamesObject(const WorldModel& world, const Text& line, const Text& verb,
                      const Text& name) {
-  if (line == verb + " " + name) return true;
+  // Both forms end with the name: most objects are passed over at this first test.
+  if (!EndsWithUpperCased(line, name)) return false;
+  if (IsJoinedThenUpperCased(line, {verb, " "}, name)) return true;
   for (int k = 1; k <= 8; ++k) {
-    if (line == verb + world.Message(12, k) + " " + name) return true;
+    if (IsJoinedThenUpperCased(line, {verb, world.Message(12, k), " "}, name)) return true;
   }
   return false;
 }
@@ -39,8 +42,8 @@ void CommandAskObject(Game& game) {
   // The walk keeps its counter in CurrentObject, as the old loop did: it is left at the
   // object that made the jump, or one past the last.
   for (int64_t i = 1; i <= objects; ++i) {
+    if (!LineNamesObject(world, line, verb, world.ObjectNames.at(i))) continue;
     world.CurrentObject = static_cast<Number>(i);
-    if (!LineNamesObject(world, line, verb, UpperCase(world.ObjectNames.at(i)))) continue;
     named_any = true;
     Number place = ObjectCell(game, i, 1);
     if (place != world.CurrentLocation && place != world.CarriedPlace()) {

@@ -1,5 +1,6 @@
 #include "turn/turn_loop.h"
 
+#include <array>
 #include <string>
 
 #include "console/console_writer.h"
@@ -84,20 +85,6 @@ void ShowLocation(Game& game) {
   });
 }
 
-// Whether the line is `words` followed by the object, with or without an article:
-// W + A(k) + blank + name, or W + name. The words carry their own blank (the base
-// gives them quoted), and an article matches only as written.
-bool IsObjectForm(const Game& game, int group, const Text& article) {
-  const CommandGroup& g = kCommandGroups[group];
-  const Text& name = game.world.ObjectWord;
-  for (int i = g.first; i < g.first + g.count; ++i) {
-    const Text word = UpperCase(game.world.CommandWords[i]);
-    if (game.input.line == word + article + " " + name) return true;
-    if (game.input.line == word + name) return true;
-  }
-  return false;
-}
-
 // What the object forms of a turn led to: nothing matched (or only switched-off
 // verbs), a verb then the script, or a verb that ended the turn.
 enum class FormResult { kNone, kScriptPass, kPromptEntry };
@@ -109,29 +96,63 @@ FormResult TryObjectVerb(Game& game, Activation entry, VerbEnd (*verb)(Game&), c
   return end == VerbEnd::kPromptEntry ? FormResult::kPromptEntry : FormResult::kScriptPass;
 }
 
+// A built-in verb that takes an object, with its words upper-cased for this turn.
+struct ObjectVerb {
+  int group;
+  Activation entry;
+  VerbEnd (*verb)(Game&);
+  const char* name;
+  std::array<Text, 3> words;
+  int word_count = 0;
+};
+
+// Whether the line is one of the verb's words followed by the object's name, with or
+// without an article: W + A(k) + blank + name, or W + name. The words carry their own
+// blank (the base gives them quoted), and an article matches only as written.
+bool IsObjectForm(const Text& line, const ObjectVerb& verb, const Text& article, const Text& name) {
+  for (int w = 0; w < verb.word_count; ++w) {
+    const Text& word = verb.words[static_cast<std::size_t>(w)];
+    if (IsJoinedThenUpperCased(line, {word, article, " "}, name)) return true;
+    if (IsJoinedThenUpperCased(line, {word}, name)) return true;
+  }
+  return false;
+}
+
 FormResult ObjectForms(Game& game) {
   WorldModel& world = game.world;
+  std::array<ObjectVerb, 3> verbs = {
+      {{kTakeGroup, kActCoger, TakeObject, "TakeObject", {}},
+       {kDropGroup, kActDejar, DropObject, "DropObject", {}},
+       {kExamineGroup, kActExaminar, ExamineObject, "ExamineObject", {}}}};
+  for (ObjectVerb& verb : verbs) {
+    const CommandGroup& g = kCommandGroups[verb.group];
+    for (int i = 0; i < g.count; ++i) {
+      verb.words[static_cast<std::size_t>(i)] = UpperCase(world.CommandWords[g.first + i]);
+    }
+    verb.word_count = g.count;
+  }
+  const Text& line = game.input.line;
   for (int64_t i = 1; i <= world.object_count; ++i) {
+    const Text& name = world.ObjectNames.at(i);
+    // Every form ends with the name. The round of an object that the line does not end
+    // with would only set CurrentObject and ObjectWord, which the rounds after it set
+    // again; a world at the format's limits has 2730 objects to pass over each turn.
+    if (!EndsWithUpperCased(line, name)) continue;
     world.CurrentObject = static_cast<Number>(i);
-    world.ObjectWord = UpperCase(world.ObjectNames.at(i));
+    world.ObjectWord = UpperCase(name);
     // Every article is tried with every object, whatever the object's own class.
     for (int k = 0; k < 8; ++k) {
       const Text& article = world.Message(kArticleKey, k + 1);
-      FormResult result = FormResult::kNone;
-      if (IsObjectForm(game, kTakeGroup, article)) {
-        result = TryObjectVerb(game, kActCoger, TakeObject, "TakeObject");
-        if (result != FormResult::kNone) return result;
-      }
-      if (IsObjectForm(game, kDropGroup, article)) {
-        result = TryObjectVerb(game, kActDejar, DropObject, "DropObject");
-        if (result != FormResult::kNone) return result;
-      }
-      if (IsObjectForm(game, kExamineGroup, article)) {
-        result = TryObjectVerb(game, kActExaminar, ExamineObject, "ExamineObject");
+      for (const ObjectVerb& verb : verbs) {
+        if (!IsObjectForm(line, verb, article, name)) continue;
+        const FormResult result = TryObjectVerb(game, verb.entry, verb.verb, verb.name);
         if (result != FormResult::kNone) return result;
       }
     }
   }
+  // As the full walk leaves them: one past the last object, and its name.
+  if (world.object_count >= 1)
+    world.ObjectWord = UpperCase(world.ObjectNames.at(world.object_count));
   world.CurrentObject = static_cast<Number>(world.object_count + 1);
   return FormResult::kNone;
 }

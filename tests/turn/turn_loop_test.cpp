@@ -160,6 +160,36 @@ TEST(PlayGameTest, TurnsFollowTheBuiltInTestsInTheirOrder) {
   }
 }
 
+// The object forms pass over the objects whose names the line does not end with, but
+// leave CurrentObject and ObjectWord as the walk over every object did; scripts read
+// both afterwards.
+TEST(PlayGameTest, ObjectFormsLeaveTheWalkWhereTheFullLoopLeftIt) {
+  const struct {
+    const char* line;
+    Number take_mode;
+    Number current_object;
+    const char* object_word;
+  } kCases[] = {
+      {"hola", 1, 4, "MONEDA"},         // no form: one past the last, the last's name
+      {"coger nada", 1, 4, "MONEDA"},   // a take word, but no object's name
+      {"coger mesa", 0, 4, "MONEDA"},   // the form of a switched-off verb goes on
+      {"coger  mesa", 1, 4, "MONEDA"},  // one blank too many
+      {"ex llave", 1, 1, "LLAVE"},      // the verb finds its object by both
+      {"deja la moneda", 1, 3, "MONEDA"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    GameFixture g;
+    g.Write("aventura.i", kEchoScript);
+    g.world().Message(12, 5) = "LA";  // the article of moneda's class 4
+    g.world().ActivationMode[kActCoger] = c.take_mode;
+    g.keys().TypeLine(c.line);
+    PlayGame(g.game());
+    EXPECT_EQ(g.world().CurrentObject, c.current_object);
+    EXPECT_EQ(g.world().ObjectWord, c.object_word);
+  }
+}
+
 TEST(PlayGameTest, VersionInSmallLettersShowsTheBannerWithoutTheScript) {
   const std::string out = Play({"", kEchoScript, {"version"}, NoSetup, ""});
   EXPECT_NE(out.find("<MSJ9>version\nCandil "), std::string::npos) << out;
