@@ -319,10 +319,10 @@ class GameChecker {
                  int line)
         : checker_(checker), file_(file), in_(in), keyword_(keyword), line_(line) {}
 
-    Text ReadText(const CommandParameter& parameter) override {
-      Text item = FieldReader::ReadText(in_);
-      checker_.CheckText(file_, line_, keyword_, parameter, item);
-      return item;
+    const Text& ReadText(const CommandParameter& parameter) override {
+      FieldReader::ReadText(in_, item_);
+      checker_.CheckText(file_, line_, keyword_, parameter, item_);
+      return item_;
     }
     Number ReadNumber(const CommandParameter& parameter) override {
       Number item = FieldReader::ReadNumber(in_);
@@ -338,6 +338,7 @@ class GameChecker {
     InputBytes& in_;
     const Text& keyword_;
     int line_;
+    Text item_;
   };
 
   void CheckText(ScriptFile& file, int line, const Text& k, const CommandParameter& parameter,

@@ -55,8 +55,9 @@ class Walker {
           side_input_(side_input),
           side_output_(side_output) {}
 
-    Text ReadText(const CommandParameter& parameter) override {
-      Text item = FieldReader::ReadText(in_);
+    const Text& ReadText(const CommandParameter& parameter) override {
+      FieldReader::ReadText(in_, item_);
+      const Text& item = item_;
       if (walker_.visitor_.text) walker_.visitor_.text({file_, line_, keyword_, parameter}, item);
       if (parameter.role == ItemRole::kSideFile) {
         (parameter.presence == ItemPresence::kOnFirstSideInput ? side_input_ : side_output_) = true;
@@ -82,6 +83,7 @@ class Walker {
     InputBytes& in_;
     bool& side_input_;
     bool& side_output_;
+    Text item_;  // the last text read, which ReadText hands out
   };
 
   const GameFolder& folder_;

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/errors.h"
 
@@ -47,6 +49,29 @@ Text CutToMaxLength(Text text) {
   return text;
 }
 
+// The bytes from the reading position to the end.
+std::string_view Rest(const InputBytes& in) {
+  const std::string& bytes = *in.bytes();
+  return std::string_view(bytes).substr(in.position());
+}
+
+// A script is read field by field every pass and base.i holds 10 MB of fields at the
+// format's limits: the fields without the rare bytes (LF, NUL) are taken as one span
+// of the bytes, the others byte by byte.
+bool IsRareInField(char c) { return c == static_cast<char>(kLF) || c == static_cast<char>(kNul); }
+
+// The quoted field, when it holds no NUL: a view of its bytes.
+std::optional<std::string_view> ReadPlainQuotedText(InputBytes& in) {
+  const std::string_view rest = Rest(in);
+  const std::size_t close = rest.find('"', 1);
+  const std::string_view inside =
+      rest.substr(1, close == std::string_view::npos ? rest.npos : close - 1);
+  if (inside.find(static_cast<char>(kNul)) != std::string_view::npos) return std::nullopt;
+  in.Seek(in.position() + 1 + inside.size() + (close == std::string_view::npos ? 0 : 1));
+  TakeSeparatorAfterBlanks(in);
+  return inside;
+}
+
 Text ReadQuotedText(InputBytes& in) {
   in.Take();  // the opening quote
   Text value;
@@ -57,6 +82,35 @@ Text ReadQuotedText(InputBytes& in) {
   }
   TakeSeparatorAfterBlanks(in);
   return CutToMaxLength(std::move(value));
+}
+
+// The unquoted field as the rules below read it, when it holds no LF or NUL: a view of
+// its bytes.
+std::optional<std::string_view> ReadPlainUnquotedText(InputBytes& in) {
+  const std::string_view rest = Rest(in);
+  std::size_t end = 0;
+  while (end < rest.size() && rest[end] != ',' && rest[end] != static_cast<char>(kCR)) {
+    if (IsRareInField(rest[end])) return std::nullopt;
+    ++end;
+  }
+  std::size_t taken = end;
+  if (end < rest.size()) {
+    taken += 1;
+    if (rest[end] == static_cast<char>(kCR) && taken < rest.size() &&
+        rest[taken] == static_cast<char>(kLF)) {
+      taken += 1;
+    }
+  }
+  in.Seek(in.position() + taken);
+  std::string_view value = rest.substr(0, end);
+  const std::size_t start = value.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return std::string_view();
+  value = value.substr(start, value.find_last_not_of(' ') - start + 1);
+  if (value[0] == '"') {
+    const std::size_t close = value.find('"', 1);
+    value = value.substr(1, close == std::string_view::npos ? value.npos : close - 1);
+  }
+  return value;
 }
 
 Text ReadUnquotedText(InputBytes& in) {
@@ -103,6 +157,27 @@ Text ReadUnquotedText(InputBytes& in) {
 std::string ReadNumberBytes(InputBytes& in) {
   SkipBlanks(in);
   if (in.AtEnd()) FailPastEnd();
+  {
+    const std::string_view rest = Rest(in);
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != ',' && rest[end] != ' ' &&
+           rest[end] != static_cast<char>(kCR) && !IsRareInField(rest[end])) {
+      ++end;
+    }
+    if (end == rest.size() || !IsRareInField(rest[end])) {
+      in.Seek(in.position() + end);
+      if (end < rest.size()) {
+        if (rest[end] == ',') {
+          in.Take();
+        } else if (rest[end] == ' ') {
+          TakeSeparatorAfterBlanks(in);
+        } else {
+          TakeCrLf(in);
+        }
+      }
+      return std::string(rest.substr(0, end));
+    }
+  }
   std::string raw;
   bool after_lf = false;
   while (!in.AtEnd()) {
@@ -199,11 +274,22 @@ bool DecimalValue(const std::string& digits, int64_t power, double* value) {
 
 }  // namespace
 
-Text FieldReader::ReadText(InputBytes& in) {
+void FieldReader::ReadText(InputBytes& in, Text& into) {
   SkipBlanks(in);
   if (in.AtEnd()) FailPastEnd();
-  if (in.Peek() == '"') return ReadQuotedText(in);
-  return ReadUnquotedText(in);
+  const bool quoted = in.Peek() == '"';
+  if (const std::optional<std::string_view> plain =
+          quoted ? ReadPlainQuotedText(in) : ReadPlainUnquotedText(in)) {
+    into.assign(plain->substr(0, kMaxTextLength));
+    return;
+  }
+  into = quoted ? ReadQuotedText(in) : ReadUnquotedText(in);
+}
+
+Text FieldReader::ReadText(InputBytes& in) {
+  Text text;
+  ReadText(in, text);
+  return text;
 }
 
 Number FieldReader::ReadNumber(InputBytes& in) { return ToSingle(NumberOf(ReadNumberBytes(in))); }

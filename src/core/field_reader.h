@@ -17,6 +17,9 @@ class FieldReader {
   static bool AtEnd(const InputBytes& in) { return in.AtEnd(); }
   // Each read at the end of the file is "Input past end of file".
   static Text ReadText(InputBytes& in);
+  // The same into `into`, whose storage is used again (the script pass reads a text
+  // item for every item of the script).
+  static void ReadText(InputBytes& in, Text& into);
   static Number ReadNumber(InputBytes& in);
   // An integer field: the number rounded half to even; outside 16 bits is "Overflow".
   static int16_t ReadInteger(InputBytes& in);

@@ -18,7 +18,7 @@ CommandStep::CommandStep(Game& game, std::string_view keyword)
 }
 
 void CommandStep::Read(Text& slot) {
-  slot = ReadTextItem(game_);
+  ReadTextItem(game_, slot);
   if (tracing_) line_ += " " + Quoted(slot);
 }
 
@@ -76,7 +76,11 @@ bool Present(const CommandParameter& parameter, const ReadSoFar& so_far,
 
 void ReadOne(const CommandParameter& parameter, ParameterSource& source, ReadSoFar& so_far) {
   if (parameter.kind == ItemKind::kText) {
-    so_far.last_text = source.ReadText(parameter);
+    const Text& item = source.ReadText(parameter);
+    // Only these decide what follows them.
+    if (parameter.role == ItemRole::kRegister || parameter.role == ItemRole::kPrintForm) {
+      so_far.last_text = item;
+    }
     return;
   }
   const Number value = source.ReadNumber(parameter);

@@ -118,7 +118,8 @@ inline constexpr std::array<std::string_view, 3> kConditionForms = {"SI=", "SI<"
 class ParameterSource {
  public:
   virtual ~ParameterSource() = default;
-  virtual Text ReadText(const CommandParameter& parameter) = 0;
+  // The item read, valid until the next read.
+  virtual const Text& ReadText(const CommandParameter& parameter) = 0;
   virtual Number ReadNumber(const CommandParameter& parameter) = 0;
   // For the side-file names read on first use only.
   virtual bool SideInputOpen() const = 0;

@@ -1,6 +1,7 @@
 #include "script/interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -8,7 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/field_reader.h"
@@ -32,7 +33,7 @@ bool StartsWith(const Text& text, std::string_view prefix) {
 class ScriptParameters : public ParameterSource {
  public:
   ScriptParameters(Game& game, CommandStep& step) : game_(game), step_(step) {}
-  Text ReadText(const CommandParameter& parameter) override {
+  const Text& ReadText(const CommandParameter& parameter) override {
     Text& slot = game_.args.*parameter.text_slot;
     step_.Read(slot);
     return slot;
@@ -59,11 +60,12 @@ class CommandChain {
  public:
   CommandChain() : commands_(ScriptCommands()), none_(CommandCount()), condition_(none_) {
     for (int i = 0; i < none_; ++i) {
+      const std::string_view keyword = commands_[i].keyword;
       if (commands_[i].keyword_is_prefix) {
         condition_ = i;
-        condition_prefix_ = commands_[i].keyword;
+        condition_prefix_ = keyword;
       } else {
-        by_keyword_.emplace(commands_[i].keyword, i);
+        by_length_.at(keyword.size()).push_back(i);
       }
     }
   }
@@ -74,14 +76,20 @@ class CommandChain {
   // The first test at `from` or later that `item` passes; none() when none.
   int Next(const Text& item, int from) const {
     if (StartsWith(item, condition_prefix_)) return condition_ >= from ? condition_ : none_;
-    auto found = by_keyword_.find(std::string_view(item));
-    if (found == by_keyword_.end() || found->second < from) return none_;
-    return found->second;
+    // By length first: most items that are no command (comments, labels, texts) have
+    // no keyword of their length, and the few that share one differ in a byte or two.
+    if (item.size() >= by_length_.size()) return none_;
+    for (const int i : by_length_[item.size()]) {
+      if (i >= from && item == commands_[i].keyword) return i;
+    }
+    return none_;
   }
 
  private:
+  static constexpr std::size_t kLongestKeyword = 23;  // "CambiaCOLOR.papel-texto"
+
   std::span<const ScriptCommand> commands_;
-  std::unordered_map<std::string_view, int> by_keyword_;
+  std::array<std::vector<int>, kLongestKeyword + 1> by_length_;
   int none_;
   int condition_;
   std::string_view condition_prefix_;
@@ -131,8 +139,10 @@ Next Pass(Game& game, CommandPlace& place) {
       return Next::kPromptEntry;
     }
     const InputBytes& in = game.files.Input(reader.file_number);
-    place.file_name = in.display_name();
-    place.bytes = in.bytes();
+    // Kept for every item, but copied only when the file changes: an item costs little
+    // more than its bytes, and a copy of a name and a shared pointer per item did.
+    if (place.bytes != in.bytes()) place.bytes = in.bytes();
+    if (place.file_name != in.display_name()) place.file_name = in.display_name();
     place.position = in.position();
     // A game caught in an endless loop of jumps reads no key and never returns to the
     // prompt: every few milliseconds the front end is asked whether the window was
@@ -148,7 +158,7 @@ Next Pass(Game& game, CommandPlace& place) {
         if (game.frontend.CloseRequested()) throw InputEnded();
       }
     }
-    reader.CurrentItem = ReadTextItem(game);
+    ReadTextItem(game, reader.CurrentItem);
     for (int test = chain.Next(reader.CurrentItem, 0); test < chain.none();
          test = chain.Next(reader.CurrentItem, test + 1)) {
       const ScriptCommand& command = chain.at(test);

@@ -137,6 +137,10 @@ Text ReadTextItem(Game& game) {
   return FieldReader::ReadText(game.files.Input(game.reader.file_number));
 }
 
+void ReadTextItem(Game& game, Text& into) {
+  FieldReader::ReadText(game.files.Input(game.reader.file_number), into);
+}
+
 Number ReadNumberItem(Game& game) {
   return FieldReader::ReadNumber(game.files.Input(game.reader.file_number));
 }

@@ -15,6 +15,7 @@ namespace candil {
 // Reads the next item of the current script file (file number game.reader.file_number)
 // as a text field / a number field. Past the end: "Input past end of file".
 Text ReadTextItem(Game& game);
+void ReadTextItem(Game& game, Text& into);
 Number ReadNumberItem(Game& game);
 
 // What a jump searched for and whether it got there.

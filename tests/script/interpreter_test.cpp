@@ -166,10 +166,10 @@ class SampleItems : public ParameterSource {
  public:
   SampleItems(int variant, bool side_files_open) : variant_(variant), open_(side_files_open) {}
 
-  Text ReadText(const CommandParameter& parameter) override {
-    Text item = TextSample(parameter.role);
-    line_ += "," + (item.empty() ? std::string("\"\"") : item);
-    return item;
+  const Text& ReadText(const CommandParameter& parameter) override {
+    item_ = TextSample(parameter.role);
+    line_ += "," + (item_.empty() ? std::string("\"\"") : item_);
+    return item_;
   }
   Number ReadNumber(const CommandParameter& parameter) override {
     const Number item = NumberSample(parameter.role);
@@ -236,6 +236,7 @@ class SampleItems : public ParameterSource {
   int variant_;
   bool open_;
   std::string line_;
+  Text item_;
 };
 
 std::string ReadFixture(const std::string& name) {
