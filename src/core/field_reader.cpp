@@ -1,5 +1,6 @@
 #include "core/field_reader.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -87,11 +88,22 @@ Text ReadQuotedText(InputBytes& in) {
 // The unquoted field as the rules below read it, when it holds no LF or NUL: a view of
 // its bytes.
 std::optional<std::string_view> ReadPlainUnquotedText(InputBytes& in) {
+  // What each byte is to an unquoted field: most bytes nothing, a comma or CR its end,
+  // LF and NUL the bytes the slow reading deals with.
+  enum : uint8_t { kPlain, kEnd, kRare };
+  static constexpr std::array<uint8_t, 256> kByteKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    kinds[','] = kEnd;
+    kinds[kCR] = kEnd;
+    kinds[kLF] = kRare;
+    kinds[kNul] = kRare;
+    return kinds;
+  }();
   const std::string_view rest = Rest(in);
   std::size_t end = 0;
-  while (end < rest.size() && rest[end] != ',' && rest[end] != static_cast<char>(kCR)) {
-    if (IsRareInField(rest[end])) return std::nullopt;
-    ++end;
+  while (end < rest.size() && kByteKinds[static_cast<unsigned char>(rest[end])] == kPlain) ++end;
+  if (end < rest.size() && kByteKinds[static_cast<unsigned char>(rest[end])] == kRare) {
+    return std::nullopt;
   }
   std::size_t taken = end;
   if (end < rest.size()) {

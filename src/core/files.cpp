@@ -100,12 +100,14 @@ struct FileTable::OpenFile {
 };
 
 // The script reader reopens aventura.i for every pass and keys its label index on the
-// bytes it gets, so an unchanged file must give back the very same bytes. Entries are
-// found by device and inode and trusted while the rest of the stamp is unchanged.
+// bytes it gets, so an unchanged file must give back the very same bytes - while anyone
+// holds them (the label index does). The cache itself holds none: base.i, read once and
+// 10 MB at the format's limits, is let go when it is closed. Entries are found by device
+// and inode and trusted while the rest of the stamp is unchanged.
 struct FileTable::InputCache {
   struct Entry {
     FileStamp stamp;
-    std::shared_ptr<const std::string> bytes;
+    std::weak_ptr<const std::string> bytes;
     uint64_t last_use;
     std::shared_ptr<LineBreaks> breaks = std::make_shared<LineBreaks>();
   };
@@ -120,7 +122,7 @@ struct FileTable::InputCache {
   const Entry* Find(const FileStamp& stamp) {
     auto it = entries.find(KeyOf(stamp));
     if (it == entries.end()) return nullptr;
-    if (!(it->second.stamp == stamp)) {
+    if (!(it->second.stamp == stamp) || it->second.bytes.expired()) {
       entries.erase(it);
       return nullptr;
     }
@@ -128,7 +130,7 @@ struct FileTable::InputCache {
     return &it->second;
   }
 
-  const Entry& Store(const FileStamp& stamp, std::shared_ptr<const std::string> bytes) {
+  const Entry& Store(const FileStamp& stamp, const std::shared_ptr<const std::string>& bytes) {
     if (entries.size() >= kMaxEntries && !entries.count(KeyOf(stamp))) {
       auto oldest = std::min_element(entries.begin(), entries.end(), [](auto& a, auto& b) {
         return a.second.last_use < b.second.last_use;
@@ -136,7 +138,7 @@ struct FileTable::InputCache {
       entries.erase(oldest);
     }
     Entry& entry = entries[KeyOf(stamp)];
-    entry = Entry{stamp, std::move(bytes), ++clock};
+    entry = Entry{stamp, bytes, ++clock};
     return entry;
   }
 
@@ -160,12 +162,13 @@ void FileTable::Open(int number, const Text& name, FileMode mode) {
       std::unique_ptr<SourceFile> found = folder_.OpenForReading(name);
       if (!found) Fail(ErrorCode::kFileNotFound);
       const InputCache::Entry* cached = input_cache_->Find(found->stamp());
-      if (!cached) {
-        cached = &input_cache_->Store(
-            found->stamp(), std::make_shared<const std::string>(CutAtCtrlZ(found->ReadAll())));
+      std::shared_ptr<const std::string> bytes = cached ? cached->bytes.lock() : nullptr;
+      if (!bytes) {
+        bytes = std::make_shared<const std::string>(CutAtCtrlZ(found->ReadAll()));
+        cached = &input_cache_->Store(found->stamp(), bytes);
       }
       file->input_length = found->stamp().size;
-      file->input.emplace(cached->bytes, name, cached->breaks);
+      file->input.emplace(std::move(bytes), name, cached->breaks);
       break;
     }
     case FileMode::kOutput:

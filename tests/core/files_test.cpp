@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/errors.h"
@@ -238,6 +239,17 @@ TEST_F(FileTableTest, ReopeningAnUnchangedFileGivesTheSameBytes) {
   // Replaced from outside (a new file renamed over it).
   ReplaceFileAtomically(root_ / "aventura.i", "tre\r\n");
   EXPECT_EQ(*open_bytes(), "tre\r\n");
+}
+
+TEST_F(FileTableTest, BytesNoOneHoldsAreLetGoWhenTheFileIsClosed) {
+  Put("base.i", "NUMERO\r\n1,1\r\n");
+  FileTable files{GameFolder(root_)};
+  files.Open(1, "base.i", FileMode::kInput);
+  const std::weak_ptr<const std::string> seen = files.Input(1).bytes();
+  files.Close(1);
+  EXPECT_TRUE(seen.expired());
+  files.Open(1, "base.i", FileMode::kInput);  // and read afresh when opened again
+  EXPECT_EQ(*files.Input(1).bytes(), "NUMERO\r\n1,1\r\n");
 }
 
 using ReplaceFileTest = TempFolder;
