@@ -9,6 +9,7 @@
 #include "app/frontend_choice.h"
 #include "app/game_check.h"
 #include "app/game_library.h"
+#include "app/game_opening.h"
 #include "app/game_picker.h"
 #include "app/input_script.h"
 #include "app/no_game.h"
@@ -21,6 +22,7 @@
 #include "app/whole_file.h"
 #include "app/words_list.h"
 #include "app/world_map.h"
+#include "archive/zip_game.h"
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "core/errors.h"
@@ -47,36 +49,54 @@ int RunCandil(int argc, char** argv) {
 
   options.game_dir = GameFolderNamed(options.game_dir).string();
   std::error_code ec;
-  if (!std::filesystem::is_directory(options.game_dir, ec)) {
+  if (!std::filesystem::is_directory(options.game_dir, ec) && !LooksLikeArchive(options.game_dir)) {
     std::cerr << "candil: " << Fill(Tr("{}: not a folder"), {options.game_dir}) << "\n";
     return 2;
   }
-  if (options.check) return CheckGame(options.game_dir, std::cout);
-  if (options.words) return ListWords(options.game_dir, std::cout);
+  std::string open_error;
+  std::optional<OpenedGame> opened = OpenGame(options.game_dir, &open_error);
+  if (!opened) {
+    std::cerr << "candil: " << open_error << "\n";
+    return 2;
+  }
+  if (options.check) return CheckGame(opened->folder, std::cout);
+  if (options.words) return ListWords(opened->folder, std::cout);
   if (!options.map.empty()) {
     std::string error;
-    const int status = DrawWorldMap(options.game_dir, options.map, &error);
+    const int status = DrawWorldMap(opened->folder, options.map, &error);
     if (status != 0) std::cerr << "candil: " << error << "\n";
     return status;
   }
   if (!options.test.empty()) {
-    return RunWalkthroughTests(options.test, options.game_dir,
+    return RunWalkthroughTests(options.test, opened->folder,
                                options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);
   }
 
   // Neither a game named nor one here: the player's library is offered instead.
-  const bool offer_library = !options.game_dir_given && !HoldsGame(options.game_dir);
-  if (!offer_library && !HoldsGame(options.game_dir)) {
-    return ReportNoGame(options.game_dir, std::cerr);
-  }
+  const bool holds_game = opened->folder.Exists("base.i");
+  const bool offer_library = !options.game_dir_given && !holds_game;
+  if (!offer_library && !holds_game) return ReportNoGame(options.game_dir, std::cerr);
 
   Screen screen;
-  std::unique_ptr<ChosenFrontend> chosen = ChooseFrontend(options, screen);
+  // F12's pictures are written like everything else of the game's: where its writes go.
+  // (A game picked from the library is not known yet: its pictures go where it sits.)
+  std::filesystem::path screenshot_folder = options.game_dir;
+  if (opened->folder.writes_elsewhere()) {
+    screenshot_folder = opened->folder.writes_folder();
+    std::filesystem::create_directories(screenshot_folder, ec);
+  }
+  std::unique_ptr<ChosenFrontend> chosen = ChooseFrontend(options, screen, screenshot_folder);
   if (!chosen) return 2;
   if (offer_library) {
     const LibraryChoice choice = ChooseFromLibrary(options, *chosen);
     if (!choice.game) return choice.status;
     options.game_dir = choice.game->string();
+    opened = OpenGame(options.game_dir, &open_error);
+    if (!opened) {
+      chosen.reset();
+      std::cerr << "candil: " << open_error << "\n";
+      return 2;
+    }
   }
   if (!options.record.empty() || !options.replay.empty()) {
     std::optional<std::string> replay;
@@ -114,11 +134,11 @@ int RunCandil(int argc, char** argv) {
     }
   }
 
-  FileTable files{GameFolder(options.game_dir)};
+  FileTable files{opened->folder};
   std::unique_ptr<Clock> clock = options.clock ? MakeFixedClock(*options.clock) : MakeSystemClock();
   Game game(screen, frontend, files, *clock);
   game.tracer = tracer.get();
-  game.place = IdentifyGame(options.game_dir);
+  game.place = opened->place;
   game.command_policy = options.allow_commands  ? CommandPolicy::kAllow
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;

@@ -12,7 +12,8 @@
 
 namespace candil {
 
-std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& screen) {
+std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& screen,
+                                               const std::filesystem::path& screenshot_folder) {
   UiChoice ui = options.ui;
   if (ui == UiChoice::kAuto) {
     const std::string why_no_window = WhyNoWindow();
@@ -35,7 +36,7 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
       WindowOptions window;
       window.fullscreen = options.fullscreen;
       window.keep_aspect = options.keep_aspect;
-      window.screenshot_folder = options.game_dir;
+      window.screenshot_folder = screenshot_folder;
       chosen->frontend = MakeWindowFrontend(window);
       chosen->window = true;
       break;

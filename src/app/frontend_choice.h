@@ -2,6 +2,7 @@
 // Which front end shows the game: the one asked for, or by default a window when a
 // display is there, a terminal when stdin and stdout are terminals, else plain text.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ struct ChosenFrontend {
 };
 
 // nullptr (after printing why) when the front end asked for cannot be had.
-std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& screen);
+// `screenshot_folder`: where F12 writes its pictures (the game's writes folder).
+std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& screen,
+                                               const std::filesystem::path& screenshot_folder);
 
 }  // namespace candil

@@ -49,8 +49,7 @@ bool OneEditApart(std::string_view a, std::string_view b) {
 
 class GameChecker {
  public:
-  GameChecker(const std::string& game_dir, std::ostream& out)
-      : folder_(game_dir), files_(GameFolder(game_dir)), out_(out) {}
+  GameChecker(const GameFolder& game, std::ostream& out) : folder_(game), files_(game), out_(out) {}
 
   int Run() {
     CheckWorld();
@@ -473,9 +472,9 @@ class GameChecker {
 
 }  // namespace
 
-int CheckGame(const std::string& game_dir, std::ostream& out) {
+int CheckGame(const GameFolder& game, std::ostream& out) {
   try {
-    return GameChecker(game_dir, out).Run();
+    return GameChecker(game, out).Run();
   } catch (const RunTimeError& e) {
     out << "candil --check: " << e.what() << "\n";
     return 1;

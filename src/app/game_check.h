@@ -6,8 +6,10 @@
 #include <iosfwd>
 #include <string>
 
+#include "core/game_folder.h"
+
 namespace candil {
 
-int CheckGame(const std::string& game_dir, std::ostream& out);
+int CheckGame(const GameFolder& game, std::ostream& out);
 
 }  // namespace candil

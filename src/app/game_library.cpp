@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "app/game_opening.h"
 #include "app/install_layout.h"
 #include "app/whole_file.h"
 #include "console/cp437.h"
@@ -121,19 +122,7 @@ fs::path PlayerLibraryFolder() {
 }
 
 GamePlace IdentifyGame(const fs::path& game_dir) {
-  std::optional<std::string> base;
-  try {
-    if (std::unique_ptr<SourceFile> file = GameFolder(game_dir).OpenForReading("base.i")) {
-      base = file->ReadAll();
-    }
-  } catch (const RunTimeError&) {
-  }
-  if (!base) return {};
-  try {
-    return PlaceOf(GameId(SourceNameOf(game_dir), *base));
-  } catch (const std::exception&) {
-    return {};  // no home folder: the game still plays where it sits
-  }
+  return IdentifySource(FolderTree(game_dir), game_dir);
 }
 
 std::vector<fs::path> LibraryFolders(const std::vector<std::string>& extra) {

@@ -139,8 +139,7 @@ std::string ScreenSaid(const std::string& said) {
 }
 
 // Plays one test; the empty text when every check held, else why not.
-std::string RunOne(const WalkthroughTest& test, const std::filesystem::path& game_dir,
-                   TimeOfDay time) {
+std::string RunOne(const WalkthroughTest& test, const GameFolder& game_folder, TimeOfDay time) {
   ScratchFolder scratch;
   if (scratch.path().empty()) return Tr("no scratch folder for the game's writes");
   std::string typed;
@@ -152,8 +151,7 @@ std::string RunOne(const WalkthroughTest& test, const std::filesystem::path& gam
   SessionEnd end;
   {
     TurnMarkingFrontend frontend(screen, in, out);
-    FileTable files{
-        GameFolder(std::make_shared<FolderTree>(game_dir), game_dir, scratch.path() / "juego")};
+    FileTable files{game_folder.WithWritesIn(scratch.path() / "juego")};
     std::unique_ptr<Clock> clock = MakeFixedClock(time);
     Game game(screen, frontend, files, *clock);
     game.command_policy = CommandPolicy::kDeny;
@@ -227,7 +225,7 @@ std::vector<WalkthroughTest> ParseWalkthrough(const std::string& utf8, std::stri
   return tests;
 }
 
-int RunWalkthroughTests(const std::string& test_file, const std::string& game_dir, TimeOfDay clock,
+int RunWalkthroughTests(const std::string& test_file, const GameFolder& game, TimeOfDay clock,
                         std::ostream& out) {
   const std::optional<std::string> content = ReadWholeFile(test_file);
   if (!content) {
@@ -244,7 +242,7 @@ int RunWalkthroughTests(const std::string& test_file, const std::string& game_di
   for (const WalkthroughTest& test : tests) {
     std::string failure;
     try {
-      failure = RunOne(test, game_dir, clock);
+      failure = RunOne(test, game, clock);
     } catch (const std::exception& e) {
       failure = e.what();
     }

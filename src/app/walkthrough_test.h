@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/game_folder.h"
 
 namespace candil {
 
@@ -49,7 +50,7 @@ std::vector<WalkthroughTest> ParseWalkthrough(const std::string& utf8, std::stri
 
 // Runs every test against the game in `game_dir`; prints one line per test and
 // "N passed, N failed" to `out`. Returns the exit status: 0 all passed, 1 otherwise.
-int RunWalkthroughTests(const std::string& test_file, const std::string& game_dir, TimeOfDay clock,
+int RunWalkthroughTests(const std::string& test_file, const GameFolder& game, TimeOfDay clock,
                         std::ostream& out);
 
 }  // namespace candil

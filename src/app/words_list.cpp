@@ -96,8 +96,7 @@ void ListVocabulary(const IndexedTable<VocabularyRow>& table, const std::string&
 
 }  // namespace
 
-int ListWords(const std::string& game_dir, std::ostream& out) {
-  const GameFolder folder(game_dir);
+int ListWords(const GameFolder& folder, std::ostream& out) {
   WorldModel world;
   try {
     ReadWorldForTool(folder, world);

@@ -7,9 +7,11 @@
 #include <iosfwd>
 #include <string>
 
+#include "core/game_folder.h"
+
 namespace candil {
 
 // Returns the exit status: 1 when base.i cannot be read.
-int ListWords(const std::string& game_dir, std::ostream& out);
+int ListWords(const GameFolder& folder, std::ostream& out);
 
 }  // namespace candil

@@ -132,7 +132,7 @@ std::string RenderWorldMap(const WorldMap& map, const std::string& format) {
   return out;
 }
 
-int DrawWorldMap(const std::string& game_dir, const std::string& out, std::string* error) {
+int DrawWorldMap(const GameFolder& game, const std::string& out, std::string* error) {
   std::string format = std::filesystem::path(out).extension().string();
   if (!format.empty()) format.erase(0, 1);
   for (char& c : format) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -142,7 +142,7 @@ int DrawWorldMap(const std::string& game_dir, const std::string& out, std::strin
   }
   try {
     WorldModel world;
-    ReadWorldForTool(GameFolder(game_dir), world);
+    ReadWorldForTool(game, world);
     const std::string drawn = RenderWorldMap(BuildWorldMap(world), format);
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file << drawn;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_folder.h"
 #include "core/world_model.h"
 
 namespace candil {
@@ -27,6 +28,6 @@ WorldMap BuildWorldMap(const WorldModel& world);
 std::string RenderWorldMap(const WorldMap& map, const std::string& format);
 
 // The whole tool; returns the exit status, with the message on `error`.
-int DrawWorldMap(const std::string& game_dir, const std::string& out, std::string* error);
+int DrawWorldMap(const GameFolder& game, const std::string& out, std::string* error);
 
 }  // namespace candil

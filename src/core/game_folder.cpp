@@ -19,6 +19,10 @@ GameFolder::GameFolder(std::shared_ptr<const GameSource> source, fs::path source
       writes_(std::make_shared<const FolderTree>(std::move(writes_folder), true)),
       source_is_folder_(dynamic_cast<const FolderTree*>(source_.get()) != nullptr) {}
 
+GameFolder GameFolder::WithWritesIn(fs::path writes_folder) const {
+  return GameFolder(source_, root_, std::move(writes_folder));
+}
+
 std::optional<fs::path> GameFolder::HostFolder() const {
   if (!source_is_folder_) return std::nullopt;
   return root_;

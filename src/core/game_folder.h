@@ -28,6 +28,10 @@ class GameFolder {
   GameFolder(std::shared_ptr<const GameSource> source, std::filesystem::path source_path,
              std::filesystem::path writes_folder);
 
+  // The same game read from its source alone, with its writes going to `writes_folder`
+  // (made at the first write): what --test plays each test in.
+  GameFolder WithWritesIn(std::filesystem::path writes_folder) const;
+
   // The game's folder or archive on the host.
   const std::filesystem::path& root() const { return root_; }
   // The folder an external command line runs in; nullopt for an archive, which has none.

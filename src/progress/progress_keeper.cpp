@@ -59,8 +59,11 @@ std::string GameIdentity(const GameFolder& folder) {
   // base.i's length and checksum: another base.i has other tables for the same names.
   std::string identity = "base.i";
   try {
-    if (std::optional<std::string> bytes = ReadBytes(folder.Resolve("base.i"))) {
-      identity += " " + std::to_string(bytes->size()) + " " + std::to_string(Crc32(*bytes));
+    // Read through the game folder, as the game reads it: base.i may be in an archive,
+    // or a FIFO that a read by path would wait on forever.
+    if (std::unique_ptr<SourceFile> base = folder.OpenForReading("base.i")) {
+      const std::string bytes = base->ReadAll();
+      identity += " " + std::to_string(bytes.size()) + " " + std::to_string(Crc32(bytes));
     }
   } catch (const RunTimeError&) {
     // No base.i: the game will not start, and no snapshot will be taken.

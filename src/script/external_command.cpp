@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "console/cp437.h"
@@ -104,6 +106,14 @@ void CommandRun(Game& game) {
     Trace(game, "CARGAx \"\" -> nothing to run");
     return;
   }
+  const std::optional<std::filesystem::path> folder = game.files.folder().HostFolder();
+  if (!folder) {
+    // A game played from an archive has no folder for a command line to run in.
+    std::cerr << "candil: " << Fill(Tr("CARGAx not run (the game is in an archive): {}"), {shown})
+              << std::endl;
+    Trace(game, "CARGAx \"" + shown + "\" -> refused in an archive, going on as if it had ended");
+    return;
+  }
   if (!MayRun(game, command, shown)) {
     game.frontend.Notice(Fill(Tr("CARGAx not run (not allowed): {}"), {shown}));
     Trace(game, "CARGAx \"" + shown + "\" -> refused, going on as if it had ended");
@@ -115,8 +125,7 @@ void CommandRun(Game& game) {
   game.frontend.SuspendForCommand();
   int status = 0;
   try {
-    status = RunInFolder(Cp437ToUtf8(command), game.files.folder().root().string(),
-                         game.frontend.Interactive());
+    status = RunInFolder(Cp437ToUtf8(command), folder->string(), game.frontend.Interactive());
   } catch (...) {
     game.frontend.ResumeAfterCommand();
     throw;

@@ -59,7 +59,7 @@ TEST(WalkthroughRunTest, WritesGoToAScratchFolderAndLinksAreNeverFollowedOut) {
                                         "> cargar\nFile not found\n";
   alarm(60);
   std::ostringstream out;
-  EXPECT_EQ(RunWalkthroughTests((top / "pruebas.txt").string(), game.string(),
+  EXPECT_EQ(RunWalkthroughTests((top / "pruebas.txt").string(), GameFolder(game),
                                 TimeOfDay{12, 0, 0, 0}, out),
             0)
       << out.str();

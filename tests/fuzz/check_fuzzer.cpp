@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const ScratchGame scratch(UnpackGame(AsText(data, size)));
   std::ostringstream report;
   const SandboxWatch watch(scratch.folder());
-  candil::CheckGame(scratch.folder().string(), report);
+  candil::CheckGame(candil::GameFolder(scratch.folder()), report);
   return 0;
 }
