@@ -111,8 +111,9 @@ TEST_P(HostileFolderTest, ReadsStayInsideAndTakeOnlyRegularFiles) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ReadOutcome(tree, P(name)), expected);
   }
-  if (has_device_)
+  if (has_device_) {
     EXPECT_EQ(ReadOutcome(tree, P("NULO")), Outcome(ErrorCode::kPathFileAccessError));
+  }
 }
 
 TEST_P(HostileFolderTest, WritesStayInsideAndNeverBlock) {
