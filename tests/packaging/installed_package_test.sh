@@ -65,10 +65,11 @@ if [ "$(id -u)" = 0 ]; then
   chown -R nobody:nogroup "$home"
   as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
+# Named by its base.i, as a file manager opens it through the desktop entry.
 printf 'Marta\n\n\n\nmirar\n' >"$scratch/input"
 (cd "$home/work" && env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
    XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" \
-   "${as_player[@]}" "$candil" --ui plain --clock 12:00:00.00 "$game" \
+   "${as_player[@]}" "$candil" --ui plain --clock 12:00:00.00 "$game/base.i" \
    <"$scratch/input" >"$scratch/stdout" 2>"$scratch/stderr")
 status=$?
 [ "$status" = 0 ] || fail "playing the installed adventure ended with status $status"
