@@ -84,6 +84,26 @@ TEST_F(OptionsTest, WhatTheFileMayNotSayIsAUsageError) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("candil.ini"), std::string::npos);
 }
 
+// The game picker's library folders: one a line or several in one, as CLI11 reads a list.
+TEST_F(OptionsTest, LibraryFoldersFromTheFileOrTheCommandLine) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"library = /uno\n", {"/uno"}},
+      {"library = /uno\nlibrary = /dos\n", {"/uno", "/dos"}},
+      {"library = [\"/uno\", \"/dos dos\"]\n", {"/uno", "/dos dos"}},
+  };
+  for (const auto& [text, folders] : cases) {
+    WriteConfig(text);
+    ParsedOptions parsed = Parse({});
+    ASSERT_FALSE(parsed.exit_now) << text;
+    EXPECT_EQ(parsed.options.library, folders) << text;
+  }
+  ParsedOptions overridden = Parse({"--library", "/tres", "--library", "/cuatro"});
+  ASSERT_FALSE(overridden.exit_now);
+  EXPECT_EQ(overridden.options.library, (std::vector<std::string>{"/tres", "/cuatro"}));
+  EXPECT_FALSE(overridden.options.game_dir_given);
+  EXPECT_TRUE(Parse({"--library", "/tres", "juego"}).options.game_dir_given);
+}
+
 TEST_F(OptionsTest, AnotherFileByName) {
   const std::filesystem::path other = config_ / "otro.ini";
   std::ofstream(other) << "ui = plain\n";
