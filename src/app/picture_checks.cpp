@@ -83,8 +83,8 @@ class PictureChecker {
   }
 
   static std::string ConvertHint(const std::string& out, bool text_colours = false) {
-    return Fill(Tr("convert it with candil --convert-picture {}PICTURE.png {}"),
-                {text_colours ? "--keep-text-colours " : "", out});
+    return Fill(Tr("convert it with candil --convert-picture PICTURE.png {}{}"),
+                {out, text_colours ? " --keep-text-colours" : ""});
   }
 
   // Runs the game's own loader; false when it would stop the game.

@@ -129,35 +129,34 @@ int Channel(Colour6 c, int channel) { return static_cast<int>((c >> (12 - 6 * ch
 std::vector<Colour6> MedianCut(const std::vector<std::pair<Colour6, long>>& colours,
                                std::size_t wanted) {
   using Box = std::vector<std::pair<Colour6, long>>;
-  std::vector<Box> boxes{colours};
-  auto widest = [](const Box& box, int* channel) {
-    int best = -1;
+  // Each box's widest channel, found once when the box is made: looking again at every
+  // box for every split would cost minutes on a photograph.
+  struct Extent {
+    int channel = 0;
+    int width = 0;
+  };
+  auto widest = [](const Box& box) {
+    Extent extent;
     for (int c = 0; c < 3; ++c) {
       int low = 63, high = 0;
-      for (const auto& [colour, count] : box) {
-        low = std::min(low, Channel(colour, c));
-        high = std::max(high, Channel(colour, c));
+      for (const auto& entry : box) {
+        low = std::min(low, Channel(entry.first, c));
+        high = std::max(high, Channel(entry.first, c));
       }
-      if (high - low > best) {
-        best = high - low;
-        *channel = c;
-      }
+      if (high - low > extent.width) extent = {c, high - low};
     }
-    return best;
+    return extent;
   };
+  std::vector<Box> boxes{colours};
+  std::vector<Extent> extents{widest(boxes[0])};
   while (boxes.size() < wanted) {
-    int split = -1, channel = 0, best = 0;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      int c = 0;
-      const int width = boxes[i].size() > 1 ? widest(boxes[i], &c) : 0;
-      if (width > best) {
-        best = width;
-        split = static_cast<int>(i);
-        channel = c;
-      }
+    std::size_t split = 0;
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+      if (extents[i].width > extents[split].width) split = i;
     }
-    if (split < 0) break;
-    Box& box = boxes[static_cast<std::size_t>(split)];
+    if (extents[split].width == 0) break;
+    const int channel = extents[split].channel;
+    Box& box = boxes[split];
     std::sort(box.begin(), box.end(), [channel](const auto& a, const auto& b) {
       return Channel(a.first, channel) < Channel(b.first, channel);
     });
@@ -165,8 +164,11 @@ std::vector<Colour6> MedianCut(const std::vector<std::pair<Colour6, long>>& colo
     for (const auto& entry : box) total += entry.second;
     std::size_t at = 0;
     while (at + 1 < box.size() && (half += box[at].second) * 2 < total) ++at;
+    if (at + 1 == box.size()) --at;  // both halves keep a colour
     Box upper(box.begin() + static_cast<long>(at) + 1, box.end());
     box.resize(at + 1);
+    extents[split] = widest(box);
+    extents.push_back(widest(upper));
     boxes.push_back(std::move(upper));
   }
   std::vector<Colour6> palette;
