@@ -133,8 +133,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   } catch (const CLI::ConfigError& e) {
     // CLI11 names the setting but not the file it stands in.
     const CLI::Option* config = app.get_config_ptr();
-    std::cerr << "candil: " << (config != nullptr ? config->as<std::string>() : config_file)
-              << ": " << e.what() << "\n";
+    std::cerr << "candil: " << (config != nullptr ? config->as<std::string>() : config_file) << ": "
+              << e.what() << "\n";
     parsed.exit_now = 2;
     return parsed;
   } catch (const CLI::ParseError& e) {
