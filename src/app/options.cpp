@@ -15,16 +15,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   Options& o = parsed.options;
   CLI::App app{
       "Candil - plays the Spanish text adventures of an old DOS adventure system.\n"
-      "GAME_DIR is the folder of base.i and aventura.i."};
+      "GAME_DIR is the folder of base.i and aventura.i, or a .zip holding them."};
   app.set_version_flag("--version", VersionLine());
   app.footer(
       "Exit status: 0 for every normal end, 1 after a run-time error, 2 for a usage error.\n"
-      "The saved game is partida.i in the game folder. Candil keeps its own files for each\n"
+      "The saved game is partida.i in the game folder; a game that cannot be written there\n"
+      "(a .zip, a read-only folder) writes into $XDG_DATA_HOME/candil/partidas/<game>/juego/.\n"
+      "Candil keeps its own files for each\n"
       "game (the autosave, the games kept with /guardar, the transcripts) in\n"
       "$XDG_DATA_HOME/candil/partidas/<game>/candil/. See candil(1) and docs/manual.md.");
-  auto* game_dir =
-      app.add_option("GAME_DIR", o.game_dir, "folder of base.i and aventura.i (default: .)")
-          ->type_name("");
+  auto* game_dir = app.add_option("GAME_DIR", o.game_dir,
+                                  "folder of base.i and aventura.i, or a .zip (default: .)")
+                       ->type_name("");
 
   std::string ui;
   app.add_option("--ui", ui,
