@@ -279,6 +279,7 @@
     link.download = "partida.i";
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    keyInput.focus();
   });
   $("candil-upload").addEventListener("change", async (event) => {
     const file = event.target.files[0];

@@ -137,6 +137,27 @@ test("a game saved with the game's own word is there after the page is loaded ag
   await context.close();
 });
 
+test("partida.i goes out with the download button and comes back with the upload one", async () => {
+  const intro = ["Marta", "", "", ""];
+  const first = await browser.newContext();
+  let page = await first.newPage();
+  await playLines(page, await open(page, "?clock=" + clock), [...intro, "n", "n", "coger el candil", "guardar"]);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#candil-download")]);
+  assert.equal(download.suggestedFilename(), "partida.i");
+  const saved = fs.readFileSync(await download.path());
+  await first.close();
+
+  const second = await browser.newContext();  // another browser: nothing kept there
+  page = await second.newPage();
+  let wait = await open(page, "?clock=" + clock);
+  await page.setInputFiles("#candil-upload", { name: "partida.i", mimeType: "text/plain", buffer: saved });
+  await page.waitForFunction(() => document.getElementById("candil-status").textContent.includes("uploaded"));
+  wait = await playLines(page, wait, [...intro, "cargar", "i"]);
+  const rows = await page.evaluate(() => window.candil.screenText());
+  assert.ok(rows.includes("EL CANDIL"), rows.join("\n"));
+  await second.close();
+});
+
 test("undo at the prompt, and the autosave offered on the next visit", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
