@@ -82,7 +82,6 @@ class ProgressKeeper : public PromptLineReader {
   Game* game_ = nullptr;      // the game being played, for the last write at exit
   ChunkList written_chunks_;  // of the autosave on the disk
   bool game_ended_ = false;
-  bool write_pending_ = false;
   bool sync_pending_ = false;
   bool kept_previous_ = false;
   bool failing_ = false;
