@@ -58,10 +58,10 @@ class GameChecker {
     } else {
       // The first walk only gathers the mask names, which may rename labels anywhere.
       reporting_ = false;
-      WalkScript("aventura.i");
+      ScriptChecks checks(*this);
+      WalkScriptFiles(folder_, checks);
       reporting_ = true;
-      walked_.clear();
-      WalkScript("aventura.i");
+      WalkScriptFiles(folder_, checks);
       CheckMaskRows();
     }
     out_ << errors_ << (errors_ == 1 ? " error, " : " errors, ") << warnings_
@@ -72,9 +72,8 @@ class GameChecker {
  private:
   struct ScriptFile {
     Text name;
-    std::string bytes;
-    LineTable lines;
     std::set<Text> labels;  // label items anywhere in the file, as a search reads them
+    int side_line = 0;      // where a side file was opened and not yet closed
   };
 
   void Report(const Text& file, int line, bool error, const std::string& message) {
@@ -203,21 +202,8 @@ class GameChecker {
 
   // --- The script --------------------------------------------------------------------
 
-  void WalkScript(const Text& name) {
-    Text key = UpperCase(name);
-    if (walked_.count(key) > 0) return;
-    walked_.insert(key);
-    files_.Open(1, name, FileMode::kInput);
-    InputBytes& in = files_.Input(1);
-    ScriptFile file{name, *in.bytes(), LineTable(*in.bytes()), {}};
-    files_.CloseAll();
-    CheckTextFile(name, file.bytes, report_);
-    CollectLabels(file);
-    WalkItems(file);
-  }
-
-  static void CollectLabels(ScriptFile& file) {
-    InputBytes in(std::make_shared<const std::string>(file.bytes), file.name);
+  static void CollectLabels(ScriptFile& file, const std::string& bytes) {
+    InputBytes in(std::make_shared<const std::string>(bytes), file.name);
     try {
       while (!in.AtEnd()) {
         Text item = FieldReader::ReadText(in);
@@ -228,32 +214,58 @@ class GameChecker {
     }
   }
 
-  // Walks the items in reading order, as a pass without jumps reads them.
-  void WalkItems(ScriptFile& file) {
-    InputBytes in(std::make_shared<const std::string>(file.bytes), file.name);
-    side_line_ = 0;
-    side_input_ = side_output_ = false;
-    int line = 1;
-    Text keyword;
-    try {
-      while (!in.AtEnd()) {
-        line = file.lines.LineOf(in.position());
-        keyword = FieldReader::ReadText(in);
-        Command(file, in, keyword, line);
-      }
-    } catch (const RunTimeError& e) {
-      if (e.code() == ErrorCode::kInputPastEndOfFile && !keyword.empty()) {
-        Report(file.name, line, true,
-               keyword + ": its parameters run past the end of " + Quote(file.name));
-      } else if (e.code() != ErrorCode::kInputPastEndOfFile) {
-        Report(file.name, line, true, std::string(ErrorText(e.code())));
-      }
+  // The script walked by the command table (script_walk), each item checked by what it
+  // means; the files being walked, an include inside the one that includes it.
+  class ScriptChecks : public ScriptWalkVisitor {
+   public:
+    explicit ScriptChecks(GameChecker& checker) : checker_(checker) {}
+
+    void FileStarts(const Text& name, const std::string& bytes) override {
+      CheckTextFile(name, bytes, checker_.report_);
+      ScriptFile file{name, {}, 0};
+      CollectLabels(file, bytes);
+      files_.push_back(std::move(file));
     }
-    if (side_line_ > 0) {
-      Report(file.name, side_line_, false,
-             "a side file opened here is not closed with TERMINA.f in this file");
+    void NoCommand(const Text&, int line, const Text& item) override {
+      checker_.NearMiss(files_.back(), line, item);
     }
-  }
+    void TextItem(const ItemPlace& place, const Text& item) override {
+      checker_.CheckText(files_.back(), place.line, place.keyword, place.parameter, item);
+    }
+    void NumberItem(const ItemPlace& place, Number item) override {
+      checker_.CheckNumber(files_.back(), place.line, place.keyword, place.parameter, item);
+    }
+    void CommandRead(const Text&, int line, const ScriptCommand& command) override {
+      ScriptFile& file = files_.back();
+      for (const CommandParameter& parameter : command.parameters) {
+        if (parameter.role == ItemRole::kSideFile && file.side_line == 0) file.side_line = line;
+      }
+      if (command.keyword == "TERMINA.f") file.side_line = 0;
+    }
+    void IncludeMissing(const Text& name, int line, const Text& missing) override {
+      checker_.Report(name, line, true, "CARGA: file " + Quote(missing) + " not found");
+    }
+    void FileEnds(const Text& name, int line, const Text& keyword,
+                  const RunTimeError* error) override {
+      if (error != nullptr && error->code() == ErrorCode::kInputPastEndOfFile) {
+        if (!keyword.empty()) {
+          checker_.Report(name, line, true,
+                          keyword + ": its parameters run past the end of " + Quote(name));
+        }
+      } else if (error != nullptr) {
+        checker_.Report(name, line, true, std::string(ErrorText(error->code())));
+      }
+      if (files_.back().side_line > 0) {
+        checker_.Report(name, files_.back().side_line, false,
+                        "a side file opened here is not closed with TERMINA.f in this file");
+      }
+      files_.pop_back();
+    }
+
+   private:
+    GameChecker& checker_;
+    std::vector<ScriptFile> files_;
+  };
 
   void Label(const ScriptFile& file, int line, const Text& keyword, const Text& label) {
     if (text_masks_.count(label) > 0) return;  // a mask may rename it at run time
@@ -285,10 +297,6 @@ class GameChecker {
     }
   }
 
-  void SideFileOpened(int line) {
-    if (side_line_ == 0) side_line_ = line;
-  }
-
   void NearMiss(const ScriptFile& file, int line, const Text& item) {
     if (item.size() < 2 || StartsWith(item, "\xAD/") || item.front() == '.') return;
     auto near = [&](std::string_view keyword) {
@@ -311,43 +319,11 @@ class GameChecker {
     }
   }
 
-  // Reads a command's items as the interpreter would, checking each by what it means.
-  class CheckedItems : public ParameterSource {
-   public:
-    CheckedItems(GameChecker& checker, ScriptFile& file, InputBytes& in, const Text& keyword,
-                 int line)
-        : checker_(checker), file_(file), in_(in), keyword_(keyword), line_(line) {}
-
-    const Text& ReadText(const CommandParameter& parameter) override {
-      FieldReader::ReadText(in_, item_);
-      checker_.CheckText(file_, line_, keyword_, parameter, item_);
-      return item_;
-    }
-    Number ReadNumber(const CommandParameter& parameter) override {
-      Number item = FieldReader::ReadNumber(in_);
-      checker_.CheckNumber(file_, line_, keyword_, parameter, item);
-      return item;
-    }
-    bool SideInputOpen() const override { return checker_.side_input_; }
-    bool SideOutputOpen() const override { return checker_.side_output_; }
-
-   private:
-    GameChecker& checker_;
-    ScriptFile& file_;
-    InputBytes& in_;
-    const Text& keyword_;
-    int line_;
-    Text item_;
-  };
-
-  void CheckText(ScriptFile& file, int line, const Text& k, const CommandParameter& parameter,
+  void CheckText(const ScriptFile& file, int line, const Text& k, const CommandParameter& parameter,
                  const Text& item) {
     switch (parameter.role) {
       case ItemRole::kLabel:
         Label(file, line, k, item);
-        break;
-      case ItemRole::kScriptFile:
-        Include(file, line, item);
         break;
       case ItemRole::kGifPicture:
       case ItemRole::kPcxPicture:
@@ -378,16 +354,13 @@ class GameChecker {
           first_mask_beyond_ = {file.name, line};
         }
         break;
-      case ItemRole::kSideFile:
-        (parameter.presence == ItemPresence::kOnFirstSideInput ? side_input_ : side_output_) = true;
-        break;
       default:
         break;
     }
   }
 
-  void CheckNumber(ScriptFile& file, int line, const Text& k, const CommandParameter& parameter,
-                   Number item) {
+  void CheckNumber(const ScriptFile& file, int line, const Text& k,
+                   const CommandParameter& parameter, Number item) {
     switch (parameter.role) {
       case ItemRole::kObjectColumn:
         if (int64_t c = RoundHalfEven(item); c < 0 || c > 5) {
@@ -418,47 +391,13 @@ class GameChecker {
                  std::to_string(masks_assigned_)}));
   }
 
-  void Include(const ScriptFile& file, int line, const Text& name) {
-    if (!folder_.Exists(name)) {
-      Report(file.name, line, true, "CARGA: file " + Quote(name) + " not found");
-      return;
-    }
-    // The included file has side files of its own: the numbers are one above it.
-    const int side_line = side_line_;
-    const bool side_input = side_input_, side_output = side_output_;
-    WalkScript(name);
-    side_line_ = side_line;
-    side_input_ = side_input;
-    side_output_ = side_output;
-  }
-
-  void Command(ScriptFile& file, InputBytes& in, const Text& k, int line) {
-    const ScriptCommand* command = FindScriptCommand(k);
-    if (command == nullptr) {
-      NearMiss(file, line, k);
-      return;
-    }
-    CheckedItems items(*this, file, in, k, line);
-    ReadParameters(*command, items, ParameterScope::kAll);
-    for (const CommandParameter& parameter : command->parameters) {
-      if (parameter.role == ItemRole::kSideFile) SideFileOpened(line);
-    }
-    if (k == "TERMINA.f") {
-      side_input_ = side_output_ = false;
-      side_line_ = 0;
-    }
-  }
-
   GameFolder folder_;
   FileTable files_;
   std::ostream& out_;
   WorldModel world_;
   bool world_loaded_ = false;
   bool reporting_ = true;
-  std::set<Text> walked_;
   std::set<Text> text_masks_;
-  int side_line_ = 0;
-  bool side_input_ = false, side_output_ = false;
   int errors_ = 0, warnings_ = 0;
   int text_colour_ = 7;
   Text mask_name_;                          // the name of the ASIGNA being read

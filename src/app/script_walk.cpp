@@ -1,9 +1,9 @@
 #include "app/script_walk.h"
 
 #include <memory>
+#include <set>
 
 #include "app/check_findings.h"
-#include "core/errors.h"
 #include "core/field_reader.h"
 
 namespace candil {
@@ -12,68 +12,75 @@ namespace {
 
 class Walker {
  public:
-  Walker(const GameFolder& folder, const ScriptVisitor& visitor)
+  Walker(const GameFolder& folder, ScriptWalkVisitor& visitor)
       : folder_(folder), visitor_(visitor) {}
 
   void Walk(const Text& name) {
-    if (!walked_.insert(UpperCase(name)).second || !folder_.Exists(name)) return;
+    if (!walked_.insert(UpperCase(name)).second) return;
     std::shared_ptr<const std::string> bytes;
     {
       FileTable files{folder_};
       files.Open(1, name, FileMode::kInput);
       bytes = files.Input(1).bytes();
     }
+    visitor_.FileStarts(name, *bytes);
     const LineTable lines(*bytes);
     InputBytes in(bytes, name);
-    // The side files of an included file are numbered above it: its own state.
-    bool side_input = false, side_output = false;
+    // The side files of an included file are numbered above it: it has its own state.
+    SideFiles side;
+    int line = 1;
+    Text keyword;
     try {
       while (!in.AtEnd()) {
-        const int line = lines.LineOf(in.position());
-        const Text keyword = FieldReader::ReadText(in);
-        const ScriptCommand* command = FindScriptCommand(keyword);
-        if (command == nullptr) continue;
-        Items items(*this, name, line, keyword, in, side_input, side_output);
+        line = lines.LineOf(in.position());
+        keyword.clear();
+        const Text item = FieldReader::ReadText(in);
+        const ScriptCommand* command = FindScriptCommand(item);
+        if (command == nullptr) {
+          visitor_.NoCommand(name, line, item);
+          continue;
+        }
+        keyword = item;
+        Items items(*this, name, line, keyword, in, side);
         ReadParameters(*command, items, ParameterScope::kAll);
-        if (keyword == "TERMINA.f") side_input = side_output = false;
+        if (keyword == "TERMINA.f") side = {};
+        visitor_.CommandRead(name, line, *command);
       }
-    } catch (const RunTimeError&) {
-      // A command cut short by the end of the file: the game would stop there.
+    } catch (const RunTimeError& e) {
+      visitor_.FileEnds(name, line, keyword, &e);
+      return;
     }
+    visitor_.FileEnds(name, line, Text(), nullptr);
   }
 
  private:
+  struct SideFiles {
+    bool input = false, output = false;
+  };
+
   class Items : public ParameterSource {
    public:
     Items(Walker& walker, const Text& file, int line, const Text& keyword, InputBytes& in,
-          bool& side_input, bool& side_output)
-        : walker_(walker),
-          file_(file),
-          line_(line),
-          keyword_(keyword),
-          in_(in),
-          side_input_(side_input),
-          side_output_(side_output) {}
+          SideFiles& side)
+        : walker_(walker), file_(file), line_(line), keyword_(keyword), in_(in), side_(side) {}
 
     const Text& ReadText(const CommandParameter& parameter) override {
       FieldReader::ReadText(in_, item_);
       const Text& item = item_;
-      if (walker_.visitor_.text) walker_.visitor_.text({file_, line_, keyword_, parameter}, item);
+      walker_.visitor_.TextItem({file_, line_, keyword_, parameter}, item);
       if (parameter.role == ItemRole::kSideFile) {
-        (parameter.presence == ItemPresence::kOnFirstSideInput ? side_input_ : side_output_) = true;
+        (parameter.presence == ItemPresence::kOnFirstSideInput ? side_.input : side_.output) = true;
       }
-      if (parameter.role == ItemRole::kScriptFile) walker_.Walk(item);
+      if (parameter.role == ItemRole::kScriptFile) walker_.Include(file_, line_, item);
       return item;
     }
     Number ReadNumber(const CommandParameter& parameter) override {
       Number item = FieldReader::ReadNumber(in_);
-      if (walker_.visitor_.number) {
-        walker_.visitor_.number({file_, line_, keyword_, parameter}, item);
-      }
+      walker_.visitor_.NumberItem({file_, line_, keyword_, parameter}, item);
       return item;
     }
-    bool SideInputOpen() const override { return side_input_; }
-    bool SideOutputOpen() const override { return side_output_; }
+    bool SideInputOpen() const override { return side_.input; }
+    bool SideOutputOpen() const override { return side_.output; }
 
    private:
     Walker& walker_;
@@ -81,13 +88,20 @@ class Walker {
     int line_;
     const Text& keyword_;
     InputBytes& in_;
-    bool& side_input_;
-    bool& side_output_;
-    Text item_;  // the last text read, which ReadText hands out
+    SideFiles& side_;
+    Text item_;
   };
 
+  void Include(const Text& file, int line, const Text& name) {
+    if (!folder_.Exists(name)) {
+      visitor_.IncludeMissing(file, line, name);
+      return;
+    }
+    Walk(name);
+  }
+
   const GameFolder& folder_;
-  const ScriptVisitor& visitor_;
+  ScriptWalkVisitor& visitor_;
   std::set<Text> walked_;
 };
 
@@ -108,7 +122,8 @@ bool MatchesUpperCasedLine(const Text& keyword, const Text& word) {
   return !as_written || UpperCase(word) == word;
 }
 
-void WalkScriptFiles(const GameFolder& folder, const ScriptVisitor& visitor) {
+void WalkScriptFiles(const GameFolder& folder, ScriptWalkVisitor& visitor) {
+  if (!folder.Exists("aventura.i")) return;
   Walker(folder, visitor).Walk("aventura.i");
 }
 

@@ -1,19 +1,18 @@
 #pragma once
 // A script read as the interpreter reads it, without playing: from aventura.i, item by
-// item through the command table, into each file CARGA names (once each). For tools that
-// list what a script holds (--words).
+// item through the command table, into each file CARGA names (once each, where CARGA
+// stands). For the tools that look at what a script holds: --check and --words.
 
-#include <functional>
-#include <set>
 #include <string>
 
+#include "core/errors.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "script/command_schema.h"
 
 namespace candil {
 
-// Where an item stands and what reads it.
+// Where an item stands and which command reads it.
 struct ItemPlace {
   const Text& file;
   int line;
@@ -21,9 +20,32 @@ struct ItemPlace {
   const CommandParameter& parameter;
 };
 
-struct ScriptVisitor {
-  std::function<void(const ItemPlace&, const Text&)> text;
-  std::function<void(const ItemPlace&, Number)> number;
+// What a walk reports; every call has a default that does nothing.
+class ScriptWalkVisitor {
+ public:
+  virtual ~ScriptWalkVisitor() = default;
+  // `file` is about to be walked; these are its bytes.
+  virtual void FileStarts(const Text& file, const std::string& bytes) { (void)file, (void)bytes; }
+  // An item that names no command.
+  virtual void NoCommand(const Text& file, int line, const Text& item) {
+    (void)file, (void)line, (void)item;
+  }
+  virtual void TextItem(const ItemPlace& place, const Text& item) { (void)place, (void)item; }
+  virtual void NumberItem(const ItemPlace& place, Number item) { (void)place, (void)item; }
+  // A command's items have all been read.
+  virtual void CommandRead(const Text& file, int line, const ScriptCommand& command) {
+    (void)file, (void)line, (void)command;
+  }
+  // CARGA names a file that is not there.
+  virtual void IncludeMissing(const Text& file, int line, const Text& name) {
+    (void)file, (void)line, (void)name;
+  }
+  // The walk of `file` is over: at its end (`error` null), or stopped by a run-time error
+  // while the command `keyword` on `line` was read (`keyword` empty: between commands).
+  virtual void FileEnds(const Text& file, int line, const Text& keyword,
+                        const RunTimeError* error) {
+    (void)file, (void)line, (void)keyword, (void)error;
+  }
 };
 
 // The command an item names, or nullptr: every item beginning with "SI" is a condition.
@@ -34,8 +56,7 @@ const ScriptCommand* FindScriptCommand(const Text& item);
 // lPREGUNTA compare it as written, so a lower-case letter a to z there never matches.
 bool MatchesUpperCasedLine(const Text& keyword, const Text& word);
 
-// Walks aventura.i of `folder` and what it includes. A file that is missing or ends
-// inside a command ends the walk of that file quietly: --check says why.
-void WalkScriptFiles(const GameFolder& folder, const ScriptVisitor& visitor);
+// Walks aventura.i of `folder` (when it is there) and what it includes.
+void WalkScriptFiles(const GameFolder& folder, ScriptWalkVisitor& visitor);
 
 }  // namespace candil

@@ -104,22 +104,24 @@ int ListWords(const GameFolder& folder, std::ostream& out) {
     out << "candil --words: " << Utf8(e.what()) << "\n";
     return 1;
   }
-  UseList words, rows;
-  std::set<Text> exact_never_matching;
-  ScriptVisitor visitor;
-  visitor.text = [&](const ItemPlace& place, const Text& item) {
-    if (place.parameter.role == ItemRole::kWord) {
+  // The words and the vocabulary rows the script uses, with their places.
+  class ScriptUses : public ScriptWalkVisitor {
+   public:
+    void TextItem(const ItemPlace& place, const Text& item) override {
+      if (place.parameter.role != ItemRole::kWord) return;
       words.Add(item, Utf8(place.keyword) + " " + Place(place));
-      if (!MatchesUpperCasedLine(place.keyword, item)) exact_never_matching.insert(item);
+      if (!MatchesUpperCasedLine(place.keyword, item)) never_matching.insert(item);
     }
-  };
-  visitor.number = [&](const ItemPlace& place, Number item) {
-    const ItemRole role = place.parameter.role;
-    if (role != ItemRole::kNounRow && role != ItemRole::kVerbRow) return;
-    const char kind = role == ItemRole::kNounRow ? 'n' : 'v';
-    rows.Add(Text(1, kind) + std::to_string(RoundHalfEven(item)),
-             Utf8(place.keyword) + " " + Place(place));
-  };
+    void NumberItem(const ItemPlace& place, Number item) override {
+      const ItemRole role = place.parameter.role;
+      if (role != ItemRole::kNounRow && role != ItemRole::kVerbRow) return;
+      rows.Add(
+          Text(1, role == ItemRole::kNounRow ? 'n' : 'v') + std::to_string(RoundHalfEven(item)),
+          Utf8(place.keyword) + " " + Place(place));
+    }
+    UseList words, rows;
+    std::set<Text> never_matching;  // compared as written, with a lower-case letter
+  } visitor;
   WalkScriptFiles(folder, visitor);
 
   ListCommandWords(world, out);
@@ -127,17 +129,18 @@ int ListWords(const GameFolder& folder, std::ostream& out) {
   ListVocabulary(world.NounTable,
                  Tr("Vocabulary, first table (PREGUNTAx's first number, **.PREGUNTAx, "
                     "xPREGUNTA-):"),
-                 rows, 'n', out);
+                 visitor.rows, 'n', out);
   out << "\n";
   ListVocabulary(world.VerbTable,
                  Tr("Vocabulary, second table (PREGUNTAx's second number, PREGUNTAx.**, "
                     "xPREGUNTA+):"),
-                 rows, 'v', out);
+                 visitor.rows, 'v', out);
   out << "\n" << Tr("Texts the script tests:") << "\n";
+  const UseList& words = visitor.words;
   if (words.order().empty()) out << "  " << Tr("(none)") << "\n";
   for (const Text& word : words.order()) {
     out << "  \"" << Utf8(word) << "\"    " << Joined(words.Find(word)->places);
-    if (exact_never_matching.count(word) > 0) {
+    if (visitor.never_matching.count(word) > 0) {
       out << "    " << Tr("(never matches: the player's line is upper-cased)");
     }
     out << "\n";
