@@ -21,13 +21,11 @@
 #include "core/world_loader.h"
 #include "core/world_model.h"
 #include "script/command_schema.h"
+#include "script/commands.h"
 
 namespace candil {
 
 namespace {
-
-constexpr std::array<std::string_view, 10> kActivationWords = {
-    "SALIDAS", "EXAMINAR", "COGER", "DEJAR", "NORTE", "SUR", "ESTE", "OESTE", "FIN", "MSJ2"};
 
 bool Contains(auto& list, std::string_view word) {
   return std::find(list.begin(), list.end(), word) != list.end();
@@ -330,7 +328,7 @@ class GameChecker {
         Picture(file, line, k, item, parameter.role == ItemRole::kGifPicture);
         break;
       case ItemRole::kActivationWord:
-        if (!Contains(kActivationWords, item)) {
+        if (!IsActivationWord(item)) {
           Report(file.name, line, false,
                  k + ": \"" + Quote(item) +
                      "\" names no built-in command (SALIDAS, EXAMINAR, COGER, DEJAR, NORTE, SUR, "

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "script/commands.h"
 #include "script/registers.h"
@@ -30,6 +31,9 @@ constexpr std::array<ActivationWord, 9> kActivationWords = {{
     {"FIN", kActFin},
 }};
 
+// The word that marks the line as answered instead of switching a command.
+constexpr std::string_view kAnsweredWord = "MSJ2";
+
 const char* KeywordOf(int mode) {
   switch (mode) {
     case 0:
@@ -43,6 +47,13 @@ const char* KeywordOf(int mode) {
 
 }  // namespace
 
+bool IsActivationWord(std::string_view word) {
+  for (const ActivationWord& entry : kActivationWords) {
+    if (word == entry.word) return true;
+  }
+  return word == kAnsweredWord;
+}
+
 void CommandActivation(Game& game, int mode) {
   Text word = ReadTextItem(game);
   auto trace = [&] { return std::string(KeywordOf(mode)) + " " + Quoted(word); };
@@ -53,7 +64,7 @@ void CommandActivation(Game& game, int mode) {
       return;
     }
   }
-  if (word == "MSJ2") {
+  if (word == kAnsweredWord) {
     // Marks the line as answered, so that xFINALIZAx does not print MSJ2.
     game.world.TurnOutcome = 1;
     TraceWith(game, [&] { return trace() + ": TurnOutcome = 1"; });

@@ -5,6 +5,8 @@
 // table's other items itself with ReadTextItem / ReadNumberItem, in the table's order,
 // may call JumpToLabel, and reports what it did with Trace.
 
+#include <string_view>
+
 #include "script/game.h"
 
 namespace candil {
@@ -28,6 +30,8 @@ void CommandCondition(Game& game, char op);
 // --- Activation ----------------------------------------------------------------------
 // INACTIVA / ACTIVA / SUPERACTIVA with mode 0 / 1 / 2: reads the word itself.
 void CommandActivation(Game& game, int mode);
+// Whether the three know `word`: a built-in command's fixed name, or MSJ2.
+bool IsActivationWord(std::string_view word);
 
 // --- Input matching ------------------------------------------------------------------
 void CommandAsk(Game& game);            // PREGUNTA: ArgText, ArgLabel
