@@ -36,15 +36,6 @@ class NoKeys : public Frontend {
   bool Interactive() const override { return false; }
 };
 
-class NoSetup : public WorldSetupSteps {
- public:
-  void ShowTitleAtTop(const TitleLineState&) override {}
-  void ShowTitleAtBottom(const TitleLineState&) override {}
-  void ApplyTextColour(Number, Number) override {}
-  void SwitchToGraphics() override {}
-  void KeyPause() override {}
-};
-
 class Fixture {
  public:
   explicit Fixture(const fs::path& game_dir)
@@ -77,7 +68,7 @@ Fixture& Bundled() {
   static Fixture* fixture = [] {
     auto* f = new Fixture(fs::path(CANDIL_SOURCE_DIR) / "examples" / "candil");
     f->game().files.Open(1, "base.i", FileMode::kInput);
-    NoSetup setup;
+    UnseenWorldSetup setup;
     LoadWorld(f->game().world, f->game().files.Input(1), setup);
     f->game().files.CloseAll();
     return f;

@@ -339,15 +339,6 @@ void RunTurns(benchmark::State& state, const BenchGame& bench_game, const char* 
   state.counters["turns"] = static_cast<double>(bench_game.lines.size());
 }
 
-class NoSteps : public WorldSetupSteps {
- public:
-  void ShowTitleAtTop(const TitleLineState&) override {}
-  void ShowTitleAtBottom(const TitleLineState&) override {}
-  void ApplyTextColour(Number, Number) override {}
-  void SwitchToGraphics() override {}
-  void KeyPause() override {}
-};
-
 // The heap in use, in megabytes.
 double HeapMegabytes() {
   const struct mallinfo2 info = mallinfo2();
@@ -359,7 +350,7 @@ void BM_LoadWorldAtTheLimits(benchmark::State& state) {
   for (auto _ : state) {
     FileTable files{GameFolder(bench_game.folder)};
     WorldModel world;
-    NoSteps steps;
+    UnseenWorldSetup steps;
     files.Open(1, "base.i", FileMode::kInput);
     LoadWorld(world, files.Input(1), steps);
     files.Close(1);

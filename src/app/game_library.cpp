@@ -26,16 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reading a game to list it shows nothing and waits for nobody.
-class UnseenSetup : public WorldSetupSteps {
- public:
-  void ShowTitleAtTop(const TitleLineState&) override {}
-  void ShowTitleAtBottom(const TitleLineState&) override {}
-  void ApplyTextColour(Number, Number) override {}
-  void SwitchToGraphics() override {}
-  void KeyPause() override {}
-};
-
 // A title line is laid out for an 80-column row, its parts apart by runs of blanks.
 Text TitleOf(const TitleLineState& title) {
   Text shown;
@@ -176,7 +166,7 @@ LibraryGame DescribeGame(const fs::path& folder) {
   WorldModel world;
   try {
     files.Open(1, "base.i", FileMode::kInput);
-    UnseenSetup setup;
+    UnseenWorldSetup setup;
     LoadWorld(world, files.Input(1), setup);
     files.CloseAll();
     const Text title = TitleOf(world.TitleLine);

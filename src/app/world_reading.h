@@ -12,14 +12,9 @@
 namespace candil {
 
 // Records the sections base.i holds, doing nothing on the screen.
-class SectionRecorder : public WorldSetupSteps {
+class SectionRecorder : public UnseenWorldSetup {
  public:
   using Section = SectionPlace;
-  void ShowTitleAtTop(const TitleLineState&) override {}
-  void ShowTitleAtBottom(const TitleLineState&) override {}
-  void ApplyTextColour(Number, Number) override {}
-  void SwitchToGraphics() override {}
-  void KeyPause() override {}
   void SectionStarts(const Text& keyword, std::size_t position) override {
     sections.push_back({keyword, position});
   }

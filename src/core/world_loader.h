@@ -21,6 +21,16 @@ class WorldSetupSteps {
   virtual void SectionStarts(const Text& /*keyword*/, std::size_t /*position*/) {}
 };
 
+// The steps of a world read without being shown: a game listed, checked or measured.
+class UnseenWorldSetup : public WorldSetupSteps {
+ public:
+  void ShowTitleAtTop(const TitleLineState&) override {}
+  void ShowTitleAtBottom(const TitleLineState&) override {}
+  void ApplyTextColour(Number, Number) override {}
+  void SwitchToGraphics() override {}
+  void KeyPause() override {}
+};
+
 // Reads every section of `in` (base.i, already open) into `world`, calling `steps` at
 // the moments the sections ask for, then runs the end-of-file steps that create the
 // script-only tables and switch every built-in command on. Errors carry no place; the
