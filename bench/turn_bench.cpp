@@ -359,9 +359,9 @@ void BM_LoadWorldAtTheLimits(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWorldAtTheLimits)->Unit(benchmark::kMillisecond);
 
-// The reference for loading: read the file whole and look at every byte once.
-void BM_ReadAndScanWorldAtTheLimits(benchmark::State& state) {
-  const fs::path path = Limits().folder / "base.i";
+// The reference for loading and for a pass: read the file whole and look at every
+// byte once.
+void ReadAndScan(benchmark::State& state, const fs::path& path) {
   for (auto _ : state) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes(fs::file_size(path), '\0');
@@ -371,7 +371,16 @@ void BM_ReadAndScanWorldAtTheLimits(benchmark::State& state) {
     benchmark::DoNotOptimize(breaks);
   }
 }
+
+void BM_ReadAndScanWorldAtTheLimits(benchmark::State& state) {
+  ReadAndScan(state, Limits().folder / "base.i");
+}
 BENCHMARK(BM_ReadAndScanWorldAtTheLimits)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndScanOneMegabyteScript(benchmark::State& state) {
+  ReadAndScan(state, LargeScriptGame().folder / "aventura.i");
+}
+BENCHMARK(BM_ReadAndScanOneMegabyteScript)->Unit(benchmark::kMicrosecond);
 
 // The heap that the largest world holds once it is loaded and the game waits at its
 // first prompt.
