@@ -1,5 +1,6 @@
 #include "app/picture_convert.h"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -121,6 +122,47 @@ TEST_F(PictureConvertTest, PngShownAsItsPixels) {
       for (int p = 0; p < c.width; ++p) EXPECT_GE(shown->pixels()[p], 16);
     }
   }
+}
+
+// What the checker suggests for a GIF the game refuses: the same file, converted.
+TEST_F(PictureConvertTest, InterlacedGif89aBecomesTheSamePictureAsGif87a) {
+  constexpr int kWidth = 12, kHeight = 20;
+  GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {40, 80, 200}};
+  RgbImage expected{kWidth, kHeight, {}};
+  {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(Path("old.gif").c_str(), false, &error);
+    ASSERT_NE(gif, nullptr);
+    EGifSetGifVersion(gif, true);
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    ASSERT_EQ(EGifPutScreenDesc(gif, kWidth, kHeight, 2, 0, map), GIF_OK);
+    ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, true, nullptr), GIF_OK);
+    // Interlaced rows are written in the order of the four passes.
+    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+      for (int y = starts[pass]; y < kHeight; y += steps[pass]) {
+        GifPixelType row[kWidth];
+        for (int x = 0; x < kWidth; ++x) row[x] = static_cast<GifPixelType>((x / 3 + y) % 4);
+        ASSERT_EQ(EGifPutLine(gif, row, kWidth), GIF_OK);
+      }
+    }
+    GifFreeMapObject(map);
+    ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  }
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const GifColorType& c = colours[(x / 3 + y) % 4];
+      expected.rgb.insert(expected.rgb.end(), {c.Red, c.Green, c.Blue});
+    }
+  }
+  std::string error;
+  ASSERT_EQ(ConvertPicture(Path("old.gif"), Path("new.gif"), {}, &error), 0) << error;
+  EXPECT_EQ(Bytes(Path("new.gif")).substr(0, 6), "GIF87a");
+  // Shown in the upper part, as a location: every row is there, not one in eight.
+  auto screen = std::make_unique<Screen>();
+  screen->ShowGraphicsScreen();
+  DecodeGif(Bytes(Path("new.gif")), *screen, 99);
+  ExpectShownAsInput(*screen, expected);
 }
 
 TEST_F(PictureConvertTest, ManyColoursReducedToThePaletteShownExactly) {
