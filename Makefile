@@ -50,9 +50,11 @@ format: test-deps
 format-check: test-deps
 	@tools/check-format.sh
 
-# clang-tidy with the checks of .clang-tidy over everything the dev build compiles.
+# clang-tidy with the checks of .clang-tidy over everything the dev build compiles (the
+# build's g++ options that clang does not know are passed over).
 lint: test-deps build
-	run-clang-tidy -quiet -j $(JOBS) -p build/dev '$(CURDIR)/(src|tests)/' >build/lint.log 2>&1 \
+	run-clang-tidy -quiet -j $(JOBS) -p build/dev -extra-arg=-Wno-unknown-warning-option \
+	  '$(CURDIR)/(src|tests)/' >build/lint.log 2>&1 \
 	  || { sed 's/\x1b\[[0-9;]*m//g' build/lint.log | grep -A2 -E '(warning|error):'; exit 1; }
 	@echo "lint: clean"
 

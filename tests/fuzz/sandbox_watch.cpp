@@ -132,7 +132,9 @@ std::string Landing(int dirfd, const char* path, bool follow_last) {
       DropLastPart(done);
       continue;
     }
-    const std::string candidate = done == "/" ? "/" + part : done + "/" + part;
+    std::string candidate = done;
+    if (done != "/") candidate += '/';
+    candidate += part;
     if (parts.empty() && !follow_last) return candidate;
     struct stat info {};
     if (CANDIL_REAL(lstat)(candidate.c_str(), &info) != 0) return candidate;
