@@ -29,6 +29,7 @@
       this.wake = null;
       // Set by whoever shows the game (all optional).
       this.onImage = null; // (rgba Uint8Array, width, height)
+      this.onImagePart = null; // (rgba, width, height, x, y, partWidth, partHeight)
       this.onRows = null; // (rows)
       this.onAnnounce = null; // (text)
       this.onState = null; // (state, waits)
@@ -39,6 +40,11 @@
     // --- Called by the program -------------------------------------------------------
     showImage(rgba, width, height) {
       if (this.onImage) this.onImage(rgba, width, height);
+    }
+    // Only the rectangle at x, y changed since the last image (the cursor blinking).
+    showImagePart(rgba, width, height, x, y, partWidth, partHeight) {
+      if (this.onImagePart) this.onImagePart(rgba, width, height, x, y, partWidth, partHeight);
+      else if (this.onImage) this.onImage(rgba, width, height);
     }
     showRows(rows) {
       this.rows = rows;

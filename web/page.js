@@ -95,12 +95,24 @@
   document.addEventListener("fullscreenchange", fitScreen);
   fitScreen();
 
+  let image = null;
   function showImage(rgba, width, height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+  }
+
+  function showImagePart(rgba, width, height, x, y, partWidth, partHeight) {
+    if (!image || image.width !== width || image.height !== height) return showImage(rgba, width, height);
+    for (let row = y; row < y + partHeight; row += 1) {
+      const start = (row * width + x) * 4;
+      image.data.set(rgba.subarray(start, start + partWidth * 4), start);
+    }
+    context.putImageData(image, 0, 0, x, y, partWidth, partHeight);
   }
 
   // The live region gets each turn's new text as one more paragraph; old ones go, so that
@@ -196,6 +208,7 @@
     if (!baseName) throw new Games.GameError("no base.i in the game");
     const host = new CandilHost();
     host.onImage = showImage;
+    host.onImagePart = showImagePart;
     host.onRows = (rows) => (textCopy.textContent = rows.join("\n"));
     host.onAnnounce = announce;
     host.onBeep = beep;

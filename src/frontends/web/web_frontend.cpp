@@ -226,23 +226,30 @@ void WebFrontend::Draw(const Screen& screen) {
   const bool cursor = !ended_ && screen.cursor_visible() && phase.cursor_on;
   const bool changed = screen.change_count() != drawn_changes_ || &screen != drawn_screen_;
   if (!changed && text_on == drawn_text_on_ && cursor == drawn_cursor_) return;
+
+  if (changed || text_on != drawn_text_on_) {
+    RenderScreenImage(screen, text_on, &base_);
+    shown_ = base_;
+    if (cursor) DrawCursor(screen, &shown_);
+    ToRgba(PixelRect{0, 0, shown_.width, shown_.height});
+    host_.ShowImage(rgba_, shown_.width, shown_.height);
+  } else {
+    // Only the cursor blinked: its few pixels go to the page, not the whole screen
+    // again every eighth of a second while the player thinks.
+    const PixelRect rect = CursorRect(screen);
+    if (cursor) {
+      DrawCursor(screen, &shown_);
+    } else {
+      CopyRect(base_, rect, &shown_);
+    }
+    ToRgba(rect);
+    host_.ShowImagePart(rgba_, shown_.width, shown_.height, rect.x, rect.y, rect.width,
+                        rect.height);
+  }
   drawn_changes_ = screen.change_count();
   drawn_screen_ = &screen;
   drawn_text_on_ = text_on;
   drawn_cursor_ = cursor;
-
-  MonitorImage image;
-  RenderScreenImage(screen, text_on, &image);
-  if (cursor) DrawCursor(screen, &image);
-  rgba_.resize(image.pixels.size() * 4);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const uint32_t pixel = image.pixels[i];
-    rgba_[i * 4] = static_cast<uint8_t>(pixel >> 16);
-    rgba_[i * 4 + 1] = static_cast<uint8_t>(pixel >> 8);
-    rgba_[i * 4 + 2] = static_cast<uint8_t>(pixel);
-    rgba_[i * 4 + 3] = 0xFF;
-  }
-  host_.ShowImage(rgba_, image.width, image.height);
 
   if (!changed) return;
   std::vector<std::string> rows;
@@ -251,6 +258,22 @@ void WebFrontend::Draw(const Screen& screen) {
   if (rows != shown_rows_) {
     shown_rows_ = std::move(rows);
     host_.ShowRows(shown_rows_);
+  }
+}
+
+void WebFrontend::ToRgba(const PixelRect& rect) {
+  rgba_.resize(shown_.pixels.size() * 4);
+  const int x_end = std::min(rect.x + rect.width, shown_.width);
+  const int y_end = std::min(rect.y + rect.height, shown_.height);
+  for (int y = std::max(rect.y, 0); y < y_end; ++y) {
+    for (int x = std::max(rect.x, 0); x < x_end; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * shown_.width + x;
+      const uint32_t pixel = shown_.pixels[i];
+      rgba_[i * 4] = static_cast<uint8_t>(pixel >> 16);
+      rgba_[i * 4 + 1] = static_cast<uint8_t>(pixel >> 8);
+      rgba_[i * 4 + 2] = static_cast<uint8_t>(pixel);
+      rgba_[i * 4 + 3] = 0xFF;
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/frontend.h"
 #include "console/screen.h"
+#include "frontends/monitor/monitor_image.h"
 #include "frontends/web/web_host.h"
 
 namespace candil {
@@ -59,6 +60,8 @@ class WebFrontend : public Frontend, public ScreenListener {
   void AnnounceNewText();
   // Draws the screen when it or its blink phase changed since the last draw.
   void Draw(const Screen& screen);
+  // The pixels of `rect` of shown_ into rgba_.
+  void ToRgba(const PixelRect& rect);
   // A key the person gave; takes away a notice that was shown.
   std::optional<Key> Take();
 
@@ -81,6 +84,8 @@ class WebFrontend : public Frontend, public ScreenListener {
   const Screen* drawn_screen_ = nullptr;
   bool drawn_text_on_ = true, drawn_cursor_ = false;
   std::vector<std::string> shown_rows_;
+  MonitorImage base_;   // the screen without the cursor
+  MonitorImage shown_;  // and with it, as the page has it
   std::vector<uint8_t> rgba_;
 
   // Rows left since the last announcement, and the part of the cursor's row already

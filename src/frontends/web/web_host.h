@@ -21,6 +21,9 @@ class WebHost {
 
   // Puts `width` x `height` pixels on the canvas; each pixel is 4 bytes R, G, B, A.
   virtual void ShowImage(const std::vector<uint8_t>& rgba, int width, int height) = 0;
+  // The same image as the last ShowImage, changed only within the rectangle at x, y.
+  virtual void ShowImagePart(const std::vector<uint8_t>& rgba, int width, int height, int x, int y,
+                             int part_width, int part_height) = 0;
   // The 25 rows of the screen as UTF-8, trailing blanks removed (#candil-text).
   virtual void ShowRows(const std::vector<std::string>& rows_utf8) = 0;
   // Text new since the last announcement, for the live region. Never empty.

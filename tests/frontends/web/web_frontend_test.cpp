@@ -26,6 +26,11 @@ class FakeHost : public WebHost {
     image_height = height;
     ++images;
   }
+  void ShowImagePart(const std::vector<uint8_t>& rgba, int width, int height, int x, int y,
+                     int part_width, int part_height) override {
+    ShowImage(rgba, width, height);
+    parts.push_back({x, y, part_width, part_height});
+  }
   void ShowRows(const std::vector<std::string>& rows_utf8) override { rows = rows_utf8; }
   void Announce(const std::string& utf8) override { announced.push_back(utf8); }
   void SetState(WebState s, uint64_t w) override {
@@ -58,6 +63,7 @@ class FakeHost : public WebHost {
   int image_width = 0, image_height = 0, images = 0, yields = 0, idle_waits = 0;
   std::vector<std::string> rows, announced, notices;
   std::vector<WebState> states;
+  std::vector<PixelRect> parts;
   WebState state = WebState::kRunning;
   uint64_t waits = 0, now = 1000;
   bool stop = false;
@@ -159,6 +165,24 @@ TEST(WebFrontendTest, TheCursorIsDrawnWhileALineIsReadAndNotOnceTheGameHasEnded)
   // The cursor's scan lines 13 and 14 of the first cell, in its light grey.
   EXPECT_EQ(with_cursor[(13 * 640) * 4], 0xAA);
   EXPECT_EQ(f.host.image[(13 * 640) * 4], 0x00);
+}
+
+// While the player thinks, the cursor blinks by itself: only its cell's two scan lines go
+// to the page, never the whole screen again.
+TEST(WebFrontendTest, TheBlinkingCursorRedrawsOnlyItsOwnPixels) {
+  WebFixture f;
+  f.Print("Hola");
+  f.screen.set_cursor_visible(true);
+  f.host.idle_waits = 95;  // a few blinks, then the fake page stops the run
+  EXPECT_EQ(f.frontend.WaitKey(f.screen), std::nullopt);
+  EXPECT_EQ(f.host.images - static_cast<int>(f.host.parts.size()), 1) << "one whole image";
+  ASSERT_FALSE(f.host.parts.empty());
+  for (const PixelRect& part : f.host.parts) {
+    EXPECT_EQ(part.x, 4 * 8);
+    EXPECT_EQ(part.y, 13);
+    EXPECT_EQ(part.width, 8);
+    EXPECT_EQ(part.height, 2);
+  }
 }
 
 TEST(WebFrontendTest, AStoppedPageEndsTheInput) {

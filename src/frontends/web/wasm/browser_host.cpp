@@ -14,6 +14,11 @@
 EM_JS(void, candil_js_show_image, (const uint8_t* rgba, int width, int height), {
   Module.candilHost.showImage(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
+EM_JS(void, candil_js_show_image_part, (const uint8_t* rgba, int width, int height, int x, int y,
+                                        int part_width, int part_height), {
+  Module.candilHost.showImagePart(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                                  x, y, part_width, part_height);
+});
 EM_JS(void, candil_js_show_rows, (const char* rows), {
   Module.candilHost.showRows(UTF8ToString(rows).split("\n"));
 });
@@ -55,6 +60,11 @@ constexpr int kCharacterFlag = 0x1000000;
 
 void BrowserHost::ShowImage(const std::vector<uint8_t>& rgba, int width, int height) {
   candil_js_show_image(rgba.data(), width, height);
+}
+
+void BrowserHost::ShowImagePart(const std::vector<uint8_t>& rgba, int width, int height, int x,
+                                int y, int part_width, int part_height) {
+  candil_js_show_image_part(rgba.data(), width, height, x, y, part_width, part_height);
 }
 
 void BrowserHost::ShowRows(const std::vector<std::string>& rows_utf8) {

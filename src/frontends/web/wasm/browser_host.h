@@ -9,6 +9,8 @@ namespace candil {
 class BrowserHost : public WebHost {
  public:
   void ShowImage(const std::vector<uint8_t>& rgba, int width, int height) override;
+  void ShowImagePart(const std::vector<uint8_t>& rgba, int width, int height, int x, int y,
+                     int part_width, int part_height) override;
   void ShowRows(const std::vector<std::string>& rows_utf8) override;
   void Announce(const std::string& utf8) override;
   void SetState(WebState state, uint64_t waits) override;
