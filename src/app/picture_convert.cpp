@@ -343,10 +343,13 @@ int ConvertPicture(const std::string& in, const std::string& out, const ConvertO
                    std::string* error) {
   const std::string extension = ExtensionOf(out);
   try {
-    if (extension != ".gif" && extension != ".pcx") {
-      Fail(Fill(Tr("{}: the picture to write must end in .gif or .pcx"), {out}));
+    // A PCX location picture is named by its number alone ("12"), as the game opens it.
+    if (extension != ".gif" && extension != ".pcx" && !extension.empty()) {
+      Fail(Fill(Tr("{}: the picture to write must end in .gif or .pcx, or have no extension "
+                   "(a PCX)"),
+                {out}));
     }
-    const bool pcx = extension == ".pcx";
+    const bool pcx = extension != ".gif";
     const IndexedImage image = PrepareIndexedImage(ReadPicture(in), options, pcx);
     if (pcx) {
       WritePcx(image, out);

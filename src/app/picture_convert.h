@@ -42,11 +42,13 @@ IndexedImage PrepareIndexedImage(const RgbImage& image, const ConvertOptions& op
                                  bool for_pcx);
 RgbImage ReadPicture(const std::string& in);
 
-// Writes `out` (.gif or .pcx by its extension). Throws std::runtime_error.
+// Write the picture. Throws std::runtime_error.
 void WriteGif87a(const IndexedImage& image, const std::string& out);
 void WritePcx(const IndexedImage& image, const std::string& out);
 
-// The whole tool: returns the exit status, with the message on `error` (UTF-8).
+// The whole tool: `out` ending in .gif is a GIF87a; in .pcx, or with no extension (the
+// name of a PCX location picture, "12"), a PCX. Returns the exit status, with the message
+// on `error` (UTF-8).
 int ConvertPicture(const std::string& in, const std::string& out, const ConvertOptions& options,
                    std::string* error);
 

@@ -99,9 +99,12 @@ TEST_F(PictureConvertTest, PngShownAsItsPixels) {
     bool keep_text_colours;
   };
   const Case cases[] = {
-      {"full.gif", 320, 200, 256, false}, {"small.gif", 7, 5, 3, false},
-      {"text.gif", 40, 30, 240, true},    {"full.pcx", 320, 200, 200, false},
+      {"full.gif", 320, 200, 256, false},
+      {"small.gif", 7, 5, 3, false},
+      {"text.gif", 40, 30, 240, true},
+      {"full.pcx", 320, 200, 200, false},
       {"small.pcx", 9, 4, 5, true},
+      {"12", 320, 200, 7, false},  // a PCX location picture's name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
@@ -203,7 +206,7 @@ TEST_F(PictureConvertTest, RefusalsSayWhy) {
   const Case cases[] = {
       {Path("not.png"), Path("o.gif"), "not a PNG picture"},
       {Path("missing.gif"), Path("o.gif"), "not a GIF picture"},
-      {Path("in.png"), Path("o.bmp"), "must end in .gif or .pcx"},
+      {Path("in.png"), Path("o.bmp"), "must end in .gif or .pcx, or have no extension"},
       {Path("in.bmp"), Path("o.gif"), "give a .png or .gif picture"},
       {Path("in.png"), Path("no/such/folder/o.pcx"), "cannot be written"},
   };
