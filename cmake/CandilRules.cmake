@@ -49,5 +49,9 @@ function(candil_tests)
   target_compile_definitions(${ARG_NAME} PRIVATE
     CANDIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CANDIL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/pictures/fixtures")
-  gtest_discover_tests(${ARG_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
+  # NO_PRETTY_VALUES: a case's name is its index or the name its suite gives it, never
+  # the bytes of its parameter, which gtest prints raw (padding and pointers included)
+  # for a struct it cannot print, and which then differ from build to build.
+  gtest_discover_tests(${ARG_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
+                       NO_PRETTY_VALUES)
 endfunction()

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "handler_fixture.h"
 #include "script/commands.h"
+#include "support/case_name.h"
 
 namespace candil {
 namespace {
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(ActionCounter, ConditionCaseTest,
                                            ConditionCase{'<', "PILA.ACN", 3, 10, true},
                                            ConditionCase{'<', "PILA.ACN", 3, 5, false},
                                            ConditionCase{'>', "PILA.ACN", 3, 10, true},
-                                           ConditionCase{'>', "PILA.ACN", 6, 10, false}));
+                                           ConditionCase{'>', "PILA.ACN", 6, 10, false}),
+                         testing::CaseName<ConditionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     ObjectPlace, ConditionCaseTest,
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConditionCase{'=', "PILA.N1", -0.4f, 7, true},
                       ConditionCase{'=', "PILA.N1", 1.5f, 6, true},  // object 2
                       ConditionCase{'=', "PILA.N1", 2.5f, 6, true},  // object 2 again
-                      ConditionCase{'=', "PILA.N1", 4, -1, true}));
+                      ConditionCase{'=', "PILA.N1", 4, -1, true}),
+    testing::CaseName<ConditionCase>);
 
 INSTANTIATE_TEST_SUITE_P(ObjectColumns, ConditionCaseTest,
                          ::testing::Values(ConditionCase{'=', "PILA.N2", -0.4f, 1, true},
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(ObjectColumns, ConditionCaseTest,
                                            ConditionCase{'>', "PILA.N2", 3, 0, true},
                                            ConditionCase{'=', "PILA.N3", -0.4f, 5, true},
                                            ConditionCase{'<', "PILA.N3", 3, 6, true},
-                                           ConditionCase{'>', "PILA.N3", 3, 5, false}));
+                                           ConditionCase{'>', "PILA.N3", 3, 5, false}),
+                         testing::CaseName<ConditionCase>);
 
 INSTANTIATE_TEST_SUITE_P(Exits, ConditionCaseTest,
                          ::testing::Values(ConditionCase{'=', "PILA.SN", -0.1f, 4, true},
@@ -114,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Exits, ConditionCaseTest,
                                            ConditionCase{'>', "PILA.SN", -0.1f, 3, true},
                                            ConditionCase{'=', "PILA.SS", -0.1f, 0, true},
                                            ConditionCase{'=', "PILA.SE", 3, 0, true},
-                                           ConditionCase{'<', "PILA.SO", 5, 1, true}));
+                                           ConditionCase{'<', "PILA.SO", 5, 1, true}),
+                         testing::CaseName<ConditionCase>);
 
 INSTANTIATE_TEST_SUITE_P(GeneralInts, ConditionCaseTest,
                          ::testing::Values(ConditionCase{'=', "PILA.G", 5, -0.1f, true},
@@ -123,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(GeneralInts, ConditionCaseTest,
                                            ConditionCase{'=', "PILA.G", 5, 2.5f, false},
                                            ConditionCase{'=', "PILA.G", 8, 3, true},
                                            ConditionCase{'>', "PILA.G", 8, 2, true},
-                                           ConditionCase{'>', "PILA.G", 8, 3, false}));
+                                           ConditionCase{'>', "PILA.G", 8, 3, false}),
+                         testing::CaseName<ConditionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     MemoryAndDraws, ConditionCaseTest,
@@ -134,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConditionCase{'>', "PILA.AZAR", 1, 1, false},
                       // The first draw at 12:34:56.78 is 3 (see registers_test.cpp).
                       ConditionCase{'=', "PILA.AZAR", 6, 3, true},
-                      ConditionCase{'<', "PILA.AZAR", 6, 3, false}));
+                      ConditionCase{'<', "PILA.AZAR", 6, 3, false}),
+    testing::CaseName<ConditionCase>);
 
 INSTANTIATE_TEST_SUITE_P(MasksAndOthers, ConditionCaseTest,
                          ::testing::Values(ConditionCase{'=', "PUNTOS", 0, 3, true},  // row 1
@@ -148,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(MasksAndOthers, ConditionCaseTest,
                                            ConditionCase{'=', "pila.g", 8, 3, false},
                                            ConditionCase{'=', "PILA.T1", 1, 0, false},
                                            ConditionCase{'x', "PILA.G", 8, 3, false},
-                                           ConditionCase{'\0', "PILA.G", 8, 3, false}));
+                                           ConditionCase{'\0', "PILA.G", 8, 3, false}),
+                         testing::CaseName<ConditionCase>);
 
 TEST_F(ConditionTest, IndexOutsideItsTableStops) {
   struct Bad {

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "handler_fixture.h"
 #include "script/commands.h"
+#include "support/case_name.h"
 
 namespace candil {
 namespace {
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Ask("MIRAR", "mirar al norte", false), Ask("mirar", "mirar", false),
                       Ask("", "", true), Ask("", "x", false),
                       // Only a..z are upper-cased: ñ (0xA4) stays as typed.
-                      Ask("A\xA4O", "a\xA4o", true), Ask("A\xA5O", "a\xA4o", false)));
+                      Ask("A\xA4O", "a\xA4o", true), Ask("A\xA5O", "a\xA4o", false)),
+    testing::CaseName<MatchCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     HeadsAndTails, MatchCaseTest,
@@ -103,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Prefix("COGER", "coger llave", false), Prefix("", "coger", true),
                       Prefix("", "coger llave", false), Suffix("LLAVE", "coger llave", true),
                       Suffix("LLAVE", "llave", true), Suffix("LLAVE", "coger la llave", false),
-                      Suffix("LA LLAVE", "coger la llave", true), Suffix("", "coger ", true)));
+                      Suffix("LA LLAVE", "coger la llave", true), Suffix("", "coger ", true)),
+    testing::CaseName<MatchCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     VocabularyPairs, MatchCaseTest,
@@ -121,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         Vocabulary(1, 3, "mira llave", true),            // an empty verb
         Vocabulary(1, 2, "irse llave", true), Vocabulary(1, 1.5f, "anda llave", true),  // row 2
         Vocabulary(0, 1, "coger llave", false), Vocabulary(5, 1, "coger llave", false),
-        Vocabulary(1, 4, "coger llave", false), Vocabulary(1, -1, "coger llave", false)));
+        Vocabulary(1, 4, "coger llave", false), Vocabulary(1, -1, "coger llave", false)),
+    testing::CaseName<MatchCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     VocabularyAlone, MatchCaseTest,
@@ -130,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VerbPrefix(3, "xyz", true), VerbPrefix(2, "irse", true),
                       VerbPrefix(0, "coger", false), NounSuffix(1, "coger llave", true),
                       NounSuffix(1, "llave", true), NounSuffix(1, "coger la llave", false),
-                      NounSuffix(2, "mira linternas", true), NounSuffix(9, "coger llave", false)));
+                      NounSuffix(2, "mira linternas", true), NounSuffix(9, "coger llave", false)),
+    testing::CaseName<MatchCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     VocabularyAndWord, MatchCaseTest,
@@ -142,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordNoun("abrir", 4, "abrir puerta", true), WordNoun("abrir", 4, "abrir portones", true),
         WordNoun("abrir", 4, "abrirla puerta", false),
         WordNoun("abrir", 4, "abrir la puerta", false), WordNoun("abrir", 4, "abrir", false),
-        WordNoun("abri", 4, "abrir puerta", false), WordNoun("abrir", 0, "abrir puerta", false)));
+        WordNoun("abri", 4, "abrir puerta", false), WordNoun("abrir", 0, "abrir puerta", false)),
+    testing::CaseName<MatchCase>);
 
 TEST_F(MatchingTest, NounSuffixLeavesTheHeadInArgText) {
   struct Case {
