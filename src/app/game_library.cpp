@@ -8,12 +8,14 @@
 #include "app/game_opening.h"
 #include "app/install_layout.h"
 #include "app/whole_file.h"
+#include "archive/zip_game.h"
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "console/screen_rgb.h"
 #include "core/errors.h"
 #include "core/field_reader.h"
 #include "core/files.h"
+#include "core/folder_tree.h"
 #include "core/game_id.h"
 #include "core/world_loader.h"
 #include "pictures/gif_decoder.h"
@@ -87,9 +89,62 @@ std::vector<uint8_t> FirstLocationThumbnail(FileTable& files, const GameFolder& 
   return Thumbnail(screen, kPictureRows);
 }
 
-bool IsGame(const fs::path& folder) {
+// What the game at `path` is read from: its folder, or the .zip it is packed in;
+// nullptr when `path` holds no game. A refused archive holds none.
+std::shared_ptr<const GameSource> GameSourceAt(const fs::path& path) {
   std::error_code ec;
-  return fs::is_directory(folder, ec) && GameFolder(folder).Exists("base.i");
+  std::shared_ptr<const GameSource> source;
+  if (fs::is_directory(path, ec)) {
+    source = std::make_shared<const FolderTree>(path);
+  } else if (fs::is_regular_file(path, ec) && LooksLikeArchive(path)) {
+    try {
+      source = OpenZipGame(path);
+    } catch (const ArchiveRefused&) {
+      return nullptr;
+    }
+  } else {
+    return nullptr;
+  }
+  try {
+    return source->Open(SplitDosName("base.i")) ? source : nullptr;
+  } catch (const RunTimeError&) {
+    return nullptr;  // a base.i that is a folder, or none that can be opened
+  }
+}
+
+// The game as it is played, its reads through `source`. Listing writes nothing, so the
+// writes folder is never made.
+LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> source) {
+  LibraryGame game;
+  game.source = path;
+  fs::path named = path.lexically_normal();
+  if (!named.has_filename()) named = named.parent_path();
+  game.title =
+      Utf8ToCp437(LooksLikeArchive(named) ? named.stem().string() : named.filename().string());
+  const GamePlace place = IdentifySource(*source, path);
+  std::error_code ec;
+  game.autosave_waiting =
+      !place.id.empty() && fs::is_regular_file(AutosavePath(place.candil_files_folder), ec);
+  const GameFolder folder(source, path, place.writes_folder);
+  FileTable files{folder};
+  WorldModel world;
+  try {
+    files.Open(1, "base.i", FileMode::kInput);
+    UnseenWorldSetup setup;
+    LoadWorld(world, files.Input(1), setup);
+    files.CloseAll();
+    const Text title = TitleOf(world.TitleLine);
+    if (!title.empty()) game.title = title;
+  } catch (const std::exception&) {
+    // A broken base.i fails when it is played, with its place; listed, it keeps its name.
+    return game;
+  }
+  try {
+    game.thumbnail = FirstLocationThumbnail(files, folder, world);
+  } catch (const std::exception&) {
+    game.thumbnail.clear();  // a picture the loader refuses is not shown
+  }
+  return game;
 }
 
 }  // namespace
@@ -111,10 +166,6 @@ fs::path PlayerLibraryFolder() {
   }
 }
 
-GamePlace IdentifyGame(const fs::path& game_dir) {
-  return IdentifySource(FolderTree(game_dir), game_dir);
-}
-
 std::vector<fs::path> LibraryFolders(const std::vector<std::string>& extra) {
   std::vector<fs::path> folders;
   for (const fs::path& folder : {BundledLibraryFolder(), PlayerLibraryFolder()}) {
@@ -127,21 +178,24 @@ std::vector<fs::path> LibraryFolders(const std::vector<std::string>& extra) {
 std::vector<LibraryGame> FindGames(const std::vector<fs::path>& folders) {
   std::vector<LibraryGame> games;
   std::set<fs::path> seen;
-  const auto add = [&](const fs::path& folder) {
+  const auto add = [&](const fs::path& path) {
     std::error_code ec;
-    fs::path key = fs::canonical(folder, ec);
-    if (ec || !seen.insert(key).second) return;
-    games.push_back(DescribeGame(folder));
+    fs::path key = fs::canonical(path, ec);
+    if (ec || seen.count(key) > 0) return;
+    if (std::shared_ptr<const GameSource> source = GameSourceAt(path)) {
+      seen.insert(key);
+      games.push_back(Describe(path, std::move(source)));
+    }
   };
   for (const fs::path& library : folders) {
-    if (IsGame(library)) add(library);
+    add(library);
     std::error_code ec;
     std::vector<fs::path> inside;
     for (fs::directory_iterator it(library, ec), end; !ec && it != end; it.increment(ec)) {
-      if (IsGame(it->path())) inside.push_back(it->path());
+      inside.push_back(it->path());
     }
     std::sort(inside.begin(), inside.end());
-    for (const fs::path& folder : inside) add(folder);
+    for (const fs::path& path : inside) add(path);
   }
   return games;
 }
@@ -155,36 +209,10 @@ fs::path GameFolderNamed(const fs::path& given) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
-LibraryGame DescribeGame(const fs::path& folder) {
-  LibraryGame game;
-  game.source = folder;
-  fs::path named = folder.lexically_normal();
-  if (!named.has_filename()) named = named.parent_path();
-  game.title = Utf8ToCp437(named.filename().string());
-  const GameFolder game_folder(folder);
-  FileTable files{GameFolder(folder)};
-  WorldModel world;
-  try {
-    files.Open(1, "base.i", FileMode::kInput);
-    UnseenWorldSetup setup;
-    LoadWorld(world, files.Input(1), setup);
-    files.CloseAll();
-    const Text title = TitleOf(world.TitleLine);
-    if (!title.empty()) game.title = title;
-  } catch (const std::exception&) {
-    // A broken base.i fails when it is played, with its place; listed, it keeps its name.
-    return game;
-  }
-  const GamePlace place = IdentifyGame(folder);
-  std::error_code ec;
-  game.autosave_waiting =
-      !place.id.empty() && fs::is_regular_file(AutosavePath(place.candil_files_folder), ec);
-  try {
-    game.thumbnail = FirstLocationThumbnail(files, game_folder, world);
-  } catch (const std::exception&) {
-    game.thumbnail.clear();  // a picture the loader refuses is not shown
-  }
-  return game;
+std::optional<LibraryGame> DescribeGame(const fs::path& path) {
+  std::shared_ptr<const GameSource> source = GameSourceAt(path);
+  if (!source) return std::nullopt;
+  return Describe(path, std::move(source));
 }
 
 }  // namespace candil

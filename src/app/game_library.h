@@ -1,11 +1,12 @@
 #pragma once
 // The games a player keeps: the bundled ones beside the installed binary, those in the
 // player's own library folder and in the folders given with --library. Each is a
-// folder holding base.i, listed with its title and the picture of its first location.
-// Looking never writes anything into a game.
+// folder or a .zip holding base.i, listed with its title and the picture of its first
+// location. Looking never writes anything, into a game or the player's folders.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,25 +35,21 @@ std::filesystem::path BundledLibraryFolder();
 // player has no home folder.
 std::filesystem::path PlayerLibraryFolder();
 
-// The game's id and folders, from its folder's name and base.i as it is now. Empty (no
-// id) when base.i cannot be read, or the player has no home folder: the game still
-// plays where it sits, and its load reports a fault in its own words.
-GamePlace IdentifyGame(const std::filesystem::path& game_dir);
-
 // The folders to look in, in the order their games are listed: the bundled one, the
 // player's, then `extra` (--library) as given.
 std::vector<std::filesystem::path> LibraryFolders(const std::vector<std::string>& extra);
 
-// Every game in `folders`: a folder that holds base.i itself, and each folder inside
-// one that does, in name order within each folder. A game reached twice is listed once.
+// Every game in `folders`: a folder that holds base.i itself, and each folder or .zip
+// inside one that does, in name order within each folder. A game reached twice is
+// listed once; an archive the game could not be played from is not listed.
 std::vector<LibraryGame> FindGames(const std::vector<std::filesystem::path>& folders);
 
 // The folder to play for a GAME_DIR as given: a file manager names a game by its
 // base.i (in any case), which stands for the folder that holds it.
 std::filesystem::path GameFolderNamed(const std::filesystem::path& given);
 
-// What the picker shows of one game folder. A base.i the loader refuses gives the
-// folder's name and no picture; a picture it refuses gives no picture.
-LibraryGame DescribeGame(const std::filesystem::path& folder);
+// What the picker shows of the game at `path`; nullopt when it holds none. A base.i the
+// loader refuses gives the folder's name and no picture; a picture it refuses, no picture.
+std::optional<LibraryGame> DescribeGame(const std::filesystem::path& path);
 
 }  // namespace candil

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/game_opening.h"
+#include "core/folder_tree.h"
 #include "progress/progress_keeper.h"
+#include "support/zip_writer.h"
 
 namespace candil {
 namespace {
@@ -70,6 +73,18 @@ class LibraryTest : public ::testing::Test {
     return game;
   }
 
+  // The files of `folder` packed into `zip`, under `inside` ("" or "name/").
+  static void Pack(const fs::path& folder, const fs::path& zip, const std::string& inside) {
+    std::vector<testing::ZipEntry> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file()) {
+        entries.push_back(
+            {inside + fs::relative(entry.path(), folder).string(), ReadAll(entry.path())});
+      }
+    }
+    testing::WriteZip(zip, entries);
+  }
+
   fs::path root_;
 };
 
@@ -86,6 +101,12 @@ TEST_F(LibraryTest, ListsEveryGameOnceWithItsTitleAndPictureAndWritesNothing) {
   // A game whose base.i is written in capitals, as DOS wrote names.
   const fs::path capitals = Game("e_mayusculas", kWindowGames / "texto");
   fs::rename(capitals / "base.i", capitals / "BASE.I");
+  // Games in a .zip, in a folder of the archive or at its top; an archive that is none,
+  // and one without a game.
+  Pack(kWindowGames / "texto", root_ / "f_cueva.zip", "cueva/");
+  Pack(kWindowGames / "dibujo", root_ / "g_dibujo.ZIP", "");
+  Put(root_ / "h_rota.zip", "PK not really an archive");
+  testing::WriteZip(root_ / "i_sin_juego.zip", {{"LEEME.TXT", "nada"}});
   const auto before = Snapshot(root_);
 
   // The library twice, and one of its games named on its own: each listed once.
@@ -102,6 +123,8 @@ TEST_F(LibraryTest, ListsEveryGameOnceWithItsTitleAndPictureAndWritesNothing) {
       {"c_rota", "c_rota", false},
       {"d_mala", "d_mala", false},
       {"e_mayusculas", "La cueva del candil Prueba de ventana", false},
+      {"f_cueva.zip", "La cueva del candil Prueba de ventana", false},
+      {"g_dibujo.ZIP", "g_dibujo", true},
   };
   ASSERT_EQ(games.size(), std::size(expected));
   for (std::size_t i = 0; i < games.size(); ++i) {
@@ -117,7 +140,8 @@ TEST_F(LibraryTest, ListsEveryGameOnceWithItsTitleAndPictureAndWritesNothing) {
 TEST_F(LibraryTest, AnAutosaveWaitingIsThatGamesOnly) {
   const fs::path left_off = Game("juegos/a_dejada", kWindowGames / "texto");
   Game("juegos/b_nueva", kWindowGames / "texto");  // the same base.i in another folder
-  const fs::path autosave = AutosavePath(IdentifyGame(left_off).candil_files_folder);
+  const fs::path autosave =
+      AutosavePath(IdentifySource(FolderTree(left_off), left_off).candil_files_folder);
   Put(autosave, "snapshot");
   const std::vector<LibraryGame> games = FindGames({root_ / "juegos"});
   ASSERT_EQ(games.size(), 2u);
@@ -141,7 +165,10 @@ TEST_F(LibraryTest, ThumbnailAveragesTheFirstLocationPicture) {
   for (const Case& c : {Case{"im_256_upper", false}, Case{"im_256_pcx", true}}) {
     SCOPED_TRACE(c.picture);
     const fs::path picture = kPictures / (std::string(c.picture) + (c.pcx ? ".pcx" : ".gif"));
-    const LibraryGame game = DescribeGame(GameWithPicture(c.picture, picture, c.pcx));
+    const std::optional<LibraryGame> described =
+        DescribeGame(GameWithPicture(c.picture, picture, c.pcx));
+    ASSERT_TRUE(described);
+    const LibraryGame& game = *described;
     ASSERT_EQ(game.thumbnail.size(), std::size_t{kThumbnailWidth * kThumbnailHeight * 3});
 
     const std::string screen = ReadAll(kPictures / (std::string(c.picture) + ".screen"));

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The game picker in a real terminal: `candil --ui terminal --library LIB` started
 with no game and no base.i in its folder, inside a detached tmux server. Two games in
-the library; the test checks the list, moves the choice with the arrow keys, starts
-the second game with Enter and plays it to its end, and that Esc leaves at once.
+the library, a folder and a .zip; the test checks the list, moves the choice with the
+arrow keys, starts the second game (the .zip) with Enter and plays it to its end, and
+that Esc leaves at once.
 
 Usage: game_picker_tmux_test.py CANDIL TERMINAL_TEST_DIR WINDOW_GAMES_DIR
 Exit status 0 passed, 1 failed, 77 skipped (no tmux, or tmux cannot run here).
@@ -12,6 +13,7 @@ import os
 import shutil
 import sys
 import tempfile
+import zipfile
 
 sys.path.insert(0, sys.argv[2] if len(sys.argv) > 2 else ".")
 from tmux_test import Failure, Tmux, skip  # noqa: E402  (the terminal tests' own helpers)
@@ -62,7 +64,9 @@ def main():
     workdir = tempfile.mkdtemp(prefix="candil-picker-")
     library = os.path.join(workdir, "juegos")
     shutil.copytree(os.path.join(window_games, "texto"), os.path.join(library, "1_cueva"))
-    shutil.copytree(terminal_game, os.path.join(library, "2_prueba"))
+    with zipfile.ZipFile(os.path.join(library, "2_prueba.zip"), "w") as archive:
+        for name in os.listdir(terminal_game):
+            archive.write(os.path.join(terminal_game, name), "prueba/" + name)
     data_home = os.path.join(workdir, "datos")
     os.mkdir(data_home)
     tmux = Tmux(workdir)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game picker in the window: candil --ui window --library LIB with no game and no
 # base.i in its folder, on a virtual display (with_xvfb.sh). The library holds two
-# games, one with a picture at its first location. The window must show the golden
+# games: a folder, and a .zip with a picture at its first location. The window must show the golden
 # picker (the thumbnail included); Down and Enter start the second game, whose first
 # screen is the second golden image; closing the window ends the program with 0.
 # Skips (77) without xdotool or a display.
@@ -15,7 +15,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/juegos" "$work/empty" "$work/datos"
 cp -r "$games/texto" "$work/juegos/1_cueva"
-cp -r "$games/dibujo" "$work/juegos/2_dibujo"
+(cd "$games/dibujo" && python3 -c 'import sys, zipfile, os
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    for name in sorted(os.listdir(".")):
+        z.write(name)' "$work/juegos/2_dibujo.zip")
 (cd "$work/empty" && XDG_DATA_HOME="$work/datos" XDG_CONFIG_HOME="$work/config" \
    XDG_STATE_HOME="$work/state" exec "$candil" --ui window --aspect off \
    --clock 12:00:00.00 --library "$work/juegos") &

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,17 +12,15 @@
 
 #include "core/errors.h"
 #include "support/error_code_of.h"
+#include "support/zip_writer.h"
 
 namespace candil {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::CodeOf;
-
-struct ZipEntry {
-  std::string name;
-  std::string bytes;  // a name ending in "/" is a folder
-};
+using testing::WriteZip;
+using testing::ZipEntry;
 
 class ZipGameTest : public ::testing::Test {
  protected:
@@ -37,22 +34,7 @@ class ZipGameTest : public ::testing::Test {
   // Writes an archive with libzip itself, stored or deflated.
   fs::path Make(const std::vector<ZipEntry>& entries, bool stored = false) {
     const fs::path path = top_ / ("juego" + std::to_string(count_++) + ".zip");
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr);
-    for (const ZipEntry& entry : entries) {
-      if (!entry.name.empty() && entry.name.back() == '/') {
-        zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_RAW);
-        continue;
-      }
-      zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-      const zip_int64_t index =
-          zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
-      EXPECT_GE(index, 0) << entry.name;
-      if (stored)
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
+    WriteZip(path, entries, stored);
     return path;
   }
 

@@ -57,7 +57,7 @@ done
 shown=$("$candil" --version)
 [ "$shown" = "Candil $version" ] || fail "candil --version says '$shown'"
 
-# The player's folders, the only places the game may write.
+# The player's folders, the only places the game may write: its saved game goes there.
 home=$scratch/home
 mkdir -p "$home/data" "$home/config" "$home/state" "$home/work"
 as_player=()
@@ -66,7 +66,7 @@ if [ "$(id -u)" = 0 ]; then
   as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
 # Named by its base.i, as a file manager opens it through the desktop entry.
-printf 'Marta\n\n\n\nmirar\n' >"$scratch/input"
+printf 'Marta\n\n\n\nmirar\nguardar\n' >"$scratch/input"
 (cd "$home/work" && env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
    XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" \
    "${as_player[@]}" "$candil" --ui plain --clock 12:00:00.00 "$game/base.i" \
@@ -75,6 +75,8 @@ status=$?
 [ "$status" = 0 ] || fail "playing the installed adventure ended with status $status"
 grep -q "Adelante, Marta." "$scratch/stdout" || fail "the installed adventure did not greet the player"
 grep -q "Camino de la costa" "$scratch/stdout" || fail "the installed adventure did not reach its first place"
+saved=$(find "$home/data/candil/partidas" -name partida.i 2>/dev/null)
+[ -n "$saved" ] || fail "the saved game is not in the player's folder: $(find "$home/data" 2>&1)"
 
 # The installed binary finds the bundled games from its own place: started with no game
 # where there is none, in a terminal, its picker offers the bundled adventure, with the
