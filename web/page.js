@@ -47,6 +47,9 @@
   keyInput.addEventListener("keydown", (event) => {
     if (!current || event.isComposing) return;
     const host = current.host;
+    // While a line is read, Tab types nothing in it: it is left to the page, so that a
+    // keyboard can always leave the game for the buttons.
+    if (event.key === "Tab" && host.state === "line") return;
     let handled = true;
     if (event.key in CODES) {
       if (event.key === "Tab" && event.shiftKey) host.pressKey(0, 15);

@@ -218,6 +218,11 @@ test("keys that type nothing come from keydown, composed characters when compose
   await page.keyboard.press("Enter");
   wait = await nextWait(page, wait.waits);
   assert.ok((await page.evaluate(() => window.candil.screenText())).some((r) => r.startsWith("Adelante, abXé.")));
+  // At a line read Tab types nothing: the keyboard can leave the game for the buttons.
+  wait = await playLines(page, wait, ["", "", ""]);
+  assert.equal(wait.state, "line");
+  await page.keyboard.press("Shift+Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "candil-fullscreen");
   await context.close();
 });
 
