@@ -38,26 +38,21 @@ struct ZipState {
   ZipFolder top;  // the game's folder: the shallowest holding base.i
 };
 
-// The parts of an entry's name, both slashes separating as DOS zips have them; nullopt
-// for a name that would leave the archive.
-std::optional<std::vector<std::string>> PartsOfEntry(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\') return std::nullopt;
-  if (name.size() >= 2 && name[1] == ':') return std::nullopt;
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= name.size()) {
+// The parts of an entry's name, read as the game's own names are (both slashes separate);
+// nullopt for a name that would leave the archive. A ".." is refused even where it would
+// stay inside: no honest archive of a game has one.
+std::optional<std::vector<std::string>> PartsOfEntry(const std::string& name) {
+  for (std::size_t start = 0; start <= name.size();) {
     std::size_t stop = name.find_first_of("/\\", start);
-    if (stop == std::string_view::npos) stop = name.size();
-    std::string_view part = name.substr(start, stop - start);
+    if (stop == std::string::npos) stop = name.size();
+    if (name.compare(start, stop - start, "..") == 0) return std::nullopt;
     start = stop + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") return std::nullopt;
-    for (unsigned char c : part) {
-      if (c < 0x20) return std::nullopt;
-    }
-    parts.emplace_back(part);
   }
-  return parts;
+  try {
+    return SplitDosName(name);
+  } catch (const RunTimeError&) {
+    return std::nullopt;
+  }
 }
 
 // The entry of `names` (a map keyed by the names in the archive) that a DOS name means:

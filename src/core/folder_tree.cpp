@@ -71,18 +71,6 @@ struct stat RegularFileInfo(int fd) {
   return info;
 }
 
-// 0, or the errno of the failure.
-int WriteAllBytes(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return errno;
-    if (put == 0) return EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return 0;
-}
-
 class OpenFolderFile : public SourceFile {
  public:
   OpenFolderFile(UniqueFd fd, const struct stat& info)
@@ -141,6 +129,17 @@ std::string Joined(const DosPath& path, std::size_t count) {
 }
 
 }  // namespace
+
+int WriteAllBytes(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return errno;
+    if (put == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return 0;
+}
 
 FolderTree::FolderTree(fs::path root, bool create, BeneathWay way)
     : root_(std::move(root)), create_(create), way_(way) {

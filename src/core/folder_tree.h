@@ -60,6 +60,9 @@ class FolderTree : public GameSource {
 void ReplaceInFolder(int folder_fd, const std::string& name, std::string_view bytes,
                      bool sync = true);
 
+// Writes all of `bytes` to `fd`, going on after short writes; 0, or the errno of the failure.
+int WriteAllBytes(int fd, std::string_view bytes);
+
 // The failure of a host call as the old runtime said it.
 ErrorCode CodeOfErrno(int error);
 

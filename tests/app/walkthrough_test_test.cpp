@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/scratch_folder.h"
+
 namespace candil {
 namespace {
 
@@ -40,9 +42,8 @@ TEST(WalkthroughParseTest, RefusesWhatItCannotRun) {
 
 TEST(WalkthroughRunTest, WritesGoToAScratchFolderAndLinksAreNeverFollowedOut) {
   namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "candil-walk-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path top = pattern;
+  const testing::ScratchFolder scratch;
+  const fs::path& top = scratch.path();
   const fs::path game = top / "juego";
   fs::create_directory(game);
   const fs::path source = fs::path(CANDIL_SOURCE_DIR) / "tests/games/partida";
@@ -67,7 +68,6 @@ TEST(WalkthroughRunTest, WritesGoToAScratchFolderAndLinksAreNeverFollowedOut) {
   EXPECT_NE(out.str().find("2 passed, 0 failed"), std::string::npos) << out.str();
   EXPECT_FALSE(fs::exists(game / "partida.i"));
   EXPECT_FALSE(fs::exists(top / "fuera.txt"));
-  fs::remove_all(top);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "support/error_code_of.h"
+#include "support/scratch_folder.h"
 #include "support/zip_writer.h"
 
 namespace candil {
@@ -24,13 +25,6 @@ using testing::ZipEntry;
 
 class ZipGameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "candil-zip-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    top_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(top_); }
-
   // Writes an archive with libzip itself, stored or deflated.
   fs::path Make(const std::vector<ZipEntry>& entries, bool stored = false) {
     const fs::path path = top_ / ("juego" + std::to_string(count_++) + ".zip");
@@ -43,7 +37,8 @@ class ZipGameTest : public ::testing::Test {
     return file ? file->ReadAll() : "<none>";
   }
 
-  fs::path top_;
+  testing::ScratchFolder scratch_;
+  const fs::path& top_ = scratch_.path();
   int count_ = 0;
 };
 

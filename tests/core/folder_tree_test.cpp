@@ -14,6 +14,7 @@
 
 #include "core/errors.h"
 #include "support/error_code_of.h"
+#include "support/scratch_folder.h"
 
 namespace candil {
 namespace {
@@ -26,9 +27,7 @@ using testing::CodeOf;
 class HostileFolderTest : public ::testing::TestWithParam<BeneathWay> {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "candil-tree-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    top_ = pattern;
+    top_ = scratch_.path();
     root_ = top_ / "juego";
     fs::create_directories(root_ / "Sub");
     fs::create_directories(top_ / "secreta");
@@ -52,10 +51,7 @@ class HostileFolderTest : public ::testing::TestWithParam<BeneathWay> {
     // A hang is the fault these tests look for: end the run instead of waiting forever.
     alarm(20);
   }
-  void TearDown() override {
-    alarm(0);
-    fs::remove_all(top_);
-  }
+  void TearDown() override { alarm(0); }
   static void Put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
@@ -65,6 +61,7 @@ class HostileFolderTest : public ::testing::TestWithParam<BeneathWay> {
   FolderTree Tree() const { return FolderTree(root_, false, GetParam()); }
   static DosPath P(const Text& name) { return SplitDosName(name); }
 
+  testing::ScratchFolder scratch_;
   fs::path top_, root_;
   bool has_device_ = false;
 };
@@ -165,15 +162,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, HostileFolderTest,
                          });
 
 TEST(FolderTreeTest, AMissingRootReadsAsEmptyAndIsMadeAtTheFirstWrite) {
-  std::string pattern = (fs::temp_directory_path() / "candil-tree-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path root = fs::path(pattern) / "partidas" / "juego";
+  const testing::ScratchFolder scratch;
+  const fs::path root = scratch.path() / "partidas" / "juego";
   const FolderTree tree(root, true);
   EXPECT_EQ(tree.Open(SplitDosName("partida.i")), nullptr);
   EXPECT_FALSE(fs::exists(root));
   tree.Replace(SplitDosName("partida.i"), "1\r\n");
   EXPECT_EQ(tree.Open(SplitDosName("PARTIDA.I"))->ReadAll(), "1\r\n");
-  fs::remove_all(pattern);
 }
 
 }  // namespace

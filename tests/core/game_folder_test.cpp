@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "support/error_code_of.h"
+#include "support/scratch_folder.h"
 
 namespace candil {
 namespace {
@@ -23,9 +24,7 @@ using testing::CodeOf;
 class LayeredFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "candil-layers-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    top_ = pattern;
+    top_ = scratch_.path();
     game_ = top_ / "juego";
     writes_ = top_ / "partidas" / "juego-1234abcd" / "juego";
     fs::create_directories(game_ / "Datos");
@@ -33,7 +32,6 @@ class LayeredFolderTest : public ::testing::Test {
     Put(game_ / "notas.txt", "del juego\r\n");
     Put(game_ / "Datos" / "lista.txt", "uno\r\n");
   }
-  void TearDown() override { fs::remove_all(top_); }
   static void Put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
@@ -51,6 +49,7 @@ class LayeredFolderTest : public ::testing::Test {
     return bytes;
   }
 
+  testing::ScratchFolder scratch_;
   fs::path top_, game_, writes_;
 };
 
