@@ -175,13 +175,19 @@ bool FuzzFrontend::CloseRequested() {
 
 void PlayPackedGame(const PackedGame& packed) {
   ScratchGame scratch(packed);
+  const SandboxWatch watch(scratch.folder());
+  // A folder that can be written plays in place, as the command line opens it (finding
+  // out whether it can is the program's own business, done before the game is read).
+  PlayGameIn(GameFolder(scratch.folder()), packed.keys);
+}
+
+void PlayGameIn(GameFolder folder, std::string_view keys) {
   Screen screen;
-  FuzzFrontend frontend(screen, packed.keys);
-  FileTable files{GameFolder(scratch.folder())};
+  FuzzFrontend frontend(screen, keys);
+  FileTable files{std::move(folder)};
   std::unique_ptr<Clock> clock = MakeFixedClock(TimeOfDay{12, 0, 0, 0});
   Game game(screen, frontend, files, *clock);
   game.command_policy = CommandPolicy::kDeny;
-  SandboxWatch watch(scratch.folder());
   PlaySession(game, false);
 }
 

@@ -83,8 +83,9 @@ class FuzzFrontend : public TestFrontend {
 }  // namespace candil::fuzz
 
 namespace candil {
+class GameFolder;
 struct Game;
-}
+}  // namespace candil
 
 namespace candil::fuzz {
 
@@ -96,6 +97,9 @@ inline std::string_view AsText(const uint8_t* data, std::size_t size) {
 // Plays the game in a fresh scratch folder to its end (the end of its keys at the
 // latest), under the sandbox watch, with CARGAx refused.
 void PlayPackedGame(const PackedGame& game);
+
+// Plays the game of `folder` with `keys` typed, CARGAx refused. The caller watches.
+void PlayGameIn(GameFolder folder, std::string_view keys);
 
 // Loads the folder's base.i into `game` as the program does at its start; false after
 // a run-time error (the system's own report of a broken file).

@@ -13,6 +13,7 @@ import re
 import shutil
 import struct
 import sys
+import zipfile
 
 import make_dictionary
 
@@ -27,6 +28,9 @@ NOT_GAME = re.compile(r"^(expected.*|args|setup\.sh|game_dir|input)$")
 # Pictures above this size make every mutation slow; the small ones say as much.
 MAX_PICTURE = 6000
 GENERATED_GAMES = 24
+SEEDED = ["game_fuzzer", "check_fuzzer", "world_loader_fuzzer", "text_rules_fuzzer",
+          "saved_game_fuzzer", "gif_fuzzer", "pcx_fuzzer", "picture_fuzzer",
+          "line_editor_fuzzer", "zip_game_fuzzer"]
 
 
 def pack(files, keys=None):
@@ -125,6 +129,18 @@ def saved_game(rng, objects, kind):
     return data if kind != 2 else data[: len(data) // 3]
 
 
+def zipped(files, folder=""):
+    """A .zip of the files, the same bytes on every run."""
+    import io
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in files:
+            info = zipfile.ZipInfo(folder + name, date_time=(2000, 4, 10, 12, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(info, data)
+    return out.getvalue()
+
+
 def write(target, data):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -132,14 +148,18 @@ def write(target, data):
 
 
 def main():
-    if CORPUS.exists():
-        shutil.rmtree(CORPUS)
+    # Only the folders of the targets seeded here: other targets keep seeds of their own.
+    for target in SEEDED:
+        if (CORPUS / target).exists():
+            shutil.rmtree(CORPUS / target)
     rng = random.Random(19)
     for folder in case_folders() + [EXAMPLE]:
         files = game_files(folder)
         game = pack(files, keys_of(folder))
         write("game_fuzzer", game)
         write("check_fuzzer", pack(files))
+        if folder.name in ("partida", "ficheros", "incluye", "imagenes", "objetos", "candil"):
+            write("zip_game_fuzzer", zipped(files, "" if folder.name != "candil" else "candil/"))
         for name, data in files:
             if name == "base.i":
                 write("world_loader_fuzzer", data)
