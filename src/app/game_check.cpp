@@ -31,10 +31,6 @@ bool Contains(auto& list, std::string_view word) {
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // Whether `a` becomes `b` by changing, adding or dropping one character.
 bool OneEditApart(std::string_view a, std::string_view b) {
   if (a.size() > b.size()) std::swap(a, b);
@@ -121,7 +117,7 @@ class GameChecker {
     bool graphics = false;
     for (const auto& section : sections) {
       if (section.keyword == "CONGRAFICOS") graphics = true;
-      if (StartsWith(section.keyword, "TITULO")) colour = 7;
+      if (section.keyword.starts_with("TITULO")) colour = 7;
       if (section.keyword == "INICIO" && !graphics) {
         colour = static_cast<int>(RoundHalfEven(world_.TextColour));
       }
@@ -154,7 +150,7 @@ class GameChecker {
     for (std::size_t s = 0; s < sections.size(); ++s) {
       const Text& keyword = sections[s].keyword;
       bool texts = keyword == "LOCALIDADES" || keyword == "NOBJETOS" || keyword == "DOBJETOS" ||
-                   StartsWith(keyword, "MSJ") || StartsWith(keyword, "TITULO");
+                   keyword.starts_with("MSJ") || keyword.starts_with("TITULO");
       if (!texts) continue;
       std::size_t end = s + 1 < sections.size() ? sections[s + 1].position : bytes.size();
       int first = lines.LineOf(sections[s].position);
@@ -296,7 +292,7 @@ class GameChecker {
   }
 
   void NearMiss(const ScriptFile& file, int line, const Text& item) {
-    if (item.size() < 2 || StartsWith(item, "\xAD/") || item.front() == '.') return;
+    if (item.size() < 2 || item.starts_with("\xAD/") || item.front() == '.') return;
     auto near = [&](std::string_view keyword) {
       bool same_but_case = UpperCase(item) == UpperCase(Text(keyword));
       bool one_off = item.size() >= 4 && keyword.size() >= 4 && OneEditApart(item, keyword);

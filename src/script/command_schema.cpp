@@ -34,10 +34,6 @@ void CommandStep::Report(std::string_view what) {
 
 namespace {
 
-bool StartsWith(const Text& text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // The print forms of E and E_ that take a number item after them.
 constexpr std::array<std::string_view, 6> kNumberedPrintForms = {"LOCALIDAD", "PILA.T1", "PILA.T2",
                                                                  "PILA.T3",   "PILA.GT", "PILA.T4"};
@@ -57,10 +53,10 @@ bool Present(const CommandParameter& parameter, const ReadSoFar& so_far,
     case ItemPresence::kPerKeyPair:
       return true;
     case ItemPresence::kAfterPilaRegister:
-      return StartsWith(before, "PILA.");
+      return before.starts_with("PILA.");
     case ItemPresence::kAfterPilaOrSignedPila:
-      return StartsWith(before, "PILA.") || StartsWith(before, "+PILA.") ||
-             StartsWith(before, "-PILA.");
+      return before.starts_with("PILA.") || before.starts_with("+PILA.") ||
+             before.starts_with("-PILA.");
     case ItemPresence::kAfterNumberedPrintForm:
       return std::find(kNumberedPrintForms.begin(), kNumberedPrintForms.end(), before) !=
              kNumberedPrintForms.end();

@@ -23,10 +23,6 @@ namespace {
 constexpr int kMainScript = 1;
 constexpr const char* kMainScriptName = "aventura.i";
 
-bool StartsWith(const Text& text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // --- The keyword chain -------------------------------------------------------------------
 
 // Reads the loop's parameters of a command into their slots, and into its trace line.
@@ -75,7 +71,7 @@ class CommandChain {
 
   // The first test at `from` or later that `item` passes; none() when none.
   int Next(const Text& item, int from) const {
-    if (StartsWith(item, condition_prefix_)) return condition_ >= from ? condition_ : none_;
+    if (item.starts_with(condition_prefix_)) return condition_ >= from ? condition_ : none_;
     // By length first: most items that are no command (comments, labels, texts) have
     // no keyword of their length, and the few that share one differ in a byte or two.
     if (item.size() >= by_length_.size()) return none_;
