@@ -42,6 +42,8 @@ constexpr std::array<std::string_view, 6> kNumberedPrintForms = {"LOCALIDAD", "P
 struct ReadSoFar {
   Text last_text;
   int64_t count = 0;
+  // lPREGUNTA takes one to five words; with any other count it reads nothing more.
+  bool count_is_word_list() const { return count >= 1 && count <= 5; }
 };
 
 bool Present(const CommandParameter& parameter, const ReadSoFar& so_far,
@@ -65,7 +67,7 @@ bool Present(const CommandParameter& parameter, const ReadSoFar& so_far,
     case ItemPresence::kOnFirstSideOutput:
       return !source.SideOutputOpen();
     case ItemPresence::kAfterWordList:
-      return so_far.count >= 1 && so_far.count <= 5;
+      return so_far.count_is_word_list();
   }
   return false;
 }
@@ -97,7 +99,7 @@ void ReadParameters(const ScriptCommand& command, ParameterSource& source, Param
       std::size_t end = i;
       while (end < parameters.size() && parameters[end].presence == parameter.presence) ++end;
       const bool listed = parameter.presence == ItemPresence::kPerListedWord;
-      const int64_t rounds = listed && (so_far.count < 1 || so_far.count > 5) ? 0 : so_far.count;
+      const int64_t rounds = listed && !so_far.count_is_word_list() ? 0 : so_far.count;
       for (int64_t round = 0; round < rounds; ++round) {
         for (std::size_t j = i; j < end; ++j) ReadOne(parameters[j], source, so_far);
       }

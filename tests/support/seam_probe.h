@@ -25,6 +25,7 @@ class SeamProbe : public Frontend {
   bool InputHasEnded() const override { return Log("InputHasEnded"), true; }
   bool CloseRequested() override { return Log("CloseRequested"), true; }
   void DiscardPendingKeys() override { Log("DiscardPendingKeys"); }
+  void Pause(int milliseconds) override { Log("Pause " + std::to_string(milliseconds)); }
   void Beep() override { Log("Beep"); }
   bool Interactive() const override { return Log("Interactive"), true; }
   std::optional<Text> ReadLine(Screen&, LineHistory&) override {
@@ -37,6 +38,8 @@ class SeamProbe : public Frontend {
   void ResumeAfterCommand() override { Log("ResumeAfterCommand"); }
   void Notice(const std::string& message) override { Log("Notice " + message); }
   void PictureShown(const std::string& name) override { Log("PictureShown " + name); }
+  void SetUndoKeys(bool on) override { Log(on ? "SetUndoKeys on" : "SetUndoKeys off"); }
+  bool UndoKeysOn() const override { return Log("UndoKeysOn"), true; }
   void ShowFatalReport(Screen&) override { Log("ShowFatalReport"); }
 
  private:
@@ -67,6 +70,7 @@ inline const std::vector<SeamCall>& SeamCalls() {
        [](Frontend& f, Screen&, LineHistory&) { return BoolText(f.CloseRequested()); }, "true"},
       {"DiscardPendingKeys",
        [](Frontend& f, Screen&, LineHistory&) { return f.DiscardPendingKeys(), ""; }, ""},
+      {"Pause 500", [](Frontend& f, Screen&, LineHistory&) { return f.Pause(500), ""; }, ""},
       {"Beep", [](Frontend& f, Screen&, LineHistory&) { return f.Beep(), ""; }, ""},
       {"Interactive", [](Frontend& f, Screen&, LineHistory&) { return BoolText(f.Interactive()); },
        "true"},
@@ -84,6 +88,10 @@ inline const std::vector<SeamCall>& SeamCalls() {
        [](Frontend& f, Screen&, LineHistory&) { return f.Notice("Guardada."), ""; }, ""},
       {"PictureShown 3.gif",
        [](Frontend& f, Screen&, LineHistory&) { return f.PictureShown("3.gif"), ""; }, ""},
+      {"SetUndoKeys on", [](Frontend& f, Screen&, LineHistory&) { return f.SetUndoKeys(true), ""; },
+       ""},
+      {"UndoKeysOn", [](Frontend& f, Screen&, LineHistory&) { return BoolText(f.UndoKeysOn()); },
+       "true"},
       {"ShowFatalReport",
        [](Frontend& f, Screen& s, LineHistory&) { return f.ShowFatalReport(s), ""; }, ""},
   };
