@@ -7,7 +7,6 @@
 
 #include "app/game_opening.h"
 #include "app/install_layout.h"
-#include "app/whole_file.h"
 #include "archive/zip_game.h"
 #include "console/cp437.h"
 #include "console/screen.h"
@@ -75,7 +74,7 @@ std::vector<uint8_t> FirstLocationThumbnail(FileTable& files, const GameFolder& 
   if (!gif && world.GraphicsMode != 2) return {};
   Text name = TrimLeft(NumberText(world.CurrentLocation));
   if (gif) name += ".gif";
-  // Open would create a missing file: the library is only looked at.
+  // A missing picture is no picture here, where the game would stop at it.
   if (!folder.Exists(name)) return {};
   files.Open(kPictureFile, name, FileMode::kBinary);
   Screen screen;
