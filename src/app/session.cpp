@@ -23,7 +23,8 @@ int LineOfLastField(const InputBytes& in) {
                      bytes[end - 1] == ' ')) {
     --end;
   }
-  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + end, '\r'));
+  return 1 + static_cast<int>(
+                 std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\r'));
 }
 
 }  // namespace

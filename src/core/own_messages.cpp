@@ -27,7 +27,7 @@ std::filesystem::path LocaleDir() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const std::filesystem::path beside = exe.parent_path().parent_path() / "share" / "locale";
+    std::filesystem::path beside = exe.parent_path().parent_path() / "share" / "locale";
     if (HasCatalogue(beside)) return beside;
   }
   if (HasCatalogue(CANDIL_BUILD_LOCALEDIR)) return CANDIL_BUILD_LOCALEDIR;

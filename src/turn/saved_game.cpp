@@ -35,7 +35,8 @@ std::string SavedGameBytes(const WorldModel& world) {
   }
   // A smaller table still fills all 16381 lines, so that the file keeps its shape.
   for (int64_t k = 1; k <= kSavedIntegers; ++k) {
-    const int16_t value = world.GeneralIntTable.Contains(k) ? world.GeneralIntTable.at(k) : 0;
+    const int16_t value =
+        world.GeneralIntTable.Contains(k) ? world.GeneralIntTable.at(k) : int16_t{0};
     bytes += RecordWriter().AddInteger(value).Finish();
   }
   return bytes;
