@@ -148,6 +148,8 @@ FolderTree::FolderTree(fs::path root, bool create, BeneathWay way)
 
 int FolderTree::RootFd(bool for_writing) const {
   if (root_fd_.valid()) return root_fd_.get();
+  // Only this tree makes a missing root, so a read need not look for it again.
+  if (!for_writing && root_error_ != 0) return -1;
   if (for_writing && create_) {
     std::error_code ec;
     fs::create_directories(root_, ec);

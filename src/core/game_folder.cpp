@@ -31,7 +31,13 @@ std::optional<fs::path> GameFolder::HostFolder() const {
 fs::path GameFolder::Resolve(const Text& name) const {
   DosPath path = SplitDosName(name);
   if (writes_elsewhere()) {
-    if (writes_->Open(path) || !source_->Open(path)) return *writes_->HostPathOf(path);
+    // Where the name is read from now; a name in neither is where it would be written.
+    bool written = false;
+    try {
+      written = writes_->Open(path) != nullptr;
+    } catch (const RunTimeError&) {
+    }
+    if (written || !source_->Open(path)) return *writes_->HostPathOf(path);
   }
   if (std::optional<fs::path> host = source_->HostPathOf(path)) return *host;
   return root_ / Text(name);

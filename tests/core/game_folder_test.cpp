@@ -80,6 +80,7 @@ TEST_F(LayeredFolderTest, WritesGoToThePlayersFolderAndAreReadFromThereFirst) {
   EXPECT_EQ(Read(files, "base.i"), "base");
   EXPECT_EQ(files.folder().Resolve("partida.i"), writes_ / "partida.i");
   EXPECT_EQ(files.folder().Resolve("base.i"), game_ / "base.i");
+  EXPECT_EQ(files.folder().Resolve("nuevo.txt"), writes_ / "nuevo.txt");
   EXPECT_EQ(files.folder().HostFolder(), game_);
 
   // A folder the game does not have is not made for it.
