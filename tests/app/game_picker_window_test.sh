@@ -7,6 +7,7 @@
 # Skips (77) without xdotool or a display.
 #   game_picker_window_test.sh CANDIL X_WINDOW WINDOW_GAMES_DIR GOLDEN_DIR
 set -u
+. "$(dirname "$0")/../frontends/window/display/candil_window.sh"
 candil=$(realpath "$1") x_window=$2 games=$3 golden=$4
 command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
@@ -23,21 +24,10 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
    XDG_STATE_HOME="$work/state" exec "$candil" --ui window --aspect off \
    --clock 12:00:00.00 --library "$work/juegos") &
 candil_pid=$!
-fail() {
-  echo "$1"
-  kill "$candil_pid" 2>/dev/null
-  exit 1
-}
-window=$(timeout 20 xdotool search --sync --name '^Candil$' | head -n1)
-[ -n "$window" ] || fail "the window did not appear"
-xdotool windowfocus --sync "$window"
+find_candil_window
 "$x_window" capture "$window" "$golden/picker.png" 15 || fail "the window does not show the picker"
 xdotool key --delay 30 Down Return
 "$x_window" capture "$window" "$golden/picker_game.png" 15 || fail "the chosen game did not start"
-"$x_window" close "$window"
-timeout 20 tail --pid="$candil_pid" -f /dev/null || fail "candil did not end after the close"
-wait "$candil_pid"
-status=$?
-[ "$status" -eq 0 ] || { echo "candil ended with status $status"; exit 1; }
+close_candil_window
 [ -z "$(ls -A "$work/empty")" ] || { echo "files appeared where candil was started"; exit 1; }
 exit 0

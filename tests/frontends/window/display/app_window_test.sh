@@ -5,6 +5,7 @@
 # skips (status 77) without xdotool or a display.
 #   app_window_test.sh CANDIL X_WINDOW GAME_DIR GOLDEN.png LINE...
 set -u
+. "$(dirname "$0")/candil_window.sh"
 candil=$1 x_window=$2 game=$3 golden=$4
 shift 4
 command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
@@ -19,14 +20,7 @@ cp -r "$game"/. "$work"/
 # Square pixels: the window shows the screen one to one, whatever draws it.
 "$candil" --ui window --aspect off --clock 12:00:00.00 "$work" &
 candil_pid=$!
-fail() {
-  echo "$1"
-  kill "$candil_pid" 2>/dev/null
-  exit 1
-}
-window=$(timeout 20 xdotool search --sync --name '^Candil$' | head -n1)
-[ -n "$window" ] || fail "the window did not appear"
-xdotool windowfocus --sync "$window"
+find_candil_window
 # Each line as keys of the Spanish layout: "'" before a vowel stands for the dead
 # acute accent, so 'la l'ampara' is typed la l, dead acute, a, mpara.
 for line in "$@"; do
@@ -39,9 +33,5 @@ for line in "$@"; do
   xdotool key --delay 30 Return
 done
 "$x_window" capture "$window" "$golden" 15 || fail "the window does not show the golden image"
-"$x_window" close "$window"
-timeout 20 tail --pid="$candil_pid" -f /dev/null || fail "candil did not end after the close"
-wait "$candil_pid"
-status=$?
-[ "$status" -eq 0 ] || { echo "candil ended with status $status"; exit 1; }
+close_candil_window
 exit 0
