@@ -49,19 +49,16 @@ WebFrontend::WebFrontend(Screen& screen, WebHost& host)
     : screen_(screen), host_(host), next_listener_(screen.listener()) {
   screen_.set_listener(this);
   start_ms_ = host_.NowMs();
-  presented_ = &screen_;
 }
 
 WebFrontend::~WebFrontend() { screen_.set_listener(next_listener_); }
 
-void WebFrontend::Present(const Screen& screen) {
+void WebFrontend::Present(const Screen&) {
   // Drawn at the next wait or yield: the page shows nothing before it gets its turn.
-  presented_ = &screen;
 }
 
 std::optional<Key> WebFrontend::WaitKey(const Screen& screen) {
-  presented_ = &screen;
-  if (!in_line_) StartWait(WebState::kKey);
+  if (!in_line_) StartWait(screen, WebState::kKey);
   for (;;) {
     if (std::optional<Key> key = Take()) {
       if (!in_line_) SetState(WebState::kRunning);
@@ -78,10 +75,9 @@ std::optional<Key> WebFrontend::WaitKey(const Screen& screen) {
 }
 
 std::optional<Key> WebFrontend::PollKey(const Screen& screen) {
-  presented_ = &screen;
   // A run of polls is one wait: a test that sees it waits once, however long it polls.
   if (!polling_) {
-    StartWait(WebState::kKey);
+    StartWait(screen, WebState::kKey);
     polling_ = true;
     last_yield_ms_ = host_.NowMs();
   } else if (host_.NowMs() - last_yield_ms_ >= kMinPollYieldMs) {
@@ -100,7 +96,7 @@ std::optional<Key> WebFrontend::PollKey(const Screen& screen) {
 }
 
 bool WebFrontend::CloseRequested() {
-  Draw(*presented_);
+  Draw(screen_);
   host_.Yield();
   if (host_.StopRequested()) stopped_ = true;
   return stopped_;
@@ -112,8 +108,7 @@ void WebFrontend::DiscardPendingKeys() {
 }
 
 std::optional<Text> WebFrontend::ReadLine(Screen& screen, LineHistory& history) {
-  presented_ = &screen;
-  StartWait(WebState::kLine);
+  StartWait(screen, WebState::kLine);
   // The echo of the typed line is the player's own: the rows the editor leaves are not
   // announced, and the prompt's row was told before the line began.
   in_line_ = true;
@@ -136,8 +131,7 @@ bool WebFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
   host_.ShowNotice(question_utf8);
   host_.Announce(question_utf8);
   const WebState before = state_;
-  presented_ = &screen;
-  StartWait(WebState::kKey);
+  StartWait(screen, WebState::kKey);
   bool yes = false;
   for (;;) {
     const std::optional<Key> key = host_.TakeKey();
@@ -181,10 +175,10 @@ void WebFrontend::RowLeft(int row, bool newline) {
   if (next_listener_ != nullptr) next_listener_->RowLeft(row, newline);
 }
 
-void WebFrontend::StartWait(WebState state) {
+void WebFrontend::StartWait(const Screen& screen, WebState state) {
   ++waits_;
   polling_ = false;
-  Draw(*presented_);
+  Draw(screen);
   AnnounceNewText();
   SetState(state);
 }

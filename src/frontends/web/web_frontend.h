@@ -55,7 +55,7 @@ class WebFrontend : public Frontend, public ScreenListener {
 
  private:
   // A read of a line or a key begins: counted, and the new text told.
-  void StartWait(WebState state);
+  void StartWait(const Screen& screen, WebState state);
   void SetState(WebState state);
   void AnnounceNewText();
   // Draws the screen when it or its blink phase changed since the last draw.
@@ -75,7 +75,6 @@ class WebFrontend : public Frontend, public ScreenListener {
   bool stopped_ = false;
   bool notice_shown_ = false;
   bool ended_ = false;
-  const Screen* presented_ = nullptr;
   uint64_t last_yield_ms_ = 0;
   uint64_t start_ms_ = 0;
 
