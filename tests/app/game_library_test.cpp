@@ -64,7 +64,7 @@ class LibraryTest : public ::testing::Test {
   }
   // dibujo's base.i shows 1.gif at its first location; "PCX" makes it 1, a PCX file.
   fs::path GameWithPicture(const std::string& name, const fs::path& picture, bool pcx) {
-    const fs::path game = Game(name, kWindowGames / "dibujo");
+    fs::path game = Game(name, kWindowGames / "dibujo");
     std::string world = ReadAll(game / "base.i");
     if (pcx) world.replace(world.find("GIF"), 3, "PCX");
     Put(game / "base.i", world);

@@ -27,7 +27,7 @@ class ZipGameTest : public ::testing::Test {
  protected:
   // Writes an archive with libzip itself, stored or deflated.
   fs::path Make(const std::vector<ZipEntry>& entries, bool stored = false) {
-    const fs::path path = top_ / ("juego" + std::to_string(count_++) + ".zip");
+    fs::path path = top_ / ("juego" + std::to_string(count_++) + ".zip");
     WriteZip(path, entries, stored);
     return path;
   }

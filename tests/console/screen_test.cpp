@@ -100,7 +100,7 @@ TEST(ScreenTest, CursorAndWindowLimits) {
       EXPECT_EQ(screen.cursor_row(), first);
       EXPECT_EQ(screen.cursor_column(), 1);
     } else {
-      ExpectIllegal([&] { screen.SetTextWindow(first, last); });
+      ExpectIllegal([&, first = first, last = last] { screen.SetTextWindow(first, last); });
       EXPECT_EQ(screen.window_top(), 1);
       EXPECT_EQ(screen.cursor_row(), 7);
     }

@@ -85,7 +85,8 @@ TEST(FieldReaderTest, ReadingAtTheEndFails) {
   for (const auto& [bytes, kinds] : cases) {
     SCOPED_TRACE(bytes + " " + kinds);
     InputBytes in = Bytes(bytes);
-    EXPECT_EQ(CodeOf([&] { ReadFields(in, kinds); }), ErrorCode::kInputPastEndOfFile);
+    EXPECT_EQ(CodeOf([&, kinds = kinds] { ReadFields(in, kinds); }),
+              ErrorCode::kInputPastEndOfFile);
   }
 }
 
@@ -167,7 +168,7 @@ TEST(NumberOfTest, MarksThatDoNotFitAndOverflow) {
   };
   for (const auto& [text, code] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(CodeOf([&] { NumberOf(text); }), code);
+    EXPECT_EQ(CodeOf([text = text] { NumberOf(text); }), code);
   }
 }
 

@@ -96,7 +96,7 @@ TEST_F(GameFolderTest, RefusesNamesThatLeaveTheFolder) {
   };
   for (const auto& [name, code] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(CodeOf([&] { folder.Resolve(name); }), code);
+    EXPECT_EQ(CodeOf([&, name = name] { folder.Resolve(name); }), code);
   }
   EXPECT_TRUE(folder.Exists("SALA.PCX"));
   EXPECT_FALSE(folder.Exists("..\\sala.pcx"));

@@ -124,8 +124,8 @@ TEST_P(HostileFolderTest, WritesStayInsideAndNeverBlock) {
   for (bool append : {false, true}) {
     for (const auto& [name, code] : refused) {
       SCOPED_TRACE(std::string(name) + (append ? " append" : " output"));
-      EXPECT_EQ(CodeOf([&] { tree.OpenForWriting(P(name), append); }), code);
-      EXPECT_EQ(CodeOf([&] { tree.Replace(P(name), "x"); }), code) << "replace";
+      EXPECT_EQ(CodeOf([&, name = name] { tree.OpenForWriting(P(name), append); }), code);
+      EXPECT_EQ(CodeOf([&, name = name] { tree.Replace(P(name), "x"); }), code) << "replace";
     }
   }
   EXPECT_FALSE(fs::exists(top_ / "x"));
