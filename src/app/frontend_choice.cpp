@@ -36,6 +36,7 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
       WindowOptions window;
       window.fullscreen = options.fullscreen;
       window.keep_aspect = options.keep_aspect;
+      window.scale_fit = options.scale_fit;
       window.screenshot_folder = screenshot_folder;
       chosen->frontend = MakeWindowFrontend(window);
       chosen->window = true;

@@ -51,6 +51,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       ->check(CLI::IsMember({"on", "off"}))
       ->type_name("MODE");
   app.add_flag("--fullscreen", o.fullscreen, "window: start in full screen (Alt+Enter toggles)");
+  std::string scale = "integer";
+  app.add_option("--scale", scale,
+                 "window: integer scales the picture by whole steps only (sharp pixels), fit "
+                 "fills the window keeping its shape (smooth between whole steps)")
+      ->check(CLI::IsMember({"integer", "fit"}))
+      ->type_name("MODE");
   std::string colours;
   app.add_option("--colours,--colors", colours,
                  "terminal: 16, 256 or truecolor colours, whatever the terminal says (default: "
@@ -146,6 +152,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   }
   o.game_dir_given = game_dir->count() > 0;
   o.keep_aspect = aspect == "on";
+  o.scale_fit = scale == "fit";
   o.colours = colours == "16" ? 16 : colours == "256" ? 256 : colours == "truecolor" ? 1 << 24 : 0;
   if (ui == "window") o.ui = UiChoice::kWindow;
   if (ui == "terminal") o.ui = UiChoice::kTerminal;

@@ -74,12 +74,31 @@ void ReportFatalError(Game& game, const std::string& report) {
   }
 }
 
+// The title line as a window's title: authors pad its parts apart with blanks to place
+// them on the 80 columns ("  El último candil          una aventura ...  ").
+std::string ShownTitle(const Text& title_line) {
+  const std::string utf8 = Cp437ToUtf8(title_line, false);
+  std::string shown;
+  std::size_t blanks = 0;
+  for (char c : utf8) {
+    if (c == ' ') {
+      ++blanks;
+      continue;
+    }
+    if (!shown.empty() && blanks > 0) shown += blanks > 1 ? " — " : " ";
+    blanks = 0;
+    shown += c;
+  }
+  return shown;
+}
+
 }  // namespace
 
 SessionEnd PlaySession(Game& game, bool report_on_stderr, const AfterLoad& after_load) {
   SessionEnd end;
   try {
     LoadGameWorld(game);
+    game.frontend.GameTitle(ShownTitle(game.world.TitleLine.text));
     const bool resumed = after_load && after_load(game);
     end.game_ended = PlayGame(game, resumed) == GameEnd::kGameEnded;
   } catch (const InputEnded&) {

@@ -39,6 +39,7 @@ class ForwardingFrontend : public Frontend {
   void SetUndoKeys(bool on) override { inner_->SetUndoKeys(on); }
   bool UndoKeysOn() const override { return inner_->UndoKeysOn(); }
   void ShowFatalReport(Screen& screen) override { inner_->ShowFatalReport(screen); }
+  void GameTitle(const std::string& title_utf8) override { inner_->GameTitle(title_utf8); }
 
  protected:
   Frontend& inner() { return *inner_; }

@@ -104,6 +104,10 @@ class Frontend {
   // A run-time error report is on the screen: keep it visible until a key (or the
   // window's close). Called only when Interactive().
   virtual void ShowFatalReport(Screen& screen);
+
+  // The game's title (its title line, UTF-8, the padding between its parts made " — "),
+  // once base.i is loaded: a window shows it in its title bar.
+  virtual void GameTitle(const std::string& /*title_utf8*/) {}
 };
 
 }  // namespace candil

@@ -52,8 +52,9 @@ bool RendersWithSoftwareGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(int base_width, int base_height, bool keep_aspect, bool fullscreen)
-    : keep_aspect_(keep_aspect) {
+SdlWindow::SdlWindow(int base_width, int base_height, bool keep_aspect, bool fullscreen,
+                     bool whole_steps)
+    : keep_aspect_(keep_aspect), whole_steps_(whole_steps) {
   // Sharp pixels, as the tube showed them; set before any texture exists.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   int width, height;
@@ -121,8 +122,11 @@ void SdlWindow::Draw() {
   if (!texture_) return;
   int output_width, output_height;
   if (SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) != 0) return;
-  const ViewRect view =
-      FitImage(output_width, output_height, texture_width_, texture_height_, keep_aspect_);
+  const ViewRect view = FitImage(output_width, output_height, texture_width_, texture_height_,
+                                 keep_aspect_, whole_steps_);
+  SDL_SetTextureScaleMode(texture_, ScalesByWholeColumns(view, texture_width_)
+                                        ? SDL_ScaleModeNearest
+                                        : SDL_ScaleModeLinear);
   const SDL_Rect dest{view.x, view.y, view.width, view.height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
 }

@@ -15,7 +15,9 @@ class SdlWindow {
   // SDL's video subsystem must be up. Throws std::runtime_error with SDL's reason when
   // no window can be had. `base_width` x `base_height` is the image the window is sized
   // for at start (the text screen's 640x400).
-  SdlWindow(int base_width, int base_height, bool keep_aspect, bool fullscreen);
+  // `whole_steps` false: the image fills the window at any scale (--scale fit).
+  SdlWindow(int base_width, int base_height, bool keep_aspect, bool fullscreen,
+            bool whole_steps = true);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -41,6 +43,7 @@ class SdlWindow {
   void Draw();
 
   bool keep_aspect_;
+  bool whole_steps_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

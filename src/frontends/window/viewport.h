@@ -15,9 +15,15 @@ struct ViewRect {
 // square pixels the vertical one too), so that sharp sampling keeps every glyph column
 // the same width; with the 4:3 aspect the rows are then stretched by 1.2 per column
 // scale, repeated rows rather than dropped ones. A window too small for even one
-// pixel per pixel gets the image shrunk to fit.
+// pixel per pixel gets the image shrunk to fit. Without `whole_steps` (--scale fit) the
+// picture fills the window, keeping its shape, at any scale.
 ViewRect FitImage(int window_width, int window_height, int source_width, int source_height,
-                  bool keep_aspect);
+                  bool keep_aspect, bool whole_steps = true);
+
+// Whether `view` shows each source column as a whole number of columns: sharp pixels
+// look right there; between whole steps they would come out unevenly wide, and smooth
+// scaling looks better.
+bool ScalesByWholeColumns(const ViewRect& view, int source_width);
 
 // The window size that shows the image at `scale` (a whole number, 1 or more).
 void WindowSizeFor(int source_width, int source_height, bool keep_aspect, int scale,

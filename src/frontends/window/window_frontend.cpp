@@ -1,8 +1,10 @@
 #include "frontends/window/window_frontend.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,10 +41,18 @@ bool ShowsNothing(const char* driver) {
          std::strcmp(driver, "dummy") == 0;
 }
 
+// Xlib turns the window's title into its UTF-8 property only under a UTF-8 LC_CTYPE;
+// under "C" the title bar keeps the old one. Only LC_CTYPE, as the terminal does.
+void UseUtf8Characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 void StartVideo() {
   if (!DisplayNamed()) {
     throw std::runtime_error(Tr("no display is named (DISPLAY or WAYLAND_DISPLAY)"));
   }
+  UseUtf8Characters();
   // Ctrl+C in the terminal that started the game must still stop it, also while a
   // script runs without reading keys; SDL would turn it into a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -211,8 +221,9 @@ WindowFrontend::WindowFrontend(const WindowOptions& options)
     : options_(options), frame_(std::make_unique<Frame>()) {
   StartVideo();
   try {
-    window_ = std::make_unique<SdlWindow>(Screen::kTextColumns * 8, Screen::kRows * 16,
-                                          options.keep_aspect, options.fullscreen);
+    window_ =
+        std::make_unique<SdlWindow>(Screen::kTextColumns * 8, Screen::kRows * 16,
+                                    options.keep_aspect, options.fullscreen, !options.scale_fit);
   } catch (...) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw;
@@ -403,6 +414,10 @@ void WindowFrontend::DrawThrottled(const Screen& screen) {
 }
 
 void WindowFrontend::Notice(const std::string& message_utf8) { ShowNotice(message_utf8, 0); }
+
+void WindowFrontend::GameTitle(const std::string& title_utf8) {
+  window_->SetTitle(title_utf8.empty() ? kTitle : title_utf8);
+}
 
 void WindowFrontend::ShowNotice(const std::string& message_utf8, uint64_t until_ms) {
   const Text text = Utf8ToCp437(message_utf8);

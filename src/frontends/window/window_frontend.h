@@ -20,6 +20,7 @@ namespace candil {
 struct WindowOptions {
   bool fullscreen = false;
   bool keep_aspect = true;                  // the 4:3 tube; false for square pixels
+  bool scale_fit = false;                   // fill the window, not by whole steps only
   std::filesystem::path screenshot_folder;  // where F12 writes candil-0001.png, ...
 };
 
@@ -62,6 +63,7 @@ class WindowFrontend : public Frontend {
   // In a box over the screen until the next key, which then goes to the game as any
   // other; notices that come meanwhile join the box.
   void Notice(const std::string& message_utf8) override;
+  void GameTitle(const std::string& title_utf8) override;
   void SetUndoKeys(bool on) override { undo_keys_ = on; }
   bool UndoKeysOn() const override { return undo_keys_; }
 

@@ -42,6 +42,30 @@ TEST(FitImageTest, ScalesByWholeColumnsAndCentres) {
   }
 }
 
+// --scale fit: the window filled at any scale, keeping the shape; sharp pixels only
+// where the columns come out whole.
+TEST(FitImageTest, FitFillsTheWindowKeepingTheShape) {
+  const struct {
+    int window_width, window_height, source_width;
+    bool keep_aspect;
+    ViewRect view;
+    bool whole_columns;
+  } cases[] = {
+      {1920, 1080, 640, true, {240, 0, 1440, 1080}, false},  // 2.25 columns a pixel
+      {1920, 1080, 320, false, {96, 0, 1728, 1080}, false},
+      {1280, 960, 640, true, {0, 0, 1280, 960}, true},  // a whole step anyway
+      {640, 800, 320, true, {0, 160, 640, 480}, true},
+  };
+  for (const auto& c : cases) {
+    const int source_height = c.source_width * 400 / 640;
+    const ViewRect view = FitImage(c.window_width, c.window_height, c.source_width, source_height,
+                                   c.keep_aspect, /*whole_steps=*/false);
+    EXPECT_EQ(view, c.view) << c.window_width << "x" << c.window_height;
+    EXPECT_EQ(ScalesByWholeColumns(view, c.source_width), c.whole_columns)
+        << c.window_width << "x" << c.window_height;
+  }
+}
+
 TEST(FitImageTest, EmptyWindowGivesNothing) {
   EXPECT_EQ(FitImage(0, 0, 640, 400, true), ViewRect{});
 }

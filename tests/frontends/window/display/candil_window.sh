@@ -11,7 +11,8 @@ fail() {
 
 # Sets $window to candil's window, focused for the keys to come.
 find_candil_window() {
-  window=$(timeout 20 xdotool search --sync --name '^Candil$' | head -n1)
+  # By its process: once the game is loaded the window bears the game's title.
+  window=$(timeout 20 xdotool search --sync --pid "$candil_pid" --name . | head -n1)
   [ -n "$window" ] || fail "the window did not appear"
   xdotool windowfocus --sync "$window"
 }

@@ -27,9 +27,10 @@ class WindowFrontendTest : public ::testing::Test {
     if (!WindowDisplayAvailable()) GTEST_SKIP() << "no display";
   }
 
-  WindowFrontend& Open(bool keep_aspect, int width, int height) {
+  WindowFrontend& Open(bool keep_aspect, int width, int height, bool scale_fit = false) {
     WindowOptions options;
     options.keep_aspect = keep_aspect;
+    options.scale_fit = scale_fit;
     options.screenshot_folder = folder_;
     frontend_ = std::make_unique<WindowFrontend>(options);
     frontend_->ResizeWindow(width, height);
@@ -204,6 +205,21 @@ TEST_F(WindowFrontendTest, ResizedWindowScalesByWholePixels) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// --scale fit: the picture fills the window's width (1000 of 1000 columns, 625 rows),
+// where whole steps would leave it at 640 columns in the middle.
+TEST_F(WindowFrontendTest, FitFillsTheWindow) {
+  Open(/*keep_aspect=*/false, 1000, 700, /*scale_fit=*/true);
+  const Screen screen = GameTextScreen();
+  const RgbImage shown = Shown(screen, 0);
+  ASSERT_EQ(shown.width, 1000);
+  const auto at = [&shown](int x, int y) { return shown.pixels[std::size_t(y * shown.width + x)]; };
+  // The title line's blue (76 of the 80 columns) runs across the window's width.
+  const int title_y = 37 + 625 - 12;
+  EXPECT_EQ(at(2, title_y), 0x0000AAu);
+  EXPECT_EQ(at(940, title_y), 0x0000AAu);
+  EXPECT_EQ(at(500, 20), 0u);  // above the picture
 }
 
 TEST_F(WindowFrontendTest, BeepNeverHoldsTheGameUp) {
