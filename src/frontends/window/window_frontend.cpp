@@ -41,18 +41,10 @@ bool ShowsNothing(const char* driver) {
          std::strcmp(driver, "dummy") == 0;
 }
 
-// Xlib turns the window's title into its UTF-8 property only under a UTF-8 LC_CTYPE;
-// under "C" the title bar keeps the old one. Only LC_CTYPE, as the terminal does.
-void UseUtf8Characters() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
 void StartVideo() {
   if (!DisplayNamed()) {
     throw std::runtime_error(Tr("no display is named (DISPLAY or WAYLAND_DISPLAY)"));
   }
-  UseUtf8Characters();
   // Ctrl+C in the terminal that started the game must still stop it, also while a
   // script runs without reading keys; SDL would turn it into a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -416,7 +408,14 @@ void WindowFrontend::DrawThrottled(const Screen& screen) {
 void WindowFrontend::Notice(const std::string& message_utf8) { ShowNotice(message_utf8, 0); }
 
 void WindowFrontend::GameTitle(const std::string& title_utf8) {
+  // Xlib makes the title's UTF-8 property (the one title bars show) only under a UTF-8
+  // LC_CTYPE; under "C" the bar would keep "Candil". Just for the call: the rest of the
+  // program keeps the locale it has.
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   window_->SetTitle(title_utf8.empty() ? kTitle : title_utf8);
+  std::setlocale(LC_CTYPE, before.c_str());
 }
 
 void WindowFrontend::ShowNotice(const std::string& message_utf8, uint64_t until_ms) {
