@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace candil {
 
@@ -128,6 +129,13 @@ std::string Joined(const DosPath& path, std::size_t count) {
   return joined;
 }
 
+// "a/b/c" as "a/b" and "c"; "c" as "" (the root) and "c".
+std::pair<std::string, std::string> FolderAndName(const std::string& relative) {
+  const std::size_t slash = relative.rfind('/');
+  if (slash == std::string::npos) return {"", relative};
+  return {relative.substr(0, slash), relative.substr(slash + 1)};
+}
+
 }  // namespace
 
 int WriteAllBytes(int fd, std::string_view bytes) {
@@ -240,9 +248,7 @@ UniqueFd FolderTree::OpenForWriting(const DosPath& path, bool append) const {
 void FolderTree::Replace(const DosPath& path, std::string_view bytes) const {
   RootFd(true);
   std::string relative = Match(path);
-  std::size_t slash = relative.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : relative.substr(0, slash);
-  std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  const auto [folder, name] = FolderAndName(relative);
   int dir = OpenMatched(folder, O_RDONLY | O_DIRECTORY | kSafeOpen, 0);
   if (dir < 0) FailWithErrno(-dir);
   UniqueFd held(dir);
@@ -267,10 +273,7 @@ void FolderTree::MakeFolders(const DosPath& folder) const {
   for (std::size_t count = 1; count <= folder.size(); ++count) {
     DosPath upto(folder.begin(), folder.begin() + static_cast<std::ptrdiff_t>(count));
     if (HasFolder(upto)) continue;
-    std::string relative = Match(upto);
-    std::size_t slash = relative.rfind('/');
-    std::string parent = slash == std::string::npos ? "" : relative.substr(0, slash);
-    std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    const auto [parent, name] = FolderAndName(Match(upto));
     int dir = OpenMatched(parent, O_RDONLY | O_DIRECTORY | kSafeOpen, 0);
     if (dir < 0) FailWithErrno(-dir);
     UniqueFd held(dir);
