@@ -226,6 +226,17 @@ test("keys that type nothing come from keydown, composed characters when compose
   await context.close();
 });
 
+test("a folder the player picks is played under its own name", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await open(page, "?clock=" + clock);
+  await page.setInputFiles("#candil-open-folder", path.join(repo, "tests/games/termina"));
+  await page.waitForFunction(() => window.candil.gameId && window.candil.gameId.startsWith("termina-"));
+  await playLines(page, await nextWait(page, 0), ["adios"]);
+  assert.ok((await page.evaluate(() => window.candil.screenText())).includes("Hasta pronto."));
+  await context.close();
+});
+
 test("a .zip named by ?game= is played from its one game folder", async () => {
   const files = {};
   for (const name of fs.readdirSync(gameDir)) files["faro/" + name] = fs.readFileSync(path.join(gameDir, name));
