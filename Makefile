@@ -41,6 +41,7 @@ bench: test-deps
 	./build/release/bench/gif_decode_bench
 	./build/release/bench/progress_bench
 	./build/release/bench/turn_bench
+	./build/release/bench/file_open_bench
 
 # The house style: `make format` applies .clang-format to every tracked .cpp/.h file;
 # `make test` fails, naming them, while one is not formatted.
