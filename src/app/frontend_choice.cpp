@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "core/game_id.h"
 #include "core/own_messages.h"
 #include "frontends/json/json_frontend.h"
 #include "frontends/plain/plain_frontend.h"
@@ -37,6 +38,11 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
       window.fullscreen = options.fullscreen;
       window.keep_aspect = options.keep_aspect;
       window.scale_fit = options.scale_fit;
+      try {
+        window.state_file = StateHome() / "candil" / "window.ini";
+      } catch (const std::runtime_error&) {
+        // No home folder: the window is not remembered.
+      }
       window.screenshot_folder = screenshot_folder;
       chosen->frontend = MakeWindowFrontend(window);
       chosen->window = true;

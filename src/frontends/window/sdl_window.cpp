@@ -50,20 +50,41 @@ bool RendersWithSoftwareGl(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether (x, y) lies on one of the desktop's displays: a place remembered from a
+// monitor that is gone would put the window where nobody sees it.
+bool OnSomeDisplay(int x, int y) {
+  const SDL_Point point{x, y};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(int base_width, int base_height, bool keep_aspect, bool fullscreen,
-                     bool whole_steps)
+                     bool whole_steps, const WindowState* place)
     : keep_aspect_(keep_aspect), whole_steps_(whole_steps) {
   // Sharp pixels, as the tube showed them; set before any texture exists.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   int width, height;
   WindowSizeFor(base_width, base_height, keep_aspect,
                 StartScale(base_width, base_height, keep_aspect), &width, &height);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (place != nullptr) {
+    width = place->width;
+    height = place->height;
+    if (OnSomeDisplay(place->x, place->y)) {
+      x = place->x;
+      y = place->y;
+    }
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Candil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, flags);
+  window_ = SDL_CreateWindow("Candil", x, y, width, height, flags);
   if (!window_) Fail("cannot open a window");
   int min_width, min_height;
   WindowSizeFor(base_width / 2, base_height / 2, keep_aspect, 1, &min_width, &min_height);
@@ -163,6 +184,14 @@ void SdlWindow::ToggleFullscreen() {
 void SdlWindow::Resize(int width, int height) {
   SDL_SetWindowSize(window_, width, height);
   Redraw();
+}
+
+WindowState SdlWindow::Place() const {
+  WindowState place;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  SDL_GetWindowSize(window_, &place.width, &place.height);
+  place.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return place;
 }
 
 void SdlWindow::SetTitle(const std::string& title_utf8) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/window/window_state.h"
+
 namespace candil {
 
 class SdlWindow {
@@ -16,8 +18,10 @@ class SdlWindow {
   // no window can be had. `base_width` x `base_height` is the image the window is sized
   // for at start (the text screen's 640x400).
   // `whole_steps` false: the image fills the window at any scale (--scale fit).
+  // `place`: where and how large the window was last time (nullptr: a first run); a
+  // place on no display of this desktop is not taken.
   SdlWindow(int base_width, int base_height, bool keep_aspect, bool fullscreen,
-            bool whole_steps = true);
+            bool whole_steps = true, const WindowState* place = nullptr);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -35,6 +39,8 @@ class SdlWindow {
   void ToggleFullscreen();
   void Resize(int width, int height);
   void SetTitle(const std::string& title_utf8);
+  // Where the window stands and how large it is now, and whether it fills the screen.
+  WindowState Place() const;
   Uint32 id() const { return SDL_GetWindowID(window_); }
   // The texture is gone (a lost device): nothing shows until the next Show.
   void DropTexture();

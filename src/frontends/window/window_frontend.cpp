@@ -212,19 +212,30 @@ std::unique_ptr<Frontend> MakeWindowFrontend(const WindowOptions& options) {
 WindowFrontend::WindowFrontend(const WindowOptions& options)
     : options_(options), frame_(std::make_unique<Frame>()) {
   StartVideo();
+  const std::optional<WindowState> remembered =
+      options.state_file.empty() ? std::nullopt : ReadWindowState(options.state_file);
+  // --fullscreen asks for full screen; without it the last run's choice holds.
+  const bool fullscreen = options.fullscreen || (remembered && remembered->fullscreen);
   try {
-    window_ =
-        std::make_unique<SdlWindow>(Screen::kTextColumns * 8, Screen::kRows * 16,
-                                    options.keep_aspect, options.fullscreen, !options.scale_fit);
+    window_ = std::make_unique<SdlWindow>(Screen::kTextColumns * 8, Screen::kRows * 16,
+                                          options.keep_aspect, fullscreen, !options.scale_fit,
+                                          remembered ? &*remembered : nullptr);
   } catch (...) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw;
   }
+  if (remembered) windowed_ = *remembered;
+  NoteWindowedPlace();
   SDL_StartTextInput();
   start_ms_ = SDL_GetTicks64();
 }
 
 WindowFrontend::~WindowFrontend() {
+  if (!options_.state_file.empty()) {
+    WindowState kept = windowed_;
+    kept.fullscreen = window_->Place().fullscreen;
+    if (kept.width > 0 && kept.height > 0) WriteWindowState(options_.state_file, kept);
+  }
   if (audio_device_) {
     SDL_CloseAudioDevice(audio_device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -354,6 +365,10 @@ void WindowFrontend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_MOVED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        NoteWindowedPlace();
+      }
       window_dirty_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -383,6 +398,11 @@ void WindowFrontend::HandleEvent(const SDL_Event& event) {
 }
 
 void WindowFrontend::Typed(const Key& key) { pending_.push_back(key); }
+
+void WindowFrontend::NoteWindowedPlace() {
+  const WindowState now = window_->Place();
+  if (!now.fullscreen) windowed_ = now;
+}
 
 void WindowFrontend::TakeScreenshot() {
   if (!last_screen_) return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/frontend.h"
+#include "frontends/window/window_state.h"
 
 union SDL_Event;
 
@@ -22,6 +23,8 @@ struct WindowOptions {
   bool keep_aspect = true;                  // the 4:3 tube; false for square pixels
   bool scale_fit = false;                   // fill the window, not by whole steps only
   std::filesystem::path screenshot_folder;  // where F12 writes candil-0001.png, ...
+  // Where the window's place, size and full screen are kept between runs; empty: not kept.
+  std::filesystem::path state_file;
 };
 
 // Why no window can be opened, in the player's language: no display is named (DISPLAY
@@ -84,6 +87,7 @@ class WindowFrontend : public Frontend {
   void DrainEvents();
   void HandleEvent(const SDL_Event& event);
   void Typed(const Key& key);
+  void NoteWindowedPlace();
   void TakeScreenshot();
   // `until_ms` 0: until the next key.
   void ShowNotice(const std::string& message_utf8, uint64_t until_ms);
@@ -111,6 +115,8 @@ class WindowFrontend : public Frontend {
   const Screen* notice_source_ = nullptr;
   uint64_t notice_source_changes_ = 0;
   uint64_t notice_until_ms_ = 0;
+  // The window's place and size when it last stood as a window, not full screen.
+  WindowState windowed_;
   uint32_t audio_device_ = 0;
   bool audio_failed_ = false;
   bool undo_keys_ = false;  // Ctrl+Z and Ctrl+Y end the prompt's line as undo and redo

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# candil --ui window remembers its place, size and full screen between runs: a window
+# moved, resized and closed opens there again; one closed in full screen opens in full
+# screen. Run on a virtual display by with_xvfb.sh; skips (77) without xdotool.
+#   window_state_test.sh CANDIL X_WINDOW GAME_DIR
+set -u
+. "$(dirname "$0")/candil_window.sh"
+candil=$1 x_window=$2 game=$3
+command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/.data" XDG_CONFIG_HOME="$work/.config" XDG_STATE_HOME="$work/.state"
+cp -r "$game"/. "$work"/
+
+start() {
+  "$candil" --ui window --clock 12:00:00.00 "$work" &
+  candil_pid=$!
+  find_candil_window
+}
+geometry() { xdotool getwindowgeometry "$window" | tr -d '\n' | sed -E 's/.*Position: ([0-9]+,[0-9]+).*Geometry: ([0-9x]+).*/\1 \2/'; }
+
+start
+xdotool windowsize --sync "$window" 900 650
+xdotool windowmove --sync "$window" 100 80
+close_candil_window
+start
+[ "$(geometry)" = "100,80 900x650" ] || fail "the window opened at $(geometry), not 100,80 900x650"
+xdotool key --window "$window" alt+Return
+sleep 0.5
+close_candil_window
+grep -q 'fullscreen = true' "$XDG_STATE_HOME/candil/window.ini" || fail "full screen was not kept"
+# Without a window manager nothing makes a full-screen window fill the screen: that the
+# next run opened in full screen shows in what it keeps when closed untouched.
+start
+close_candil_window
+grep -q 'fullscreen = true' "$XDG_STATE_HOME/candil/window.ini" || fail "not in full screen again"
+grep -q 'width = 900' "$XDG_STATE_HOME/candil/window.ini" || fail "the windowed size was lost"
+exit 0
