@@ -134,3 +134,28 @@ TEST_F(PlainFrontendTest, APersonIsThereOnlyWithTwoTerminals) {
 
 }  // namespace
 }  // namespace candil
+
+namespace candil {
+namespace {
+
+// At a terminal a key is read as a whole line, so that its Enter is no empty command.
+TEST(KeyOfTypedLineTest, TheLinesFirstCharacterAKeysNameOrEnter) {
+  const struct {
+    const char* typed;
+    std::optional<Key> key;
+  } cases[] = {
+      {"", Key::Char(keys::kEnter)},
+      {"s", Key::Char('s')},
+      {"sí, claro", Key::Char('s')},
+      {"ñ", Key::Char(0xA4)},  // code page 437
+      {"{Esc}", Key::Char(keys::kEsc)},
+      {"{F1}", Key::Extended(keys::kF1)},
+      {"{Up}", Key::Extended(keys::kUp)},
+      {"{nada}", Key::Char('{')},  // no key's name: its first character
+      {"{}", Key::Char('{')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeyOfTypedLine(c.typed), c.key) << c.typed;
+}
+
+}  // namespace
+}  // namespace candil

@@ -1,10 +1,12 @@
 #include "frontends/plain/plain_frontend.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
 #include "console/cp437.h"
 #include "console/line_input.h"
+#include "frontends/plain/typed_lines.h"
 
 namespace candil {
 namespace {
@@ -17,7 +19,26 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The first character of `utf8` in code page 437.
+uint8_t FirstCharacter(std::string_view utf8) {
+  const std::size_t length =
+      std::min<std::size_t>(utf8.size(), Utf8SequenceLength(static_cast<uint8_t>(utf8[0])));
+  return static_cast<uint8_t>(Utf8ToCp437(utf8.substr(0, length))[0]);
+}
+
 }  // namespace
+
+std::optional<Key> KeyOfTypedLine(const std::string& line_utf8) {
+  if (line_utf8.empty()) return Key::Char(keys::kEnter);
+  if (line_utf8.size() > 2 && line_utf8.front() == '{' && line_utf8.back() == '}') {
+    if (std::optional<Key> named = KeyOfName(line_utf8.substr(1, line_utf8.size() - 2))) {
+      return named;
+    }
+  }
+  const uint8_t first = FirstCharacter(line_utf8);
+  if (first == 0) return std::nullopt;  // a zero byte would read as an extended key
+  return Key::Char(first);
+}
 
 PlainFrontend::PlainFrontend(Screen& screen, std::istream& in, std::ostream& out,
                              bool stdin_is_terminal, bool stdout_is_terminal)
@@ -98,7 +119,32 @@ void PlainFrontend::FlushPrompt(const Screen& screen) {
 
 void PlainFrontend::Present(const Screen&) { out_.flush(); }
 
+std::optional<std::string> PlainFrontend::ReadTypedLineAfterPrompt(const Screen& screen,
+                                                                   bool remember) {
+  FlushPrompt(screen);
+  std::optional<std::string> typed;
+  if (read_typed_ != nullptr) {
+    // The editor shows the prompt again from the line's start, to know where it stands.
+    if (partial_row_ != 0) out_ << '\r';
+    out_.flush();
+    typed = read_typed_(partial_text_, remember);
+  } else if (std::string line; std::getline(in_, line)) {
+    typed = std::move(line);
+  }
+  partial_row_ = 0;
+  partial_text_.clear();
+  if (!typed) ended_ = true;
+  return typed;
+}
+
 std::optional<Key> PlainFrontend::ReadKey(const Screen& screen) {
+  if (stdin_is_terminal_) {
+    for (;;) {
+      const std::optional<std::string> typed = ReadTypedLineAfterPrompt(screen, false);
+      if (!typed) return std::nullopt;
+      if (const std::optional<Key> key = KeyOfTypedLine(*typed)) return key;
+    }
+  }
   FlushPrompt(screen);
   for (;;) {
     const int c = in_.get();
@@ -128,11 +174,17 @@ std::optional<Key> PlainFrontend::WaitKey(const Screen& screen) { return ReadKey
 std::optional<Key> PlainFrontend::PollKey(const Screen& screen) { return ReadKey(screen); }
 
 std::optional<Text> PlainFrontend::ReadLine(Screen& screen, LineHistory&) {
-  FlushPrompt(screen);
   std::string raw;
-  if (!std::getline(in_, raw)) {
-    ended_ = true;
-    return std::nullopt;
+  if (stdin_is_terminal_) {
+    std::optional<std::string> typed = ReadTypedLineAfterPrompt(screen, true);
+    if (!typed) return std::nullopt;
+    raw = std::move(*typed);
+  } else {
+    FlushPrompt(screen);
+    if (!std::getline(in_, raw)) {
+      ended_ = true;
+      return std::nullopt;
+    }
   }
   if (!raw.empty() && raw.back() == '\r') raw.pop_back();
   Text line = Utf8ToCp437(raw);
@@ -167,7 +219,10 @@ bool PlainFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
 
 std::unique_ptr<Frontend> MakePlainFrontend(Screen& screen, std::istream& in, std::ostream& out,
                                             bool stdin_is_terminal, bool stdout_is_terminal) {
-  return std::make_unique<PlainFrontend>(screen, in, out, stdin_is_terminal, stdout_is_terminal);
+  auto frontend =
+      std::make_unique<PlainFrontend>(screen, in, out, stdin_is_terminal, stdout_is_terminal);
+  if (stdin_is_terminal) frontend->read_typed_ = &ReadTypedLine;
+  return frontend;
 }
 
 }  // namespace candil

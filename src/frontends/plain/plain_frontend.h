@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/frontend.h"
@@ -30,14 +31,16 @@ class PlainFrontend : public Frontend, public ScreenListener {
   void Finish();
 
   void Present(const Screen& screen) override;
-  // A key is the next character of stdin: LF (or CR LF) is Enter, 13.
+  // A key is the next character of stdin: LF (or CR LF) is Enter, 13. At a terminal a
+  // key is a whole line (KeyOfTypedLine), so that the Enter after it is no line.
   std::optional<Key> WaitKey(const Screen& screen) override;
   // The same as WaitKey: in plain mode every key is typed ahead.
   std::optional<Key> PollKey(const Screen& screen) override;
   void Beep() override {}
   bool Interactive() const override { return stdin_is_terminal_ && stdout_is_terminal_; }
   bool InputHasEnded() const override { return ended_; }
-  // One line of stdin, LF or CR LF ended, at most 255 characters kept.
+  // One line of stdin, LF or CR LF ended, at most 255 characters kept; at a terminal
+  // edited with the usual keys and a history of the lines typed.
   std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
   // Asked on stdout only when a person is there; "s" or "y" is yes.
   bool Confirm(Screen& screen, const std::string& question_utf8) override;
@@ -45,7 +48,11 @@ class PlainFrontend : public Frontend, public ScreenListener {
   void RowLeft(int row, bool newline) override;
 
  private:
+  friend std::unique_ptr<Frontend> MakePlainFrontend(Screen&, std::istream&, std::ostream&, bool,
+                                                     bool);
   void FlushPrompt(const Screen& screen);
+  // Stdin a terminal: a line edited after the prompt so far; nullopt at the input's end.
+  std::optional<std::string> ReadTypedLineAfterPrompt(const Screen& screen, bool remember);
   std::optional<Key> ReadKey(const Screen& screen);
   void EndPartialLine();
 
@@ -59,7 +66,15 @@ class PlainFrontend : public Frontend, public ScreenListener {
   bool silent_ = false;       // rows the terminal has shown already (typed lines)
   int partial_row_ = 0;       // the row written without its line end, 0 for none
   std::string partial_text_;  // what of it was written
+  // At a terminal, the line editor that reads stdin (the program's own stdin only);
+  // without one a typed line is the next line of `in`.
+  std::optional<std::string> (*read_typed_)(const std::string& prompt, bool remember) = nullptr;
 };
+
+// A key typed at a terminal, where plain mode reads whole lines: the line's first
+// character; an empty line is Enter; a key's name in braces as --record writes it
+// ("{Esc}", "{F1}", "{Up}") is that key. nullopt for a line that gives no key.
+std::optional<Key> KeyOfTypedLine(const std::string& line_utf8);
 
 std::unique_ptr<Frontend> MakePlainFrontend(Screen& screen, std::istream& in, std::ostream& out,
                                             bool stdin_is_terminal, bool stdout_is_terminal);

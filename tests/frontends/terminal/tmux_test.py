@@ -441,6 +441,30 @@ def keep_the_pictures_colours(tmux, candil, game_dir):
     judge("TERM=xterm (8 colours)", colours, black, 3)
 
 
+def edit_lines_in_plain_mode(tmux, candil, game_dir):
+    """Plain mode typed at a terminal (a screen reader's way): lines edited with the
+    arrow keys and recalled with Up, never their escape codes; a key read takes the
+    whole line typed, so its Enter is no empty command."""
+    game = Game(tmux, "plain-at-terminal", candil, game_dir, None, size=(80, 24),
+                args=("--ui", "plain", "--clock", "12:00:00.00"))
+    game.wait_text("¿Cómo te llamas?")
+    game.keys("-l", "Anaa")
+    game.keys("BSpace", "Left", "Left", "Right", "Enter")
+    game.wait_text("Adelante, Ana. El barco no puede esperar.")
+    game.keys("x", "Enter")  # "any other key to begin"
+    game.wait_text("[Pulsa una tecla]")
+    game.keys("Enter")
+    game.wait_text("la ermita.")
+    game.type_line("mirar")
+    game.keys("Up", "Enter")
+    rows = game.wait_for("the recalled line", lambda rows: rows.count("> mirar") == 2)
+    expect(not any("\x1b" in row or "^[" in row for row in rows), "escape codes typed", game)
+    expect(not any("No entiendo" in row for row in rows),
+           "a key's Enter or an escape code reached the game as a line", game)
+    game.keys("C-d")
+    game.expect_restored(status=0)
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -473,6 +497,7 @@ def main():
         for size in ((80, 24), (80, 25), (120, 40)):
             play_the_bundled_adventure(tmux, candil, bundled_dir, size, tmux.terminal)
         keep_the_pictures_colours(tmux, candil, bundled_dir)
+        edit_lines_in_plain_mode(tmux, candil, bundled_dir)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1
