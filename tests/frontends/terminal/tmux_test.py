@@ -447,7 +447,12 @@ def edit_lines_in_plain_mode(tmux, candil, game_dir):
     whole line typed, so its Enter is no empty command."""
     game = Game(tmux, "plain-at-terminal", candil, game_dir, None, size=(80, 24),
                 args=("--ui", "plain", "--clock", "12:00:00.00"))
+    # The line editor takes the terminal a moment after the prompt shows; what is typed
+    # before that the terminal echoes itself, escape codes and all (as for a person who
+    # types ahead), so each step waits for the game to be waiting.
+    settle = 0.3
     game.wait_text("¿Cómo te llamas?")
+    time.sleep(settle)
     game.keys("-l", "Anaa")
     game.keys("BSpace", "Left", "Left", "Right", "Enter")
     game.wait_text("Adelante, Ana. El barco no puede esperar.")
@@ -456,11 +461,17 @@ def edit_lines_in_plain_mode(tmux, candil, game_dir):
     game.keys("Enter")
     game.wait_text("la ermita.")
     game.type_line("mirar")
+    def prompts(count):
+        return lambda rows: sum(row.startswith(">") for row in rows) == count
+    game.wait_for("the next prompt", prompts(2))
+    time.sleep(settle)
     game.keys("Up", "Enter")
     rows = game.wait_for("the recalled line", lambda rows: rows.count("> mirar") == 2)
     expect(not any("\x1b" in row or "^[" in row for row in rows), "escape codes typed", game)
     expect(not any("No entiendo" in row for row in rows),
            "a key's Enter or an escape code reached the game as a line", game)
+    game.wait_for("the prompt after it", prompts(3))
+    time.sleep(settle)
     game.keys("C-d")
     game.expect_restored(status=0)
 
