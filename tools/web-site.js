@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Makes the static site of the browser page with one game in it, ready to be served by
 // any static host:  node tools/web-site.js PROGRAM_DIR GAME_DIR OUT_DIR
-//   PROGRAM_DIR  where emscripten left candil.js and candil.wasm
+//   PROGRAM_DIR  where the web build left candil.js, candil.wasm and archive_limits.js
 //   GAME_DIR     the game's folder (base.i, aventura.i, its pictures and files)
 //   OUT_DIR      the site; the game goes to OUT_DIR/game/ with game.json listing it
 // The player's own saved games and notes in the game folder are left out.
@@ -55,7 +55,7 @@ for (const name of ["index.html", "style.css", "page.js", "host.js", "games.js"]
   fs.copyFileSync(path.join(web, name), path.join(outDir, name));
 }
 fs.copyFileSync(fflate, path.join(outDir, "fflate.js"));
-for (const name of ["candil.js", "candil.wasm"]) {
+for (const name of ["candil.js", "candil.wasm", "archive_limits.js"]) {
   fs.copyFileSync(path.join(programDir, name), path.join(outDir, name));
 }
 const files = listGame(gameDir, "", []);

@@ -4,74 +4,92 @@
 (function (root) {
   "use strict";
 
-  // The same limits as the program's own archive reader: a game is a few megabytes, so
-  // an archive that unpacks to more, or holds more names, is refused before unpacking.
-  const LIMITS = { files: 4096, fileBytes: 64 << 20, totalBytes: 256 << 20, nameBytes: 255 };
+  // The program's own limits for an archive, made from its C++ header when the page is
+  // built (archive_limits.js): the page refuses what the program refuses, no more, no less.
+  const LIMITS = Object.assign({}, root.CandilArchiveLimits);
+  if (!Number.isFinite(LIMITS.entries)) throw new Error("archive_limits.js must be loaded before games.js");
 
   class GameError extends Error {}
 
-  // A name inside an archive or a picked folder, as folder parts; null when it would
-  // leave the game's folder or cannot be a file name.
+  // A name inside an archive or a picked folder, as folder parts; null where the program
+  // refuses it: empty, a control character, absolute, a drive, or any "..", even one that
+  // would stay inside (no honest game has one). Both slashes separate, as in DOS.
   function safeParts(name) {
-    const normal = name.replace(/\\/g, "/");
-    if (normal.startsWith("/") || /^[A-Za-z]:/.test(normal)) return null;
-    const parts = normal.split("/").filter((p) => p !== "" && p !== ".");
-    if (!parts.length || parts.some((p) => p === ".." || p.length > LIMITS.nameBytes || /[\0]/.test(p))) {
-      return null;
-    }
+    if (name === "" || /[\x00-\x1f]/.test(name) || /^[\\/]/.test(name) || name[1] === ":") return null;
+    const parts = name.split(/[\\/]/).filter((p) => p !== "" && p !== ".");
+    if (!parts.length || parts.includes("..")) return null;
     return parts;
   }
 
-  // The game's files from a list of [name, bytes, size]: the folder holding base.i (the
-  // top, or one folder below it); more than one such folder is refused.
+  // Whether two names are the same to DOS: ASCII letters in either case, nothing more.
+  function sameDosName(a, b) {
+    const upper = (s) => s.replace(/[a-z]/g, (c) => c.toUpperCase());
+    return a.length === b.length && upper(a) === upper(b);
+  }
+
+  // The game's files from a list of [parts, data, isFolder]: the shallowest folder holding
+  // base.i. The depth is settled first, so two deeper folders are no second game; two
+  // folders at that depth are refused. `data` is whatever the caller keeps for a file.
   function gameFolder(entries) {
-    const folders = new Set();
-    for (const [parts] of entries) {
-      if (parts[parts.length - 1].toLowerCase() === "base.i" && parts.length <= 2) {
-        folders.add(parts.slice(0, -1).join("/"));
-      }
+    const bases = entries.filter(([parts, , isFolder]) => !isFolder && sameDosName(parts[parts.length - 1], "base.i"));
+    if (!bases.length) throw new GameError("no base.i in the game");
+    const depth = Math.min(...bases.map(([parts]) => parts.length));
+    const folders = bases.filter(([parts]) => parts.length === depth).map(([parts]) => parts.slice(0, -1));
+    if (folders.length > 1) {
+      throw new GameError("more than one game in the archive: " + folders.slice(0, 2).map((f) => f.join("/") + "/").join(" and "));
     }
-    if (folders.size === 0) throw new GameError("no base.i in the game");
-    const top = folders.has("") ? "" : folders.size === 1 ? [...folders][0] : null;
-    if (top === null) throw new GameError("more than one game in the archive: " + [...folders].join(", "));
-    const files = new Map();
-    for (const [parts, bytes] of entries) {
-      const inside = top === "" ? parts : parts[0] === top ? parts.slice(1) : null;
-      if (inside && inside.length) files.set(inside.join("/"), bytes);
+    const [top] = folders;
+    const files = new Map(), inner = new Set();
+    for (const [parts, data, isFolder] of entries) {
+      if (parts.length <= top.length || top.some((part, i) => parts[i] !== part)) continue;
+      const inside = parts.slice(top.length);
+      const within = inside.map((_, i) => inside.slice(0, i + 1).join("/"));  // "a", "a/b", ...
+      const name = within.pop();
+      // The same name twice, or a name both a file and a folder, is a damaged archive.
+      if (files.has(name) || (!isFolder && inner.has(name)) || within.some((folder) => files.has(folder))) {
+        throw new GameError("the same name twice in the game: " + name);
+      }
+      for (const folder of isFolder ? [...within, name] : within) inner.add(folder);
+      if (!isFolder) files.set(name, data);
     }
     return files;
   }
 
+  // `count` entries (folders too) of `total` bytes unpacked, the largest `largest`.
   function checkSizes(count, total, largest) {
-    if (count > LIMITS.files) throw new GameError("too many files in the game (" + count + ")");
-    if (largest > LIMITS.fileBytes) throw new GameError("a file of the game is too large");
+    if (count > LIMITS.entries) throw new GameError("the game holds more than " + LIMITS.entries + " entries");
+    if (largest > LIMITS.entryBytes) throw new GameError("a file of the game is too large");
     if (total > LIMITS.totalBytes) throw new GameError("the game is too large");
   }
 
   function fromZip(bytes) {
-    let count = 0, total = 0, largest = 0, refused = null;
-    let unpacked;
-    try {
-      unpacked = root.fflate.unzipSync(bytes, {
-        filter(file) {
-          if (file.name.endsWith("/")) return false;
-          if (!safeParts(file.name)) {
-            refused = refused || file.name;
-            return false;
-          }
-          count += 1;
-          total += file.originalSize;
-          largest = Math.max(largest, file.originalSize);
-          checkSizes(count, total, largest);
-          return true;
-        },
-      });
-    } catch (e) {
-      if (e instanceof GameError) throw e;
-      throw new GameError("not a .zip archive that can be read: " + e.message);
-    }
-    if (refused) throw new GameError("bad file name in the archive: " + refused);
-    return gameFolder(Object.entries(unpacked).map(([name, data]) => [safeParts(name), data]));
+    const unzip = (filter) => {
+      try {
+        return root.fflate.unzipSync(bytes, { filter });
+      } catch (e) {
+        if (e instanceof GameError) throw e;
+        throw new GameError("not a .zip archive that can be read: " + e.message);
+      }
+    };
+    // The directory is read through first with nothing unpacked, so that what is refused
+    // for its count, its sizes or its names is refused before a byte is inflated; then
+    // only the game's own files are.
+    const entries = [];
+    let total = 0, largest = 0;
+    unzip((file) => {
+      const parts = safeParts(file.name);
+      if (!parts) throw new GameError("bad file name in the archive: " + file.name);
+      total += file.originalSize;
+      largest = Math.max(largest, file.originalSize);
+      entries.push([parts, file.name, /[\\/]$/.test(file.name)]);
+      return false;
+    });
+    checkSizes(entries.length, total, largest);
+    const files = gameFolder(entries);
+    const wanted = new Set(files.values());
+    const unpacked = unzip((file) => wanted.has(file.name));
+    for (const [name, entryName] of files) files.set(name, unpacked[entryName]);
+    return files;
   }
 
   async function fromFileList(fileList) {
@@ -84,9 +102,12 @@
       total += file.size;
       largest = Math.max(largest, file.size);
       checkSizes(entries.length + 1, total, largest);
-      entries.push([parts.length > 1 ? parts.slice(1) : parts, new Uint8Array(await file.arrayBuffer())]);
+      entries.push([parts.length > 1 ? parts.slice(1) : parts, file, false]);
     }
-    return gameFolder(entries);
+    // Only the game's own files are read.
+    const files = gameFolder(entries);
+    for (const [name, file] of files) files.set(name, new Uint8Array(await file.arrayBuffer()));
+    return files;
   }
 
   async function fetchBytes(url) {

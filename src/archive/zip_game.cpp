@@ -194,22 +194,29 @@ std::string Joined(const std::vector<std::string>& parts, std::size_t count) {
   return joined;
 }
 
-// The folder parts of the game's folder: the shallowest folder holding base.i.
+// The folder parts of the game's folder: the shallowest folder holding base.i. The depth
+// is settled before any two are compared: two deeper folders listed before the shallowest
+// one are no second game.
 std::vector<std::string> GameFolderOf(const std::vector<Entry>& entries) {
-  const Entry* shallowest = nullptr;
+  std::vector<const Entry*> bases;
   for (const Entry& entry : entries) {
-    if (entry.is_folder || !SameDosName(entry.parts.back(), "base.i")) continue;
-    if (shallowest != nullptr && entry.parts.size() == shallowest->parts.size()) {
-      Refuse(Fill(Tr("two folders of the archive hold base.i: {} and {}"),
-                  {Joined(shallowest->parts, shallowest->parts.size() - 1),
-                   Joined(entry.parts, entry.parts.size() - 1)}));
-    }
-    if (shallowest == nullptr || entry.parts.size() < shallowest->parts.size()) {
-      shallowest = &entry;
-    }
+    if (!entry.is_folder && SameDosName(entry.parts.back(), "base.i")) bases.push_back(&entry);
   }
-  if (shallowest == nullptr) Refuse(Tr("the archive holds no base.i"));
-  return {shallowest->parts.begin(), shallowest->parts.end() - 1};
+  if (bases.empty()) Refuse(Tr("the archive holds no base.i"));
+  const std::size_t depth =
+      (*std::min_element(bases.begin(), bases.end(), [](const Entry* a, const Entry* b) {
+        return a->parts.size() < b->parts.size();
+      }))->parts.size();
+  const Entry* game = nullptr;
+  for (const Entry* entry : bases) {
+    if (entry->parts.size() != depth) continue;
+    if (game != nullptr) {
+      Refuse(Fill(Tr("two folders of the archive hold base.i: {} and {}"),
+                  {Joined(game->parts, depth - 1), Joined(entry->parts, depth - 1)}));
+    }
+    game = entry;
+  }
+  return {game->parts.begin(), game->parts.end() - 1};
 }
 
 void AddEntry(ZipFolder& top, const Entry& entry, std::size_t skip) {

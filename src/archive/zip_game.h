@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "archive/archive_limits.h"
 #include "core/game_source.h"
 
 namespace candil {
@@ -25,15 +26,8 @@ bool LooksLikeArchive(const std::filesystem::path& path);
 // The game in the archive: the shallowest folder holding base.i, whose names match the
 // DOS way as in a folder. Throws ArchiveRefused for what is not a readable zip, has no
 // base.i, holds base.i in two folders at that depth, or holds a name that would leave it
-// ("..", an absolute name, a drive), an entry or a whole beyond the limits below, or an
-// encrypted entry.
+// ("..", an absolute name, a drive), an entry or a whole beyond the limits of archive_limits.h, or
+// an encrypted entry.
 std::shared_ptr<const GameSource> OpenZipGame(const std::filesystem::path& path);
-
-// A game of the old system is a few hundred files of a few hundred kilobytes at most;
-// anything far beyond is a damaged or a hostile archive (a zip bomb), refused before a
-// byte of it is unpacked.
-inline constexpr std::uint64_t kMaxArchiveEntries = 20000;
-inline constexpr std::uint64_t kMaxEntryBytes = 64u << 20;
-inline constexpr std::uint64_t kMaxArchiveBytes = 512u << 20;
 
 }  // namespace candil

@@ -70,6 +70,21 @@ TEST_F(ZipGameTest, TheShallowestFolderWithBaseIsTheGameAndNamesMatchTheDosWay) 
   EXPECT_EQ(game->HostPathOf(SplitDosName("base.i")), std::nullopt);
 }
 
+TEST_F(ZipGameTest, TheGameFolderIsTheShallowestWhateverTheOrderOfTheEntries) {
+  // Each archive's game folder holds a base.i reading "juego"; the others, "otro".
+  const std::vector<std::pair<const char*, std::vector<ZipEntry>>> cases = {
+      {"a deeper pair first",
+       {{"a/x/base.i", "otro"}, {"a/y/base.i", "otro"}, {"base.i", "juego"}}},
+      {"a deeper pair after",
+       {{"a/base.i", "juego"}, {"a/x/base.i", "otro"}, {"b/y/base.i", "otro"}}},
+      {"two folders down", {{"LEEME.TXT", "x"}, {"a/b/BASE.I", "juego"}}},
+  };
+  for (const auto& [why, entries] : cases) {
+    SCOPED_TRACE(why);
+    EXPECT_EQ(Read(*OpenZipGame(Make(entries)), "base.i"), "juego");
+  }
+}
+
 TEST_F(ZipGameTest, RefusesWhatNoGameCanBe) {
   const std::vector<std::pair<const char*, std::vector<ZipEntry>>> cases = {
       {"a name climbing out", {{"base.i", "b"}, {"../fuera.txt", "x"}}},

@@ -1,5 +1,6 @@
-// Where the page's games come from: a .zip is unpacked under the same limits as the
-// program's own archive reader, and only its one game folder is played.
+// Where the page's games come from: a .zip is unpacked under the same rules as the
+// program's own archive reader (its limits, its names, the shallowest folder holding
+// base.i as the game), and only that one game folder is played.
 //   node games_test.js SITE_DIR
 "use strict";
 const assert = require("node:assert/strict");
@@ -8,6 +9,7 @@ const test = require("node:test");
 
 const [siteDir] = process.argv.slice(2);
 globalThis.fflate = require(path.join(siteDir, "fflate.js"));
+require(path.join(siteDir, "archive_limits.js"));
 require(path.join(siteDir, "games.js"));
 const Games = globalThis.CandilGames;
 const { zipSync, strToU8 } = globalThis.fflate;
@@ -15,7 +17,9 @@ const { zipSync, strToU8 } = globalThis.fflate;
 const BASE = strToU8("base");
 function zip(entries) {
   const files = {};
-  for (const name of entries) files[name] = name.endsWith("base.i") ? BASE : strToU8(name);
+  for (const name of entries) {
+    files[name] = name.endsWith("/") ? new Uint8Array(0) : name.endsWith("base.i") ? BASE : strToU8(name);
+  }
   return zipSync(files);
 }
 
@@ -24,7 +28,14 @@ test("a .zip gives the files of its one game folder", () => {
     { entries: ["base.i", "aventura.i", "fotos/sala.pcx"], files: ["base.i", "aventura.i", "fotos/sala.pcx"] },
     { entries: ["faro/BASE.I", "faro/aventura.i", "LEEME.txt"], files: ["BASE.I", "aventura.i"] },
     { entries: ["base.i", "extra/base.i"], files: ["base.i", "extra/base.i"] },  // the top wins
-    { entries: ["./faro/base.i", "faro//x.i"], files: ["base.i", "x.i"] },
+    { entries: ["./faro/base.i", "faro/./x.i"], files: ["base.i", "x.i"] },
+    // The shallowest folder holding base.i, however deep, as the program has it.
+    { entries: ["juegos/faro/base.i", "juegos/faro/x.i", "juegos/LEEME"], files: ["base.i", "x.i"] },
+    { entries: ["a/x/base.i", "a/y/base.i", "b/base.i", "b/z/base.i"], files: ["base.i", "z/base.i"] },
+    { entries: ["a/b/c/base.i", "d/e/base.i"], files: ["base.i"] },
+    // Names the program takes, as long as they are.
+    { entries: ["base.i", "n".repeat(300)], files: ["base.i", "n".repeat(300)] },
+    { entries: ["base.i", "a/", "a/x.i"], files: ["base.i", "a/x.i"] },
   ];
   for (const c of cases) {
     assert.deepEqual([...Games.fromZip(zip(c.entries)).keys()].sort(), c.files.sort(), c.entries.join(" "));
@@ -35,7 +46,15 @@ test("a .zip that is not one safe game is refused with the reason", () => {
   const cases = [
     { entries: ["a/base.i", "b/base.i"], error: /more than one game/ },
     { entries: ["aventura.i"], error: /no base\.i/ },
-    { entries: ["a/b/base.i"], error: /no base\.i/ },
+    { entries: ["x/a/base.i", "x/b/BASE.I", "y/z/q/base.i"], error: /more than one game.*x\/a\/ and x\/b\// },
+    { entries: ["base.i/", "a/base.i/x"], error: /no base\.i/ },  // folders, not files
+    { entries: ["base.i", "x.i", "./x.i"], error: /same name twice.*x\.i/ },
+    { entries: ["base.i", "a.i", "a.i/x"], error: /same name twice/ },
+    { entries: ["base.i", "a.i/x", "a.i"], error: /same name twice/ },
+    { entries: ["base.i", "a.i/", "a.i"], error: /same name twice/ },
+    { entries: ["base.i", "1:x"], error: /bad file name/ },
+    { entries: ["base.i", "a\x01b"], error: /bad file name/ },
+    { entries: ["base.i", "a/../b"], error: /bad file name/ },
     { entries: ["base.i", "../fuera.i"], error: /bad file name.*fuera/ },
     { entries: ["base.i", "/etc/x"], error: /bad file name/ },
     { entries: ["base.i", "C:/x"], error: /bad file name/ },
@@ -49,8 +68,9 @@ test("sizes and counts are refused before anything is unpacked", () => {
   const saved = { ...Games.LIMITS };
   try {
     const cases = [
-      { limits: { files: 2 }, entries: ["base.i", "a", "b"], error: /too many files/ },
-      { limits: { fileBytes: 3 }, entries: ["base.i", "long name"], error: /too large/ },
+      { limits: { entries: 2 }, entries: ["base.i", "a", "b"], error: /more than 2 entries/ },
+      { limits: { entries: 2 }, entries: ["base.i", "a/", "a/b"], error: /more than 2 entries/ },  // folders count
+      { limits: { entryBytes: 3 }, entries: ["base.i", "long name"], error: /too large/ },
       { limits: { totalBytes: 10 }, entries: ["base.i", "aaaa", "bbbb", "cccc"], error: /too large/ },
     ];
     for (const c of cases) {
