@@ -40,6 +40,9 @@ class ForwardingFrontend : public Frontend {
   bool UndoKeysOn() const override { return inner_->UndoKeysOn(); }
   void ShowFatalReport(Screen& screen) override { inner_->ShowFatalReport(screen); }
   void GameTitle(const std::string& title_utf8) override { inner_->GameTitle(title_utf8); }
+  std::optional<Key> ScrollBack(const Screen& screen, Key page_key) override {
+    return inner_->ScrollBack(screen, page_key);
+  }
 
  protected:
   Frontend& inner() { return *inner_; }

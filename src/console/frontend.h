@@ -108,6 +108,12 @@ class Frontend {
   // The game's title (its title line, UTF-8, the padding between its parts made " — "),
   // once base.i is loaded: a window shows it in its title bar.
   virtual void GameTitle(const std::string& /*title_utf8*/) {}
+
+  // PgUp while a line is edited: shows the rows that scrolled out of the text window over
+  // the screen (the screen model untouched), PgUp and PgDn turning the pages, until any
+  // other key, which it returns to be taken as typed then; nullopt when the input ends.
+  // A front end without a scrollback returns `page_key` at once.
+  virtual std::optional<Key> ScrollBack(const Screen& /*screen*/, Key page_key) { return page_key; }
 };
 
 }  // namespace candil

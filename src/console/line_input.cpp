@@ -32,7 +32,10 @@ class LineEditor {
     screen_.set_cursor_visible(true);
     for (;;) {
       frontend.Present(screen_);
-      const std::optional<Key> key = frontend.WaitKey(screen_);
+      std::optional<Key> key = frontend.WaitKey(screen_);
+      if (key && key->extended() && key->scan == keys::kPgUp) {
+        key = frontend.ScrollBack(screen_, *key);
+      }
       if (!key) {
         screen_.set_cursor_visible(false);
         return std::nullopt;

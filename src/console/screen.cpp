@@ -258,6 +258,8 @@ void Screen::LeaveRow(bool newline) {
 }
 
 void Screen::ScrollWindow() {
+  scrolled_->push_back(ScrolledRow{cells_[window_top_ - 1], columns()});
+  if (scrolled_->size() > kScrollbackRows) scrolled_->pop_front();
   for (int row = window_top_; row < window_bottom_; ++row) {
     cells_[row - 1] = cells_[row];
     dirty_[row - 1] = dirty_[row];

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 
 #include "core/text.h"
 
@@ -93,6 +95,16 @@ class Screen {
   void set_listener(ScreenListener* listener) { listener_ = listener; }
   ScreenListener* listener() const { return listener_; }
 
+  // The rows that scrolled out of the top of the text window, oldest first, at most
+  // kScrollbackRows: what a front end's scrollback shows. Not part of the screen's
+  // Image (undo and snapshots leave it alone); copies of a screen share it.
+  struct ScrolledRow {
+    std::array<Cell, kTextColumns> cells{};
+    int columns = kTextColumns;  // 40 for a row of the graphics screen
+  };
+  static constexpr std::size_t kScrollbackRows = 2000;
+  const std::deque<ScrolledRow>& scrolled_rows() const { return *scrolled_; }
+
   // --- Operations -----------------------------------------------------------------
   // Text screen: fg 0..31, bg 0..15. Graphics screen: any call with a background is
   // "Illegal function call".
@@ -156,6 +168,7 @@ class Screen {
 
  private:
   void LeaveRow(bool newline);
+  std::shared_ptr<std::deque<ScrolledRow>> scrolled_ = std::make_shared<std::deque<ScrolledRow>>();
   void ScrollWindow();
   void DrawGlyph(int row, int column, uint8_t ch, uint8_t colour);
   void BlankRow(int row, uint8_t bg);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/scrollback_view.h"
 #include "core/own_messages.h"
 #include "frontends/terminal/key_translation.h"
 #include "frontends/terminal/sixel_encoder.h"
@@ -275,6 +276,22 @@ class TerminalFrontend final : public Frontend {
   }
 
   void ShowFatalReport(Screen& screen) override { NextKey(screen, true); }
+
+  std::optional<Key> ScrollBack(const Screen& screen, Key page_key) override {
+    const int page = std::max(1, screen.window_bottom() - screen.window_top());  // one row kept
+    int offset = 0;
+    std::optional<Key> key = page_key;
+    while (key && key->extended() && (key->scan == keys::kPgUp || key->scan == keys::kPgDn)) {
+      offset =
+          std::clamp(offset + (key->scan == keys::kPgUp ? page : -page), 0, MostScrollback(screen));
+      const Screen view = ScrollbackView(screen, offset);
+      repaint_ = true;  // the copy may carry the live screen's change count
+      key = NextKey(view, true);
+    }
+    repaint_ = true;
+    Present(screen);
+    return key;
+  }
 
   // Over the bottom rows until the next key, which then goes to the game as any other
   // (a write to stderr would tear curses' frame). One never seen - the program ends

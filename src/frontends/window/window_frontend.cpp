@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/scrollback_view.h"
 #include "core/own_messages.h"
 #include "frontends/monitor/monitor_image.h"
 #include "frontends/window/key_mapping.h"
@@ -389,6 +390,15 @@ void WindowFrontend::HandleEvent(const SDL_Event& event) {
       if (std::optional<Key> key = KeyFromKeysym(keysym)) Typed(*key);
       break;
     }
+    case SDL_MOUSEWHEEL:
+      // Three wheel steps make a page, as they scroll a page of text elsewhere.
+      if (reading_line_) {
+        wheel_steps_ +=
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        for (; wheel_steps_ >= 3; wheel_steps_ -= 3) Typed(Key::Extended(keys::kPgUp));
+        for (; wheel_steps_ <= -3; wheel_steps_ += 3) Typed(Key::Extended(keys::kPgDn));
+      }
+      break;
     case SDL_TEXTINPUT:
       for (const Key& key : KeysFromText(event.text.text)) Typed(key);
       break;
@@ -426,6 +436,28 @@ void WindowFrontend::DrawThrottled(const Screen& screen) {
 }
 
 void WindowFrontend::Notice(const std::string& message_utf8) { ShowNotice(message_utf8, 0); }
+
+std::optional<Text> WindowFrontend::ReadLine(Screen& screen, LineHistory& history) {
+  reading_line_ = true;
+  std::optional<Text> line = Frontend::ReadLine(screen, history);
+  reading_line_ = false;
+  return line;
+}
+
+std::optional<Key> WindowFrontend::ScrollBack(const Screen& screen, Key page_key) {
+  const int page = std::max(1, screen.window_bottom() - screen.window_top());  // one row kept
+  int offset = 0;
+  std::optional<Key> key = page_key;
+  while (key && key->extended() && (key->scan == keys::kPgUp || key->scan == keys::kPgDn)) {
+    offset =
+        std::clamp(offset + (key->scan == keys::kPgUp ? page : -page), 0, MostScrollback(screen));
+    const Screen view = ScrollbackView(screen, offset);
+    key = WaitKey(view);
+  }
+  last_screen_ = &screen;
+  Draw(screen, Now());
+  return key;
+}
 
 void WindowFrontend::GameTitle(const std::string& title_utf8) {
   // Xlib makes the title's UTF-8 property (the one title bars show) only under a UTF-8

@@ -67,6 +67,9 @@ class WindowFrontend : public Frontend {
   // other; notices that come meanwhile join the box.
   void Notice(const std::string& message_utf8) override;
   void GameTitle(const std::string& title_utf8) override;
+  // Also the mouse wheel, which while a line is edited starts the scrollback too.
+  std::optional<Key> ScrollBack(const Screen& screen, Key page_key) override;
+  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
   void SetUndoKeys(bool on) override { undo_keys_ = on; }
   bool UndoKeysOn() const override { return undo_keys_; }
 
@@ -117,6 +120,8 @@ class WindowFrontend : public Frontend {
   uint64_t notice_until_ms_ = 0;
   // The window's place and size when it last stood as a window, not full screen.
   WindowState windowed_;
+  bool reading_line_ = false;
+  int wheel_steps_ = 0;
   uint32_t audio_device_ = 0;
   bool audio_failed_ = false;
   bool undo_keys_ = false;  // Ctrl+Z and Ctrl+Y end the prompt's line as undo and redo

@@ -284,6 +284,20 @@ def play_in_sixteen_colours(tmux, candil, game_dir):
            "the prompt is not on the window's last row", game)
     expect(rows[24].rstrip() == TITLE, "title row scrolled", game)
 
+    # PgUp at the prompt: the rows that scrolled out, over the screen; the key that ends
+    # it goes to the line.
+    game.keys("PPage")
+    rows = game.wait_text("Línea 1")
+    expect("> mirar" in rows and rows[24].rstrip() == TITLE, "the scrollback is not whole", game)
+    game.keys("PPage")  # at the oldest already: stays
+    game.keys("NPage", "NPage")  # back at the live rows: still in the scrollback
+    game.wait_for("the live rows", lambda rows: rows[22] == "Línea 30")
+    game.keys("PPage")
+    game.wait_text("Línea 1")
+    game.type_line("ñu")
+    rows = game.wait_text("El ñu te saluda.")
+    expect("Línea 1" not in rows and "> ñu" in rows, "the key that ended it was lost", game)
+
     # Too small: a request instead of the game; back to size: the game again.
     tmux.run("resize-window", "-t", game.name, "-x", "60", "-y", "20")
     game.wait_text("Please enlarge the terminal")

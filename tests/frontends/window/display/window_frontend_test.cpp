@@ -333,6 +333,34 @@ TEST_F(WindowFrontendTest, NoticesStayOverTheScreenUntilAKey) {
   EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
 }
 
+// The scrollback (PgUp, or the wheel while a line is edited) leaves the screen model as
+// it was, shows the live screen again after it, and hands on the key that ended it.
+TEST_F(WindowFrontendTest, ScrollbackHandsOnTheKeyThatEndsIt) {
+  WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
+  Screen screen = GameTextScreen();
+  const Screen before = screen;
+  PushKey(SDLK_PAGEUP);
+  PushKey(SDLK_PAGEDOWN);
+  PushText("k");
+  EXPECT_EQ(frontend.ScrollBack(screen, Key::Extended(keys::kPgUp)), Key::Char('k'));
+  EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
+  }
+
+  Screen typing;
+  for (int i = 0; i < 3; ++i) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+  }
+  PushText("x");
+  PushKey(SDLK_RETURN);
+  LineHistory history;
+  EXPECT_EQ(frontend.ReadLine(typing, history), Text("x"));
+}
+
 // A line typed, mended with the cursor keys and entered: the default line editing
 // driven by the window's keys.
 TEST_F(WindowFrontendTest, TypedLineIsEditedOnTheScreen) {

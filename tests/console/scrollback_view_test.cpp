@@ -1,0 +1,71 @@
+#include "console/scrollback_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/screen.h"
+
+namespace candil {
+namespace {
+
+// 30 lines through the 24-row window under a title line: the first ones scroll out.
+Screen ThirtyLines() {
+  Screen screen;
+  screen.MoveCursor(25, 1);
+  screen.Put("Titulo");
+  screen.MoveCursor(1, 1);
+  for (int n = 1; n <= 30; ++n) {
+    screen.Put("Linea " + std::to_string(n));
+    screen.NewLine();
+  }
+  return screen;
+}
+
+TEST(ScrollbackViewTest, TheWindowTurnsBackIntoTheRowsThatScrolledOut) {
+  const Screen live = ThirtyLines();
+  // Line 30 and the empty row after it stand on rows 23 and 24: lines 1..7 are out.
+  ASSERT_EQ(MostScrollback(live), 7);
+  EXPECT_EQ(live.scrolled_rows().front().cells[6].ch, '1');
+
+  const Screen oldest = ScrollbackView(live, 100);  // clamped to the oldest
+  EXPECT_EQ(oldest.RowText(1), "Linea 1");
+  EXPECT_EQ(oldest.RowText(24), "Linea 24");
+  EXPECT_EQ(oldest.RowText(25), "Titulo");
+  EXPECT_FALSE(oldest.cursor_visible());
+
+  const Screen two_back = ScrollbackView(live, 2);
+  EXPECT_EQ(two_back.RowText(1), "Linea 6");
+  EXPECT_EQ(two_back.RowText(24), "Linea 29");
+
+  // The live screen is as it was.
+  EXPECT_EQ(live.RowText(1), "Linea 8");
+  EXPECT_EQ(ScrollbackView(live, 0).RowText(1), "Linea 8");
+}
+
+TEST(ScrollbackViewTest, KeepsTheLastTwoThousandRows) {
+  Screen screen;
+  for (int n = 1; n <= 2100; ++n) {
+    screen.Put(std::to_string(n));
+    screen.NewLine();
+  }
+  ASSERT_EQ(screen.scrolled_rows().size(), Screen::kScrollbackRows);
+  EXPECT_EQ(ScrollbackView(screen, 5000).RowText(1), std::to_string(2100 - 23 - 2000 + 1));
+}
+
+TEST(ScrollbackViewTest, GraphicsRowsKeepTheirFortyColumns) {
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  screen.SetForeground(15);
+  for (int n = 1; n <= 30; ++n) {
+    screen.Put("Camino " + std::to_string(n));
+    screen.NewLine();
+  }
+  const Screen view = ScrollbackView(screen, MostScrollback(screen));
+  EXPECT_EQ(view.kind(), ScreenKind::kGraphics);
+  EXPECT_EQ(view.RowText(1), "Camino 1");
+  EXPECT_EQ(view.cell(1, 1).fg, 15);
+}
+
+}  // namespace
+}  // namespace candil
