@@ -41,6 +41,9 @@ class SdlWindow {
   void SetTitle(const std::string& title_utf8);
   // Where the window stands and how large it is now, and whether it fills the screen.
   WindowState Place() const;
+  // The screen row (1..25) under a point of the window, in the window's coordinates
+  // as the mouse gives them; 0 when the point is off the screen's image.
+  int RowAt(int x, int y) const;
   Uint32 id() const { return SDL_GetWindowID(window_); }
   // The texture is gone (a lost device): nothing shows until the next Show.
   void DropTexture();

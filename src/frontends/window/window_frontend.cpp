@@ -390,6 +390,24 @@ void WindowFrontend::HandleEvent(const SDL_Event& event) {
       if (std::optional<Key> key = KeyFromKeysym(keysym)) Typed(*key);
       break;
     }
+    // Dragging over rows selects them; letting go copies their text.
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        selection_first_ = 0;
+        Select(window_->RowAt(event.button.x, event.button.y), false);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (selection_first_ != 0 && (event.motion.state & SDL_BUTTON_LMASK)) {
+        Select(window_->RowAt(event.motion.x, event.motion.y), false);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && selection_first_ != 0) {
+        const int row = window_->RowAt(event.button.x, event.button.y);
+        Select(row != 0 ? row : selection_last_, true);
+      }
+      break;
     case SDL_MOUSEWHEEL:
       // Three wheel steps make a page, as they scroll a page of text elsewhere.
       if (reading_line_) {
@@ -491,17 +509,60 @@ const Screen& WindowFrontend::WithNotice(const Screen& screen, uint64_t ms) {
     notice_.clear();
     notice_screen_.reset();
   }
-  if (notice_.empty()) return screen;
+  if (notice_.empty() && selection_first_ == 0) return screen;
   if (!notice_screen_ || notice_source_ != &screen ||
       notice_source_changes_ != screen.change_count()) {
     notice_screen_ = std::make_unique<Screen>(screen);
     notice_screen_->set_listener(nullptr);
-    DrawBox(*notice_screen_, notice_, kNoticeBackground);
+    if (selection_first_ != 0) HighlightRows(*notice_screen_);
+    if (!notice_.empty()) DrawBox(*notice_screen_, notice_, kNoticeBackground);
     notice_source_ = &screen;
     notice_source_changes_ = screen.change_count();
     frame_->base_valid = false;  // a new copy may stand where the last one stood
   }
   return *notice_screen_;
+}
+
+// The rows being selected, in reverse colours on the text screen and in white on the
+// graphics screen, on the copy that the window shows.
+void WindowFrontend::HighlightRows(Screen& shown) const {
+  const int first = std::min(selection_first_, selection_last_);
+  const int last = std::max(selection_first_, selection_last_);
+  for (int row = first; row <= last; ++row) {
+    for (int column = 1; column <= shown.columns(); ++column) {
+      const Cell cell = shown.cell(row, column);
+      if (shown.kind() == ScreenKind::kText) {
+        shown.SetColours(cell.bg & 15, cell.fg & 15);
+      } else {
+        shown.SetForeground(15);
+      }
+      shown.SetCell(row, column, cell.ch);
+    }
+  }
+}
+
+void WindowFrontend::Select(int row, bool done) {
+  if (row == 0) return;
+  if (selection_first_ == 0) selection_first_ = row;
+  selection_last_ = row;
+  notice_screen_.reset();
+  if (!done || last_screen_ == nullptr) {
+    if (last_screen_ != nullptr) Draw(*last_screen_, Now());
+    return;
+  }
+  // The rows' text as the screen holds it, one line each, trailing blanks removed.
+  const int first = std::min(selection_first_, selection_last_);
+  const int last = std::max(selection_first_, selection_last_);
+  std::string text;
+  for (int r = first; r <= last; ++r) {
+    text += Cp437ToUtf8(last_screen_->RowText(r), /*keep_controls=*/false);
+    if (r < last) text += '\n';
+  }
+  selection_first_ = selection_last_ = 0;
+  SDL_SetClipboardText(text.c_str());
+  const int rows = last - first + 1;
+  ShowNotice(rows == 1 ? Tr("One row copied") : Fill(Tr("{} rows copied"), {std::to_string(rows)}),
+             Now() + kScreenshotNoticeMs);
 }
 
 void WindowFrontend::Draw(const Screen& game_screen, uint64_t ms) {

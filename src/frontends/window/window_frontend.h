@@ -91,6 +91,9 @@ class WindowFrontend : public Frontend {
   void HandleEvent(const SDL_Event& event);
   void Typed(const Key& key);
   void NoteWindowedPlace();
+  // The mouse is over `row` (0: off the screen's image), still selecting or `done`.
+  void Select(int row, bool done);
+  void HighlightRows(Screen& shown) const;
   void TakeScreenshot();
   // `until_ms` 0: until the next key.
   void ShowNotice(const std::string& message_utf8, uint64_t until_ms);
@@ -122,6 +125,7 @@ class WindowFrontend : public Frontend {
   WindowState windowed_;
   bool reading_line_ = false;
   int wheel_steps_ = 0;
+  int selection_first_ = 0, selection_last_ = 0;  // screen rows; 0: nothing selected
   uint32_t audio_device_ = 0;
   bool audio_failed_ = false;
   bool undo_keys_ = false;  // Ctrl+Z and Ctrl+Y end the prompt's line as undo and redo

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "console/cp437.h"
 #include "console/line_input.h"
 #include "console/screen.h"
 #include "frontends/monitor/monitor_image.h"
@@ -359,6 +360,35 @@ TEST_F(WindowFrontendTest, ScrollbackHandsOnTheKeyThatEndsIt) {
   PushKey(SDLK_RETURN);
   LineHistory history;
   EXPECT_EQ(frontend.ReadLine(typing, history), Text("x"));
+}
+
+// Dragging the mouse over rows copies their text, a line each, to the clipboard.
+TEST_F(WindowFrontendTest, DraggingOverRowsCopiesTheirText) {
+  WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
+  const Screen screen = GameTextScreen();
+  frontend.Present(screen);
+  auto button = [](Uint32 type, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 40;
+    event.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  };
+  button(SDL_MOUSEBUTTONDOWN, 16 + 8);  // row 2
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.state = SDL_BUTTON_LMASK;
+  motion.motion.x = 300;
+  motion.motion.y = 2 * 16 + 3;  // row 3
+  ASSERT_EQ(SDL_PushEvent(&motion), 1);
+  button(SDL_MOUSEBUTTONUP, 2 * 16 + 3);
+  EXPECT_EQ(frontend.PollKey(screen), std::nullopt);  // no key for the game
+  char* copied = SDL_GetClipboardText();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(std::string(copied),
+            Cp437ToUtf8(screen.RowText(2), false) + "\n" + Cp437ToUtf8(screen.RowText(3), false));
+  SDL_free(copied);
 }
 
 // A line typed, mended with the cursor keys and entered: the default line editing
