@@ -32,8 +32,25 @@ if [ -z "$number" ]; then
 fi
 export DISPLAY=":$number"
 unset WAYLAND_DISPLAY
+# CANDIL_WINDOW_MANAGER=openbox: the same, with a window manager framing the windows,
+# as on a desktop. Missing, the test skips (77) rather than pass without it.
+wm_pid=
+if [ -n "${CANDIL_WINDOW_MANAGER:-}" ]; then
+  if ! command -v "$CANDIL_WINDOW_MANAGER" >/dev/null 2>&1; then
+    echo "with_xvfb.sh: no $CANDIL_WINDOW_MANAGER: skipped" >&2
+    kill "$xvfb_pid" 2>/dev/null
+    exit 77
+  fi
+  "$CANDIL_WINDOW_MANAGER" >/dev/null 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+fi
 "$@"
 status=$?
+[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
 kill "$xvfb_pid" 2>/dev/null
 wait "$xvfb_pid" 2>/dev/null
 exit $status
