@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "app/game_opening.h"
-#include "app/install_layout.h"
 #include "archive/zip_game.h"
 #include "console/cp437.h"
 #include "console/screen.h"
@@ -16,6 +15,7 @@
 #include "core/files.h"
 #include "core/folder_tree.h"
 #include "core/game_id.h"
+#include "core/installed_place.h"
 #include "core/world_loader.h"
 #include "pictures/gif_decoder.h"
 #include "pictures/pcx_decoder.h"
@@ -148,14 +148,7 @@ LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> sou
 
 }  // namespace
 
-fs::path BundledLibraryFolder() {
-  std::error_code ec;
-  const fs::path binary = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  fs::path folder = (binary.parent_path() / kLibraryFromBinary).lexically_normal();
-  if (!fs::is_directory(folder, ec)) return {};
-  return folder;
-}
+fs::path BundledLibraryFolder() { return InstalledFolder(kLibraryFromBinary); }
 
 fs::path PlayerLibraryFolder() {
   try {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "app/install_layout.h"
 #include "archive/zip_game.h"
 #include "core/errors.h"
+#include "core/installed_place.h"
 #include "core/own_messages.h"
 
 namespace candil {
@@ -18,12 +18,11 @@ namespace {
 
 // share/ of the prefix the running binary was installed under; empty when unknown.
 fs::path InstalledDataFolder() {
+  const fs::path data = InstalledFolder(kDataFromBinary);
+  if (data.empty()) return {};
   std::error_code ec;
-  const fs::path binary = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  fs::path data = fs::weakly_canonical(binary.parent_path() / kDataFromBinary, ec);
-  if (ec || !fs::is_directory(data, ec)) return {};
-  return data;
+  fs::path canonical = fs::weakly_canonical(data, ec);
+  return ec ? fs::path{} : canonical;
 }
 
 bool IsUnder(const fs::path& path, const fs::path& folder) {

@@ -6,6 +6,8 @@
 #include <clocale>
 #include <filesystem>
 #include <system_error>
+
+#include "core/installed_place.h"
 #define CANDIL_HAS_GETTEXT 1
 #endif
 
@@ -21,15 +23,12 @@ bool HasCatalogue(const std::filesystem::path& locale_dir) {
   return std::filesystem::is_directory(locale_dir / "es" / "LC_MESSAGES", ec);
 }
 
-// An installed program finds its catalogues beside it (PREFIX/bin -> PREFIX/share/locale)
-// wherever the prefix was moved; one run from its build tree finds the ones built there.
+// An installed program finds its catalogues from its own place, wherever its package was
+// moved or unpacked; one run from its build tree finds the ones built there; the
+// compiled-in folder is the last resort.
 std::filesystem::path LocaleDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::filesystem::path beside = exe.parent_path().parent_path() / "share" / "locale";
-    if (HasCatalogue(beside)) return beside;
-  }
+  const std::filesystem::path installed = InstalledFolder(kLocaleFromBinary);
+  if (!installed.empty() && HasCatalogue(installed)) return installed;
   if (HasCatalogue(CANDIL_BUILD_LOCALEDIR)) return CANDIL_BUILD_LOCALEDIR;
   return CANDIL_INSTALL_LOCALEDIR;
 }

@@ -57,6 +57,22 @@ done
 shown=$("$candil" --version)
 [ "$shown" = "Candil $version" ] || fail "candil --version says '$shown'"
 
+# Its own messages in the player's language, from the catalogues it installed, found from
+# the binary's own place. The catalogue of a copy moved elsewhere is made to say the
+# no-game message its own way, so that only that catalogue can have said it (not one of
+# the build tree's, nor one installed where the package was built for).
+moved=$scratch/moved
+cp -a "$root" "$moved" && chmod -R u+w "$moved"
+mo=$moved/usr/share/locale/es/LC_MESSAGES/candil.mo
+msgunfmt "$mo" | sed 's/No hay ningún juego en/Ningún juego hay en/' | msgfmt -o "$mo" - \
+  || fail "the package's Spanish catalogue cannot be read back"
+mkdir "$scratch/empty"
+said=$(env -i PATH=/usr/bin:/bin HOME="$scratch" LC_ALL=C.UTF-8 LANGUAGE=es \
+         "$moved/usr/games/candil" --ui plain "$scratch/empty" 2>&1 </dev/null)
+[[ "$said" == *"Ningún juego hay en $scratch/empty: falta base.i"* ]] \
+  || fail "a moved package does not speak Spanish from its own catalogue: '$said'"
+rm -rf "$moved"
+
 # The player's folders, the only places the game may write: its saved game goes there.
 home=$scratch/home
 mkdir -p "$home/data" "$home/config" "$home/state" "$home/work"
