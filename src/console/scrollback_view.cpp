@@ -6,6 +6,14 @@ namespace candil {
 
 int MostScrollback(const Screen& live) { return static_cast<int>(live.scrolled_rows().size()); }
 
+std::optional<int> TurnScrollback(const Screen& live, int offset, Key key) {
+  if (!key.extended() || (key.scan != keys::kPgUp && key.scan != keys::kPgDn)) {
+    return std::nullopt;
+  }
+  const int page = std::max(1, live.window_bottom() - live.window_top());
+  return std::clamp(offset + (key.scan == keys::kPgUp ? page : -page), 0, MostScrollback(live));
+}
+
 Screen ScrollbackView(const Screen& live, int offset) {
   Screen view = live;
   view.set_listener(nullptr);

@@ -43,6 +43,16 @@ TEST(ScrollbackViewTest, TheWindowTurnsBackIntoTheRowsThatScrolledOut) {
   EXPECT_EQ(ScrollbackView(live, 0).RowText(1), "Linea 8");
 }
 
+// PgUp and PgDn turn a page of the window less one row; other keys end the scrollback.
+TEST(ScrollbackViewTest, PagesTurnWithinWhatThereIs) {
+  const Screen live = ThirtyLines();  // 7 rows out, a window of 24
+  EXPECT_EQ(TurnScrollback(live, 0, Key::Extended(keys::kPgUp)), 7);
+  EXPECT_EQ(TurnScrollback(live, 7, Key::Extended(keys::kPgDn)), 0);
+  EXPECT_EQ(TurnScrollback(live, 0, Key::Extended(keys::kPgDn)), 0);
+  EXPECT_EQ(TurnScrollback(live, 3, Key::Char('k')), std::nullopt);
+  EXPECT_EQ(TurnScrollback(live, 3, Key::Extended(keys::kUp)), std::nullopt);
+}
+
 TEST(ScrollbackViewTest, KeepsTheLastTwoThousandRows) {
   Screen screen;
   for (int n = 1; n <= 2100; ++n) {

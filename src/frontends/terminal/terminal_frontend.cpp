@@ -278,15 +278,13 @@ class TerminalFrontend final : public Frontend {
   void ShowFatalReport(Screen& screen) override { NextKey(screen, true); }
 
   std::optional<Key> ScrollBack(const Screen& screen, Key page_key) override {
-    const int page = std::max(1, screen.window_bottom() - screen.window_top());  // one row kept
-    int offset = 0;
     std::optional<Key> key = page_key;
-    while (key && key->extended() && (key->scan == keys::kPgUp || key->scan == keys::kPgDn)) {
-      offset =
-          std::clamp(offset + (key->scan == keys::kPgUp ? page : -page), 0, MostScrollback(screen));
-      const Screen view = ScrollbackView(screen, offset);
+    for (int offset = 0; key;) {
+      const std::optional<int> turned = TurnScrollback(screen, offset, *key);
+      if (!turned) break;
+      offset = *turned;
       repaint_ = true;  // the copy may carry the live screen's change count
-      key = NextKey(view, true);
+      key = NextKey(ScrollbackView(screen, offset), true);
     }
     repaint_ = true;
     Present(screen);

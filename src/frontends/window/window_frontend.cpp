@@ -463,14 +463,12 @@ std::optional<Text> WindowFrontend::ReadLine(Screen& screen, LineHistory& histor
 }
 
 std::optional<Key> WindowFrontend::ScrollBack(const Screen& screen, Key page_key) {
-  const int page = std::max(1, screen.window_bottom() - screen.window_top());  // one row kept
-  int offset = 0;
   std::optional<Key> key = page_key;
-  while (key && key->extended() && (key->scan == keys::kPgUp || key->scan == keys::kPgDn)) {
-    offset =
-        std::clamp(offset + (key->scan == keys::kPgUp ? page : -page), 0, MostScrollback(screen));
-    const Screen view = ScrollbackView(screen, offset);
-    key = WaitKey(view);
+  for (int offset = 0; key;) {
+    const std::optional<int> turned = TurnScrollback(screen, offset, *key);
+    if (!turned) break;
+    offset = *turned;
+    key = WaitKey(ScrollbackView(screen, offset));
   }
   last_screen_ = &screen;
   Draw(screen, Now());
