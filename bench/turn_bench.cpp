@@ -80,11 +80,31 @@ class ReplayedLines : public Frontend {
   std::optional<Clock_::time_point> first_read_;
 };
 
+// The generated world at the limits alone is 8 MB: every scratch folder goes when the
+// program ends, or each run of the benchmark leaves its worlds behind in the temporary folder.
+class ScratchFolders {
+ public:
+  ~ScratchFolders() {
+    std::error_code ignored;
+    for (const fs::path& folder : folders_) fs::remove_all(folder, ignored);
+  }
+
+  fs::path Make(const char* name) {
+    std::string pattern =
+        (fs::temp_directory_path() / ("candil-bench-" + std::string(name) + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    folders_.emplace_back(pattern);
+    return pattern;
+  }
+
+ private:
+  std::vector<fs::path> folders_;
+};
+
+// Made before the first game that uses it, so it is destroyed after the last one.
 fs::path MakeFolder(const char* name) {
-  std::string pattern =
-      (fs::temp_directory_path() / ("candil-bench-" + std::string(name) + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  return pattern;
+  static ScratchFolders scratch;
+  return scratch.Make(name);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
