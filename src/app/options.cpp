@@ -30,8 +30,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 
   std::string ui;
   app.add_option("--ui", ui,
-                 "front end: window, terminal or plain (default: window if a display is "
-                 "available, else terminal if stdin and stdout are terminals, else plain)")
+                 "front end: window, terminal, plain, or json (events for programs, see "
+                 "docs/json-ui.md) (default: window if a display is available, else terminal "
+                 "if stdin and stdout are terminals, else plain)")
       ->check(CLI::IsMember({"window", "terminal", "plain", "json"}))
       ->type_name("UI");
   app.add_option("--screenshot", o.screenshot,

@@ -112,5 +112,33 @@ TEST_F(OptionsTest, AnotherFileByName) {
   EXPECT_EQ(parsed.options.ui, UiChoice::kPlain);
 }
 
+// --help is where a player learns the front ends: every one --ui takes is named on its line.
+TEST_F(OptionsTest, HelpNamesEveryFrontEndTheUiOptionTakes) {
+  ::testing::internal::CaptureStdout();
+  ParsedOptions help = Parse({"--help"});
+  const std::string text = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(help.exit_now);
+  const std::size_t ui_line = text.find("--ui");
+  ASSERT_NE(ui_line, std::string::npos);
+  // After CLI11's own list of the values, {window,...}: the words written for the player.
+  const std::size_t described = text.find('}', ui_line) + 1;
+  const std::string ui_help = text.substr(described, text.find("--screenshot") - described);
+
+  const struct {
+    const char* name;
+    UiChoice choice;
+  } kFrontEnds[] = {{"window", UiChoice::kWindow},
+                    {"terminal", UiChoice::kTerminal},
+                    {"plain", UiChoice::kPlain},
+                    {"json", UiChoice::kJson}};
+  for (const auto& front_end : kFrontEnds) {
+    SCOPED_TRACE(front_end.name);
+    ParsedOptions parsed = Parse({"--ui", front_end.name});
+    ASSERT_FALSE(parsed.exit_now);
+    EXPECT_EQ(parsed.options.ui, front_end.choice);
+    EXPECT_NE(ui_help.find(front_end.name), std::string::npos) << ui_help;
+  }
+}
+
 }  // namespace
 }  // namespace candil
