@@ -65,7 +65,7 @@ ProgressRun SetUpProgress(const Options& options, const GamePlace& place, Screen
     }
     if (!resume) {
       if (!game.frontend.Interactive()) return false;
-      if (!game.frontend.Confirm(game.screen, Tr("Go on where you left off last time?"))) {
+      if (!game.frontend.Confirm(game.screen, Tr("Go on where you left off last time? (y/n)"))) {
         return false;
       }
     }
