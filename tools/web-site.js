@@ -20,7 +20,13 @@ if (!fs.existsSync(fflate)) {
   console.error("web-site: " + fflate + " is missing: run npm ci in web/");
   process.exit(1);
 }
-if (!fs.existsSync(path.join(gameDir, "base.i")) && !fs.readdirSync(gameDir).some((n) => n.toLowerCase() === "base.i")) {
+if (!fs.statSync(gameDir, { throwIfNoEntry: false })?.isDirectory()) {
+  // A .zip plays on the page as it is (its button, or ?game=URL); here only a folder is
+  // published.
+  console.error("web-site: " + gameDir + ": not a folder (unpack a .zip into one first)");
+  process.exit(1);
+}
+if (!fs.readdirSync(gameDir).some((n) => n.toLowerCase() === "base.i")) {
   console.error("web-site: " + gameDir + ": no base.i in this folder");
   process.exit(1);
 }
@@ -28,12 +34,35 @@ if (!fs.existsSync(path.join(gameDir, "base.i")) && !fs.readdirSync(gameDir).som
 // What a player's run leaves beside the game, not the author's to publish.
 const PLAYERS_OWN = new Set(["partida.i"]);
 
+// A link that stays inside the game is published as the file it names, as the program
+// plays it; one that leaves the folder is left out, or a file from outside the game (any
+// file of the author's machine) would end up on a public site. A link to a folder is left
+// out too: it may be the folder itself, again and again.
+const gameRoot = fs.realpathSync(gameDir);
+function insideGame(file) {
+  let real;
+  try {
+    real = fs.realpathSync(file);
+  } catch {
+    return null;  // a dangling link
+  }
+  return real.startsWith(gameRoot + path.sep) ? fs.statSync(real) : null;
+}
+
 function listGame(dir, prefix, out) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {
     if (entry.name.startsWith(".")) continue;
     const name = prefix + entry.name;
-    if (entry.isDirectory()) listGame(path.join(dir, entry.name), name + "/", out);
-    else if (entry.isFile() && !PLAYERS_OWN.has(entry.name.toLowerCase())) out.push(name);
+    let kind = entry;
+    if (entry.isSymbolicLink()) {
+      kind = insideGame(path.join(dir, entry.name));
+      if (!kind || !kind.isFile()) {
+        console.error("web-site: " + name + " is a link out of the game folder, or to a folder: left out");
+        continue;
+      }
+    }
+    if (kind.isDirectory()) listGame(path.join(dir, entry.name), name + "/", out);
+    else if (kind.isFile() && !PLAYERS_OWN.has(entry.name.toLowerCase())) out.push(name);
   }
   return out;
 }
