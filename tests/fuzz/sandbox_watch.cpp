@@ -25,7 +25,7 @@
 namespace candil::fuzz {
 namespace {
 
-// The watched folder of this thread, with every link resolved; empty: no watch.
+// The watched folder of this thread, with every link resolved; nullptr: no watch.
 thread_local std::string* watched = nullptr;
 // Inside the watch's own work: the calls it makes itself pass unwatched.
 thread_local int busy = 0;
