@@ -55,7 +55,9 @@ void ReadFields(std::string_view kinds, std::string_view bytes) {
   }
 }
 
-// A number's text reads back as a number whose text is the same.
+// A number's text reads back as a number whose text is the same. Below the normal
+// range a single has fewer digits than its text shows: there the number that the text
+// reads back as is where it settles.
 void NumberTexts(std::string_view bytes) {
   if (bytes.size() < sizeof(float)) return;
   Number value;
@@ -66,14 +68,20 @@ void NumberTexts(std::string_view bytes) {
   // Numbers of the world are finite: a text beyond the range reads as "Overflow", and
   // so does arithmetic beyond it.
   if (!std::isfinite(value)) return;
+  auto read_back = [&bytes](const Text& text) {
+    try {
+      return ToSingle(NumberOf(text));
+    } catch (const RunTimeError&) {
+      Broken("a number's text does not read back", bytes);
+    }
+  };
   const Text text = NumberText(value);
-  Number back;
-  try {
-    back = ToSingle(NumberOf(text));
-  } catch (const RunTimeError&) {
-    Broken("a number's text does not read back", bytes);
+  const Number back = read_back(text);
+  const Text settled = NumberText(back);
+  if ((std::isnormal(value) || value == 0) && settled != text) {
+    Broken("a number's text reads back as another", bytes);
   }
-  if (NumberText(back) != text) Broken("a number's text reads back as another", bytes);
+  if (read_back(settled) != back) Broken("a number read back does not settle", bytes);
 }
 
 // Texts and numbers written as one record read back as they were written.
