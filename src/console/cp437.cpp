@@ -1,7 +1,11 @@
 #include "console/cp437.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <array>
+#include <clocale>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -166,6 +170,14 @@ Text Utf8ToCp437(std::string_view utf8) {
     out += static_cast<char>(cp ? UnicodeToCp437(*cp) : '?');
   }
   return out;
+}
+
+std::string UseUtf8Characters() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  std::string before = current != nullptr ? current : "C";
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  return before;
 }
 
 }  // namespace candil

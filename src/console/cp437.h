@@ -29,4 +29,10 @@ int Utf8SequenceLength(uint8_t lead);
 // (`pos` then moves past the bytes it spoiled). `pos` must be inside `utf8`.
 std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& pos);
 
+// Sets LC_CTYPE to the player's locale, or to C.UTF-8 where that is not UTF-8, for the
+// libraries that read and write characters through it (curses, libedit, Xlib). Only
+// LC_CTYPE: a locale's decimal comma must not reach the game's number texts. Returns
+// the LC_CTYPE that was set before.
+std::string UseUtf8Characters();
+
 }  // namespace candil

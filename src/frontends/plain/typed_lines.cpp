@@ -1,13 +1,12 @@
 #include "frontends/plain/typed_lines.h"
 
 #include <editline/readline.h>
-#include <langinfo.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+
+#include "console/cp437.h"
 
 namespace candil {
 
@@ -15,12 +14,8 @@ std::optional<std::string> ReadTypedLine(const std::string& prompt_utf8, bool re
   // libedit reads and shows characters through LC_CTYPE, and under "C" a prompt such
   // as "¿Cómo te llamas?" brings it down. Only LC_CTYPE, as the terminal front end
   // does: a locale's decimal comma must not reach the game's numbers.
-  static const bool utf8 = [] {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-    return true;
-  }();
-  (void)utf8;
+  static const std::string before = UseUtf8Characters();
+  (void)before;
   std::fflush(stdout);
   std::unique_ptr<char, decltype(&std::free)> line(readline(prompt_utf8.c_str()), &std::free);
   if (!line) return std::nullopt;

@@ -1,14 +1,12 @@
 #include "frontends/terminal/terminal_frontend.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -132,14 +130,6 @@ void InstallSignalHandlers() {
   }
   static bool at_exit_registered = false;
   if (!at_exit_registered) at_exit_registered = std::atexit(RestoreAtExit) == 0;
-}
-
-// Curses reads and writes characters through the locale; the game needs UTF-8 there
-// whatever the user's locale says about numbers or messages, so only LC_CTYPE is
-// set (a locale's decimal comma must not reach the number texts).
-void UseUtf8Characters() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 bool TerminalSaysTrueColour() {

@@ -1,7 +1,6 @@
 #include "frontends/window/window_frontend.h"
 
 #include <SDL.h>
-#include <langinfo.h>
 
 #include <algorithm>
 #include <clocale>
@@ -479,9 +478,7 @@ void WindowFrontend::GameTitle(const std::string& title_utf8) {
   // Xlib makes the title's UTF-8 property (the one title bars show) only under a UTF-8
   // LC_CTYPE; under "C" the bar would keep "Candil". Just for the call: the rest of the
   // program keeps the locale it has.
-  const std::string before = std::setlocale(LC_CTYPE, nullptr);
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  const std::string before = UseUtf8Characters();
   window_->SetTitle(title_utf8.empty() ? kTitle : title_utf8);
   std::setlocale(LC_CTYPE, before.c_str());
 }
