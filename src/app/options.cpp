@@ -5,6 +5,8 @@
 
 #include "candil_version.h"
 #include "core/game_id.h"
+#include "core/own_messages.h"
+#include "screenshot/screenshot.h"
 
 namespace candil {
 
@@ -37,6 +39,13 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       ->type_name("UI");
   app.add_option("--screenshot", o.screenshot,
                  "at the end of the program write the screen: FILE.png an image, FILE.txt text")
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return IsScreenshotName(name)
+                       ? std::string()
+                       : Fill(Tr("{}: the name must end in .png or .txt"), {name});
+          },
+          ""))
       ->type_name("FILE");
   std::string clock_text;
   app.add_option("--clock", clock_text,

@@ -87,12 +87,22 @@ void WriteTextPng(const Screen& screen, const std::filesystem::path& path) {
   WritePng(path, image, bytes.data(), nullptr);
 }
 
-}  // namespace
-
-void WriteScreenshot(const Screen& screen, const std::filesystem::path& path) {
+std::string LowerExtension(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+}  // namespace
+
+bool IsScreenshotName(const std::filesystem::path& path) {
+  const std::string extension = LowerExtension(path);
+  return extension == ".txt" || extension == ".png";
+}
+
+void WriteScreenshot(const Screen& screen, const std::filesystem::path& path) {
+  const std::string extension = LowerExtension(path);
   if (extension == ".txt") {
     WriteText(screen, path);
   } else if (extension == ".png") {

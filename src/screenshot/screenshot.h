@@ -15,4 +15,8 @@ namespace candil {
 // message naming the file for any other extension or a failed write.
 void WriteScreenshot(const Screen& screen, const std::filesystem::path& path);
 
+// Whether WriteScreenshot knows the extension of `path`: asked before a run, so that a
+// name it would refuse is said at once and not after the whole game has been played.
+bool IsScreenshotName(const std::filesystem::path& path);
+
 }  // namespace candil

@@ -140,5 +140,26 @@ TEST_F(OptionsTest, HelpNamesEveryFrontEndTheUiOptionTakes) {
   }
 }
 
+// A screenshot name the writer would refuse is said before the game, not after it.
+TEST_F(OptionsTest, AScreenshotNameIsCheckedBeforeTheRun) {
+  const struct {
+    const char* name;
+    bool accepted;
+  } kNames[] = {{"fin.png", true}, {"FIN.TXT", true}, {"fin.bmp", false}, {"fin", false}};
+  for (const auto& c : kNames) {
+    SCOPED_TRACE(c.name);
+    ::testing::internal::CaptureStderr();
+    ParsedOptions parsed = Parse({"--screenshot", c.name, "juego"});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (c.accepted) {
+      EXPECT_FALSE(parsed.exit_now);
+      EXPECT_EQ(parsed.options.screenshot, c.name);
+    } else {
+      EXPECT_EQ(parsed.exit_now, 2);
+      EXPECT_NE(said.find(".png or .txt"), std::string::npos) << said;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace candil
