@@ -12,7 +12,15 @@ fail() {
 # Sets $window to candil's window, focused for the keys to come.
 find_candil_window() {
   # By its process: once the game is loaded the window bears the game's title.
-  window=$(timeout 20 xdotool search --sync --pid "$candil_pid" --name . | head -n1)
+  # A window manager makes and drops windows of its own meanwhile, and one that vanishes
+  # under the search ends xdotool with BadWindow: then the search is simply made again.
+  window=
+  local tries
+  for tries in 1 2 3 4 5; do
+    window=$(timeout 20 xdotool search --sync --pid "$candil_pid" --name . 2>/dev/null | head -n1)
+    [ -n "$window" ] && break
+    kill -0 "$candil_pid" 2>/dev/null || break
+  done
   [ -n "$window" ] || fail "the window did not appear"
   xdotool windowfocus --sync "$window"
 }
