@@ -23,9 +23,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       "Exit status: 0 for every normal end, 1 after a run-time error, 2 for a usage error.\n"
       "The saved game is partida.i in the game folder; a game that cannot be written there\n"
       "(a .zip, a read-only folder) writes into $XDG_DATA_HOME/candil/partidas/<game>/juego/.\n"
-      "Candil keeps its own files for each\n"
-      "game (the autosave, the games kept with /guardar, the transcripts) in\n"
-      "$XDG_DATA_HOME/candil/partidas/<game>/candil/. See candil(1) and docs/manual.md.");
+      "Candil keeps its own files for each game (the autosave, the games kept with\n"
+      "/guardar, the transcripts) in $XDG_DATA_HOME/candil/partidas/<game>/candil/.\n"
+      "See candil(1) and docs/manual.md.");
   auto* game_dir = app.add_option("GAME_DIR", o.game_dir,
                                   "folder of base.i and aventura.i, or a .zip (default: .)")
                        ->type_name("");
