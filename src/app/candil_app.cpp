@@ -73,7 +73,8 @@ int RunCandil(int argc, char** argv) {
   }
 
   // Neither a game named nor one here: the player's library is offered instead.
-  const bool holds_game = opened->folder.Exists("base.i");
+  // A base.i that cannot be read is still a game here: the loader says what is wrong with it.
+  const bool holds_game = !opened->folder.Lacks("base.i");
   const bool offer_library = !options.game_dir_given && !holds_game;
   if (!offer_library && !holds_game) return ReportNoGame(options.game_dir, std::cerr);
 

@@ -83,11 +83,17 @@ class GameChecker {
   // --- base.i ----------------------------------------------------------------------
 
   void CheckWorld() {
-    if (!folder_.Exists("base.i")) {
+    if (folder_.Lacks("base.i")) {
       Report("base.i", 0, true, "the world database base.i is missing");
       return;
     }
-    files_.Open(1, "base.i", FileMode::kInput);
+    try {
+      files_.Open(1, "base.i", FileMode::kInput);
+    } catch (const RunTimeError& e) {
+      // A FIFO, a device or a link out of the folder: there, but never read.
+      Report("base.i", 0, true, std::string(ErrorText(e.code())) + " (the game would stop here)");
+      return;
+    }
     InputBytes& in = files_.Input(1);
     // The bytes outlive the open file: the checks below read them after it is closed.
     const std::shared_ptr<const std::string> bytes = in.bytes();

@@ -9,7 +9,7 @@
 namespace candil {
 
 bool HoldsGame(const std::filesystem::path& game_dir) {
-  return GameFolder(game_dir).Exists(Text("base.i"));
+  return !GameFolder(game_dir).Lacks(Text("base.i"));
 }
 
 int ReportNoGame(const std::filesystem::path& game_dir, std::ostream& out) {

@@ -7,8 +7,8 @@
 
 namespace candil {
 
-// Whether `game_dir` holds a game to play: its base.i, found as the game's own names are
-// (in any case).
+// Whether `game_dir` holds a game to play: anything named base.i, found as the game's own
+// names are (in any case). One that cannot be read is still a game, whose loader says why.
 bool HoldsGame(const std::filesystem::path& game_dir);
 
 // Says on `out` that `game_dir` holds no game, with the usage line; the exit status, 2.

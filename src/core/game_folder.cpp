@@ -51,6 +51,14 @@ bool GameFolder::Exists(const Text& name) const {
   }
 }
 
+bool GameFolder::Lacks(const Text& name) const {
+  try {
+    return OpenForReading(name) == nullptr;
+  } catch (const RunTimeError& e) {
+    return e.code() == ErrorCode::kPathNotFound;
+  }
+}
+
 std::unique_ptr<SourceFile> GameFolder::OpenForReading(const Text& name) const {
   DosPath path = SplitDosName(name);
   if (writes_elsewhere()) {

@@ -45,6 +45,9 @@ class GameFolder {
   std::filesystem::path Resolve(const Text& name) const;
   // Whether `name` names an existing regular file (no error for bad names).
   bool Exists(const Text& name) const;
+  // Whether nothing at all is named `name`. Not the same as !Exists: a FIFO, a device or
+  // a link out of the folder is there, and must reach the open that says what is wrong.
+  bool Lacks(const Text& name) const;
 
   // The regular file `name` means; nullptr when there is none. Throws RunTimeError:
   // "Bad file name", "Path not found", "Path/File access error" (see GameSource).

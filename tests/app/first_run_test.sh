@@ -10,8 +10,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Candil's own files (autosave, transcripts) stay in the scratch folder.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-mkdir "$work/empty" "$work/game"
+mkdir "$work/empty" "$work/game" "$work/fifo" "$work/link_out"
 cp -r "$game"/. "$work/game"/
+# A base.i that is there but is no file to read is a game whose loader says so: never
+# "no game here", and never a read that waits for a writer.
+cp "$work/game/aventura.i" "$work/fifo"/
+mkfifo "$work/fifo/base.i"
+ln -s "$work/game/base.i" "$work/link_out/base.i"
 failed=0
 
 # name | environment | arguments (none: the game; "bare": none at all, in the empty folder)
@@ -24,6 +29,10 @@ cases=(
   "empty folder|DISPLAY=:4999|$work/empty|2||base.i is missing"
   "bare candil in an empty folder|DISPLAY=:4999|bare|2||Usage: candil"
   "empty folder in Spanish|LANGUAGE=es|$work/empty|2||No hay ningún juego en $work/empty: falta base.i"
+  "base.i a FIFO|DISPLAY=:4999|$work/fifo|1||Path/File access error in base.i"
+  "base.i a FIFO, checked||$work/fifo --check|1|base.i: error: Path/File access error|"
+  "base.i a link out of the folder|DISPLAY=:4999|$work/link_out|1||Bad file name in base.i"
+  "base.i a link out, checked||$work/link_out --check|1|base.i: error: Bad file name|"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name environment arguments want_status want_out want_err <<<"$entry"
