@@ -124,7 +124,7 @@ LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> sou
   std::error_code ec;
   game.autosave_waiting =
       !place.id.empty() && fs::is_regular_file(AutosavePath(place.candil_files_folder), ec);
-  const GameFolder folder(source, path, place.writes_folder);
+  const GameFolder folder(std::move(source), path, place.writes_folder);
   FileTable files{folder};
   WorldModel world;
   try {

@@ -92,6 +92,7 @@ const std::vector<Candidate>& Xterm256Candidates() {
 const std::vector<Candidate>& Ansi16Candidates() {
   static const std::vector<Candidate> candidates = [] {
     std::vector<Candidate> all;
+    all.reserve(16);
     for (int vga = 0; vga < 16; ++vga)
       all.push_back({AnsiColourOfVga(vga), LabOf(VgaTextRgb(vga))});
     return all;
