@@ -33,6 +33,17 @@
 #include "script/game.h"
 
 namespace candil {
+namespace {
+
+// F12's pictures are written like everything else of the game's: where its writes go.
+std::filesystem::path ScreenshotFolder(const std::string& game_dir, const GameFolder& folder) {
+  if (!folder.writes_elsewhere()) return game_dir;
+  std::error_code ec;
+  std::filesystem::create_directories(folder.writes_folder(), ec);
+  return folder.writes_folder();
+}
+
+}  // namespace
 
 int RunCandil(int argc, char** argv) {
   ParsedOptions parsed = ParseOptions(argc, argv);
@@ -79,14 +90,8 @@ int RunCandil(int argc, char** argv) {
   if (!offer_library && !holds_game) return ReportNoGame(options.game_dir, std::cerr);
 
   Screen screen;
-  // F12's pictures are written like everything else of the game's: where its writes go.
-  // (A game picked from the library is not known yet: its pictures go where it sits.)
-  std::filesystem::path screenshot_folder = options.game_dir;
-  if (opened->folder.writes_elsewhere()) {
-    screenshot_folder = opened->folder.writes_folder();
-    std::filesystem::create_directories(screenshot_folder, ec);
-  }
-  std::unique_ptr<ChosenFrontend> chosen = ChooseFrontend(options, screen, screenshot_folder);
+  std::unique_ptr<ChosenFrontend> chosen =
+      ChooseFrontend(options, screen, ScreenshotFolder(options.game_dir, opened->folder));
   if (!chosen) return 2;
   if (offer_library) {
     const LibraryChoice choice = ChooseFromLibrary(options, *chosen);
@@ -97,6 +102,9 @@ int RunCandil(int argc, char** argv) {
       chosen.reset();
       std::cerr << "candil: " << open_error << "\n";
       return 2;
+    }
+    if (chosen->set_screenshot_folder) {
+      chosen->set_screenshot_folder(ScreenshotFolder(options.game_dir, opened->folder));
     }
   }
   if (!options.record.empty() || !options.replay.empty()) {

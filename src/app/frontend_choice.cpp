@@ -44,7 +44,13 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
         // No home folder: the window is not remembered.
       }
       window.screenshot_folder = screenshot_folder;
-      chosen->frontend = MakeWindowFrontend(window);
+      std::unique_ptr<WindowFrontend> made = MakeWindowFrontend(window);
+      if (WindowFrontend* shown = made.get()) {
+        chosen->set_screenshot_folder = [shown](const std::filesystem::path& folder) {
+          shown->SetScreenshotFolder(folder);
+        };
+      }
+      chosen->frontend = std::move(made);
       chosen->window = true;
       break;
     }

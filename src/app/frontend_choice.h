@@ -23,6 +23,9 @@ struct ChosenFrontend {
   // Told the end of the program before the screen goes back to text (--ui json sends
   // it as its last event): the exit status and the fatal report, UTF-8.
   std::function<void(int status, const std::string& report_utf8)> report_end;
+  // Where F12 writes from now on, for a game known only after the front end is made (one
+  // picked from the library); empty for a front end without F12.
+  std::function<void(const std::filesystem::path& folder)> set_screenshot_folder;
 };
 
 // nullptr (after printing why) when the front end asked for cannot be had.

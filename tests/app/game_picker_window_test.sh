@@ -3,7 +3,8 @@
 # base.i in its folder, on a virtual display (with_xvfb.sh). The library holds two
 # games: a folder, and a .zip with a picture at its first location. The window must show the golden
 # picker (the thumbnail included); Down and Enter start the second game, whose first
-# screen is the second golden image; closing the window ends the program with 0.
+# screen is the second golden image, and F12 writes beside its saved games; closing the
+# window ends the program with 0.
 # Skips (77) without xdotool or a display.
 #   game_picker_window_test.sh CANDIL X_WINDOW WINDOW_GAMES_DIR GOLDEN_DIR
 set -u
@@ -28,6 +29,14 @@ find_candil_window
 "$x_window" capture "$window" "$golden/picker.png" 15 || fail "the window does not show the picker"
 xdotool key --delay 30 Down Return
 "$x_window" capture "$window" "$golden/picker_game.png" 15 || fail "the chosen game did not start"
+# The .zip is written in the player's own folder for it, and so are F12's pictures.
+xdotool key F12
+for _ in $(seq 50); do
+  [ -n "$(find "$work/datos" -name 'candil-0001.png')" ] && break
+  sleep 0.2
+done
+[ -n "$(find "$work/datos" -name 'candil-0001.png')" ] ||
+  fail "F12 wrote no picture where the picked game's writes go"
 close_candil_window
 [ -z "$(ls -A "$work/empty")" ] || { echo "files appeared where candil was started"; exit 1; }
 exit 0

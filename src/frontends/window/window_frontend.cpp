@@ -200,7 +200,7 @@ std::string WhyNoWindow() {
 
 bool WindowDisplayAvailable() { return WhyNoWindow().empty(); }
 
-std::unique_ptr<Frontend> MakeWindowFrontend(const WindowOptions& options) {
+std::unique_ptr<WindowFrontend> MakeWindowFrontend(const WindowOptions& options) {
   try {
     return std::make_unique<WindowFrontend>(options);
   } catch (const std::runtime_error& e) {

@@ -34,10 +34,11 @@ std::string WhyNoWindow();
 bool DisplayNamed();
 bool WindowDisplayAvailable();
 
-// The window, or nullptr after printing on stderr why none can be had.
-std::unique_ptr<Frontend> MakeWindowFrontend(const WindowOptions& options);
-
 class SdlWindow;
+class WindowFrontend;
+
+// The window, or nullptr after printing on stderr why none can be had.
+std::unique_ptr<WindowFrontend> MakeWindowFrontend(const WindowOptions& options);
 
 class WindowFrontend : public Frontend {
  public:
@@ -71,6 +72,10 @@ class WindowFrontend : public Frontend {
   std::optional<Key> ScrollBack(const Screen& screen, Key page_key) override;
   std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
   void SetUndoKeys(bool on) override { undo_keys_ = on; }
+  // The window opens before a game is picked from the library; F12 then follows the game.
+  void SetScreenshotFolder(std::filesystem::path folder) {
+    options_.screenshot_folder = std::move(folder);
+  }
   bool UndoKeysOn() const override { return undo_keys_; }
 
   // --- For tests ----------------------------------------------------------------
