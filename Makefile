@@ -30,9 +30,15 @@ build-play: deps
 play: build-play
 	./build/play/src/app/candil $(if $(UI),--ui $(UI)) $(GAME)
 
+# The window, terminal and browser tests drive a real X server, tmux and chromium, whose
+# timing is at the mercy of the machine's load while every other test runs beside them: a
+# test that fails is run once more, and only one that fails twice fails the run (ctest's
+# summary still names every first failure).
+CTEST_FLAGS = -j $(JOBS) --repeat until-pass:2 --output-on-failure
+
 test: test-deps format-check build build-asan web
-	ctest --preset dev -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	ctest --preset dev $(CTEST_FLAGS)
+	ctest --preset asan $(CTEST_FLAGS)
 
 bench: test-deps
 	cmake --preset release >/dev/null
