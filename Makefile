@@ -32,8 +32,7 @@ play: build-play
 
 # The window, terminal and browser tests drive a real X server, tmux and chromium, whose
 # timing is at the mercy of the machine's load while every other test runs beside them: a
-# test that fails is run once more, and only one that fails twice fails the run (ctest's
-# summary still names every first failure).
+# test that fails is run once more, and only one that fails twice fails the run.
 CTEST_FLAGS = -j $(JOBS) --repeat until-pass:2 --output-on-failure
 
 test: test-deps format-check build build-asan web
