@@ -148,7 +148,9 @@ LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> sou
 
 }  // namespace
 
-fs::path BundledLibraryFolder() { return InstalledFolder(kLibraryFromBinary); }
+fs::path BundledLibraryFolder() {
+  return InstalledOrBuildFolder(kLibraryFromBinary, kLibraryInBuildTree);
+}
 
 fs::path PlayerLibraryFolder() {
   try {

@@ -27,8 +27,8 @@ struct LibraryGame {
   std::vector<uint8_t> thumbnail;  // kThumbnailWidth * kThumbnailHeight * 3 bytes, or empty
 };
 
-// The folder of the bundled games, found from the running binary's own place; empty
-// when there is none (a binary run from its build tree).
+// The folder of the bundled games, found from the running binary's own place, or the
+// source tree's examples/ for a binary run from its build tree; empty when there is none.
 std::filesystem::path BundledLibraryFolder();
 
 // $XDG_DATA_HOME/candil/juegos, by default ~/.local/share/candil/juegos; empty when the

@@ -15,4 +15,16 @@ fs::path InstalledFolder(const char* from_binary) {
   return folder;
 }
 
+fs::path InstalledOrBuildFolder(const char* from_binary, const fs::path& in_build_tree,
+                                bool (*holds)(const fs::path& folder)) {
+  const auto found = [holds](const fs::path& folder) {
+    std::error_code ec;
+    return !folder.empty() && (holds ? holds(folder) : fs::is_directory(folder, ec));
+  };
+  const fs::path installed = InstalledFolder(from_binary);
+  if (found(installed)) return installed;
+  if (found(in_build_tree)) return in_build_tree;
+  return {};
+}
+
 }  // namespace candil

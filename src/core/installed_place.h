@@ -14,4 +14,11 @@ namespace candil {
 // there (a binary run from its build tree).
 std::filesystem::path InstalledFolder(const char* from_binary);
 
+// InstalledFolder(from_binary), or for a binary run from its build tree, which has none,
+// `in_build_tree`: where the build keeps the same files. Either counts only when `holds`
+// says it holds what is looked for (by default, when it is a folder); empty when neither does.
+std::filesystem::path InstalledOrBuildFolder(
+    const char* from_binary, const std::filesystem::path& in_build_tree,
+    bool (*holds)(const std::filesystem::path& folder) = nullptr);
+
 }  // namespace candil

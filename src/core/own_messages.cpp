@@ -27,10 +27,9 @@ bool HasCatalogue(const std::filesystem::path& locale_dir) {
 // moved or unpacked; one run from its build tree finds the ones built there; the
 // compiled-in folder is the last resort.
 std::filesystem::path LocaleDir() {
-  const std::filesystem::path installed = InstalledFolder(kLocaleFromBinary);
-  if (!installed.empty() && HasCatalogue(installed)) return installed;
-  if (HasCatalogue(CANDIL_BUILD_LOCALEDIR)) return CANDIL_BUILD_LOCALEDIR;
-  return CANDIL_INSTALL_LOCALEDIR;
+  const std::filesystem::path found =
+      InstalledOrBuildFolder(kLocaleFromBinary, CANDIL_BUILD_LOCALEDIR, HasCatalogue);
+  return found.empty() ? std::filesystem::path(CANDIL_INSTALL_LOCALEDIR) : found;
 }
 
 // Only LC_MESSAGES follows the player's locale: a decimal comma in LC_NUMERIC would

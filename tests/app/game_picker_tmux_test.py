@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game picker in a real terminal: `candil --ui terminal --library LIB` started
 with no game and no base.i in its folder, inside a detached tmux server. Two games in
-the library, a folder and a .zip; the test checks the list, moves the choice with the
+the library, a folder and a .zip, after the bundled adventure; the test checks the list, moves the choice with the
 arrow keys, starts the second game (the .zip) with Enter and plays it to its end, and
 that Esc leaves at once.
 
@@ -19,8 +19,12 @@ sys.path.insert(0, sys.argv[2] if len(sys.argv) > 2 else ".")
 from tmux_test import Failure, Tmux, skip  # noqa: E402  (the terminal tests' own helpers)
 import tmux_test  # noqa: E402
 
+# The bundled adventure comes first, found beside a binary run from its build tree as
+# beside an installed one; its title runs on after these words.
+BUNDLED = "El último candil"
 FIRST = "La cueva del candil Prueba de ventana"
 SECOND = "Candil de prueba"
+TITLES = (BUNDLED, FIRST, SECOND)
 SECOND_LOCATION = "Estás en la cámara del niño."
 
 
@@ -46,9 +50,9 @@ class Picker(tmux_test.Game):
 
 
 def expect_list(rows, chosen):
-    entries = [row for row in rows if FIRST in row or SECOND in row]
-    want = [(" ► " if chosen == i else "   ") + title for i, title in enumerate((FIRST, SECOND))]
-    if [row.rstrip() for row in entries] != want:
+    entries = [row.rstrip() for row in rows if any(title in row for title in TITLES)]
+    want = [(" ► " if chosen == i else "   ") + title for i, title in enumerate(TITLES)]
+    if len(entries) != len(want) or not all(map(str.startswith, entries, want)):
         raise Failure("the list is %r, expected %r" % (entries, want))
 
 
@@ -79,9 +83,11 @@ def main():
         play = Picker(tmux, "play", candil, library, data_home)
         expect_list(play.wait_text("Candil - choose a game"), 0)
         play.keys("Down")
-        expect_list(play.wait_text(" ► " + SECOND), 1)
+        expect_list(play.wait_text(" ► " + FIRST), 1)
+        play.keys("Down")
+        expect_list(play.wait_text(" ► " + SECOND), 2)
         play.keys("Up")
-        expect_list(play.wait_text(" ► " + FIRST), 0)
+        expect_list(play.wait_text(" ► " + FIRST), 1)
         play.keys("Down")
         play.wait_text(" ► " + SECOND)
         play.keys("Enter")

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The game picker in the window: candil --ui window --library LIB with no game and no
 # base.i in its folder, on a virtual display (with_xvfb.sh). The library holds two
-# games: a folder, and a .zip with a picture at its first location. The window must show the golden
-# picker (the thumbnail included); Down and Enter start the second game, whose first
-# screen is the second golden image, and F12 writes beside its saved games; closing the
-# window ends the program with 0.
+# games after the bundled adventure: a folder, and a .zip with a picture at its first
+# location. The window must show the golden picker (the thumbnails included); Down
+# twice and Enter start the .zip, whose first screen is the second golden image, and
+# F12 writes beside its saved games; closing the window ends the program with 0.
 # Skips (77) without xdotool or a display.
 #   game_picker_window_test.sh CANDIL X_WINDOW WINDOW_GAMES_DIR GOLDEN_DIR
 set -u
@@ -27,7 +27,7 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
 candil_pid=$!
 find_candil_window
 "$x_window" capture "$window" "$golden/picker.png" 15 || fail "the window does not show the picker"
-xdotool key --delay 30 Down Return
+xdotool key --delay 30 Down Down Return
 "$x_window" capture "$window" "$golden/picker_game.png" 15 || fail "the chosen game did not start"
 # The .zip is written in the player's own folder for it, and so are F12's pictures.
 xdotool key F12
