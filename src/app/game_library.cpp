@@ -118,8 +118,8 @@ LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> sou
   game.source = path;
   fs::path named = path.lexically_normal();
   if (!named.has_filename()) named = named.parent_path();
-  game.title =
-      Utf8ToCp437(LooksLikeArchive(named) ? named.stem().string() : named.filename().string());
+  game.source_name = Utf8ToCp437(named.filename().string());
+  game.title = LooksLikeArchive(named) ? Utf8ToCp437(named.stem().string()) : game.source_name;
   const GamePlace place = IdentifySource(*source, path);
   std::error_code ec;
   game.autosave_waiting =

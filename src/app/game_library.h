@@ -23,6 +23,7 @@ inline constexpr int kThumbnailHeight = 20;
 struct LibraryGame {
   std::filesystem::path source;    // the game's folder
   Text title;                      // TITULO with its padding taken out; else the folder's name
+  Text source_name;                // the folder's or the .zip's own name ("cueva", "cueva.zip")
   bool autosave_waiting = false;   // a run left off, to be gone on with
   std::vector<uint8_t> thumbnail;  // kThumbnailWidth * kThumbnailHeight * 3 bytes, or empty
 };

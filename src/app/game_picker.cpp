@@ -93,6 +93,22 @@ Text AutosaveNote() { return Utf8ToCp437(Tr("a game left off is waiting")); }
 // The keys in code page 437's arrows.
 Text HelpLine() { return Utf8ToCp437(Tr("\u2191\u2193 choose   Enter play   Esc leave")); }
 
+// Games of one title are told apart by the folder or .zip each is in: " (cueva.zip)".
+Text WhereNote(const std::vector<LibraryGame>& games, std::size_t i) {
+  const auto same_title = [&](const LibraryGame& game) { return game.title == games[i].title; };
+  if (std::count_if(games.begin(), games.end(), same_title) < 2) return Text();
+  return " (" + games[i].source_name + ")";
+}
+
+// The title with `where` after it, in `room` columns: the title is cut first, since
+// `where` is what tells it from its namesake, but a long name takes at most half.
+Text TitleWithWhere(const Text& title, const Text& where, std::size_t room) {
+  const std::size_t where_room = std::min(where.size(), room / 2);
+  Text shown = title.substr(0, room - where_room);
+  shown += where.substr(0, room - shown.size());
+  return shown;
+}
+
 void DrawText(Screen& screen, const std::vector<LibraryGame>& games, std::size_t first,
               std::size_t selected, const Text& header) {
   screen.SetColours(kBlack, kCyan);
@@ -104,10 +120,9 @@ void DrawText(Screen& screen, const std::vector<LibraryGame>& games, std::size_t
     screen.SetColours(chosen ? kYellow : kWhite, chosen ? kBlue : kBlack);
     // A long title gives way to the autosave note.
     const Text note = games[i].autosave_waiting ? "  (" + AutosaveNote() + ")" : Text();
-    const std::size_t room = Screen::kTextColumns - 2 - note.size();
-    Text line = Text(chosen ? "\x10 " : "  ") + games[i].title;
-    if (line.size() > room) line.resize(room);
-    line += note;
+    const std::size_t room = Screen::kTextColumns - 4 - note.size();
+    Text line = Text(chosen ? "\x10 " : "  ") +
+                TitleWithWhere(games[i].title, WhereNote(games, i), room) + note;
     line.resize(Screen::kTextColumns - 2, ' ');
     PutAt(screen, row, 2, line);
   }
@@ -121,16 +136,17 @@ void DrawPictures(Screen& screen, const std::vector<LibraryGame>& games, std::si
   screen.SetForeground(kYellow);
   PutAt(screen, kHeaderRow, 2, header);
   const std::size_t end = std::min(games.size(), first + kPictureEntries);
-  const int title_room = Screen::kGraphicsColumns - kTitleColumn;
+  const auto title_room = static_cast<std::size_t>(Screen::kGraphicsColumns - kTitleColumn);
   for (std::size_t i = first; i < end; ++i) {
     const LibraryGame& game = games[i];
     const int row = kFirstEntryRow + kRowsPerPicture * static_cast<int>(i - first);
     const bool chosen = i == selected;
     // A long title goes on over the second row, the autosave note then taking the third.
     screen.SetForeground(chosen ? kYellow : kWhite);
-    PutAt(screen, row, kTitleColumn, game.title);
-    if (static_cast<int>(game.title.size()) > title_room) {
-      PutAt(screen, row + 1, kTitleColumn, game.title.substr(static_cast<std::size_t>(title_room)));
+    const Text title = TitleWithWhere(game.title, WhereNote(games, i), 2 * title_room);
+    PutAt(screen, row, kTitleColumn, title);
+    if (title.size() > title_room) {
+      PutAt(screen, row + 1, kTitleColumn, title.substr(title_room));
     }
     if (game.autosave_waiting) {
       screen.SetForeground(kCyan + 8);

@@ -130,6 +130,7 @@ TEST_F(LibraryTest, ListsEveryGameOnceWithItsTitleAndPictureAndWritesNothing) {
   for (std::size_t i = 0; i < games.size(); ++i) {
     SCOPED_TRACE(expected[i].folder);
     EXPECT_EQ(games[i].source.filename(), expected[i].folder);
+    EXPECT_EQ(games[i].source_name, expected[i].folder);  // what tells namesakes apart
     EXPECT_EQ(games[i].title, expected[i].title);
     EXPECT_EQ(games[i].thumbnail.empty(), !expected[i].picture);
     EXPECT_FALSE(games[i].autosave_waiting);

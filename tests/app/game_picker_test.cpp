@@ -100,6 +100,70 @@ TEST(GamePickerTest, TextLookCutsALongTitleAtTheRowsEndOrBeforeTheAutosaveNote) 
   EXPECT_EQ(Row(screen, 5), "");
 }
 
+TEST(GamePickerTest, TitlesThatRepeatShowTheFolderOrZipEachGameIsIn) {
+  struct Shown {
+    Text title;
+    Text source_name;
+    bool autosave_waiting = false;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Shown> games;
+    std::vector<std::string> text_rows;     // rows 3 on, the first game chosen
+    std::vector<std::string> picture_rows;  // each entry's first two rows, from column 11
+  };
+  const std::string long_title(100, 'x');
+  const Case cases[] = {
+      {"a title of its own shows no name",
+       {{"La cueva", "cueva"}, {"Otra", "otra"}},
+       {" \u25ba La cueva", "   Otra"},
+       {"La cueva", "", "Otra", ""}},
+      {"a repeated title shows the folder and the .zip",
+       {{"La cueva", "cueva"}, {"Otra", "otra"}, {"La cueva", "cueva.zip"}},
+       {" \u25ba La cueva (cueva)", "   Otra", "   La cueva (cueva.zip)"},
+       {"La cueva (cueva)", "", "Otra", "", "La cueva (cueva.zip)", ""}},
+      {"a long title is cut before the name, and before the autosave note",
+       {{long_title, "uno"}, {long_title, "dos", true}},
+       {" \u25ba " + std::string(70, 'x') + " (uno)",
+        "   " + std::string(40, 'x') + " (dos)  (a game left off is waiting)"},
+       {std::string(29, 'x'), std::string(23, 'x') + " (uno)", std::string(29, 'x'),
+        std::string(23, 'x') + " (dos)"}},
+      {"a long name takes what a short title leaves",
+       {{"La cueva", std::string(100, 'n')}, {"La cueva", "b"}},
+       {" \u25ba La cueva (" + std::string(66, 'n'), "   La cueva (b)"},
+       {"La cueva (" + std::string(19, 'n'), std::string(29, 'n'), "La cueva (b)", ""}},
+      {"a long name beside a long title takes half the room",
+       {{long_title, std::string(100, 'n')}, {long_title, "b"}},
+       {" \u25ba " + std::string(38, 'x') + " (" + std::string(36, 'n'),
+        "   " + std::string(72, 'x') + " (b)"},
+       {std::string(29, 'x'), " (" + std::string(27, 'n'), std::string(29, 'x'),
+        std::string(25, 'x') + " (b)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<LibraryGame> games;
+    for (const Shown& shown : c.games) {
+      LibraryGame game;
+      game.title = shown.title;
+      game.source_name = shown.source_name;
+      game.autosave_waiting = shown.autosave_waiting;
+      games.push_back(game);
+    }
+    Screen screen;
+    DrawPicker(screen, games, 0, PickerLook::kText);
+    for (std::size_t i = 0; i < c.text_rows.size(); ++i) {
+      EXPECT_EQ(Row(screen, 3 + static_cast<int>(i)), c.text_rows[i]) << "text row " << i;
+    }
+    DrawPicker(screen, games, 0, PickerLook::kPictures);
+    for (std::size_t i = 0; i < c.picture_rows.size(); ++i) {
+      const int row = 3 + 3 * static_cast<int>(i / 2) + static_cast<int>(i % 2);
+      const std::string shown = Row(screen, row);
+      EXPECT_EQ(shown.size() > 10 ? shown.substr(10) : "", c.picture_rows[i])
+          << "picture row " << row;
+    }
+  }
+}
+
 TEST(GamePickerTest, PictureLookDrawsThumbnailsAndFramesTheChoice) {
   std::vector<LibraryGame> games = Games(9);
   // A thumbnail of one colour, pure red: the colour cube's red corner.
