@@ -187,8 +187,12 @@ def main():
         write("pcx_fuzzer", bytes([i % 2]) + path.read_bytes())
     small_gif = (EXAMPLE / "5.gif").read_bytes()
     small_pcx = (EXAMPLE / "cuadro.pcx").read_bytes()
+    # A whole-screen GIF too: only a stream that long fills the LZW table to its end.
+    large_gif = (PICTURES / "im_256.gif").read_bytes()
     for way in range(6):
         write("picture_fuzzer", bytes([way]) + (small_pcx if way in (1, 4, 5) else small_gif))
+        if way in (0, 2):
+            write("picture_fuzzer", bytes([way]) + large_gif)
     write("picture_fuzzer", bytes([2]) + (GAMES / "imagenes/falso.gif").read_bytes())
 
     for keys in [b"coge la llave\nmira\n", b"abc\x00\x4b\x00\x4bX\x00\x53\x08\n",
