@@ -47,7 +47,7 @@ void LoadGameWorld(Game& game) {
   }
   game.files.Close(kWorldFile);
   // Loading walks the objects to their end, which is where CurrentObject stays.
-  game.world.CurrentObject = static_cast<Number>(game.world.object_count + 1);
+  game.world.CurrentObject = game.world.PastTheLastObject();
 }
 
 namespace {

@@ -229,7 +229,7 @@ void Loader::Objects(int) {
     for (Number& cell : world_.ObjectTable.at(i)) cell = ReadNumber();
   }
   // The reading loop counted with the current-object variable.
-  world_.CurrentObject = static_cast<Number>(world_.object_count + 1);
+  world_.CurrentObject = world_.PastTheLastObject();
 }
 
 void Loader::ObjectTexts(int descriptions) {
@@ -238,7 +238,7 @@ void Loader::ObjectTexts(int descriptions) {
   CheckTableSize(world_.object_count, kTextBytes);
   table.Create(1, world_.object_count);
   for (int64_t i = 1; i <= world_.object_count; ++i) table.at(i) = ReadText();
-  world_.CurrentObject = static_cast<Number>(world_.object_count + 1);
+  world_.CurrentObject = world_.PastTheLastObject();
 }
 
 void Loader::Commands(int) {

@@ -115,6 +115,13 @@ struct WorldModel {
   int64_t object_count = 0;    // N, from NUMERO
   bool counts_read = false;    // NUMERO seen
 
+  // Where CurrentObject stands after a walk over the objects: one past the last. Worked
+  // out as the old program did, in floating point: NUMERO may give a count near the
+  // end of the integers when no object table follows.
+  Number PastTheLastObject() const {
+    return static_cast<Number>(static_cast<double>(object_count) + 1);
+  }
+
   IndexedTable<Text> LocationTable;                // 1 .. L + 2
   std::array<IndexedTable<Number>, 4> ExitTables;  // by Direction, 1 .. L
   IndexedTable<ObjectRow> ObjectTable;             // 1 .. N

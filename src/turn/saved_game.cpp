@@ -28,7 +28,9 @@ int SavedGameFileNumber(const Game& game) {
 
 std::string SavedGameBytes(const WorldModel& world) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(8 * (1 + 6 * world.object_count + kSavedIntegers)));
+  // Only an object table that exists is saved, and it holds at most 2730 rows.
+  const int64_t rows = world.ObjectTable.Contains(world.object_count) ? world.object_count : 0;
+  bytes.reserve(static_cast<std::size_t>(8 * (1 + 6 * rows + kSavedIntegers)));
   bytes += RecordWriter().Add(world.CurrentLocation).Finish();
   for (int64_t i = 1; i <= world.object_count; ++i) {
     for (Number value : world.ObjectTable.at(i)) bytes += RecordWriter().Add(value).Finish();
@@ -87,7 +89,7 @@ bool SaveGame(Game& game) {
     PrintFailure(game, error);
     saved = false;
   }
-  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  world.CurrentObject = world.PastTheLastObject();
   game.files.CloseAll();
   return saved;
 }
@@ -117,7 +119,7 @@ bool LoadGame(Game& game) {
   for (int64_t k = 1; k <= kSavedIntegers && world.GeneralIntTable.Contains(k); ++k) {
     world.GeneralIntTable.at(k) = state.integers[static_cast<std::size_t>(k - 1)];
   }
-  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  world.CurrentObject = world.PastTheLastObject();
   return true;
 }
 

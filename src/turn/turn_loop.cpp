@@ -153,7 +153,7 @@ FormResult ObjectForms(Game& game) {
   // As the full walk leaves them: one past the last object, and its name.
   if (world.object_count >= 1)
     world.ObjectWord = UpperCase(world.ObjectNames.at(world.object_count));
-  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  world.CurrentObject = world.PastTheLastObject();
   return FormResult::kNone;
 }
 

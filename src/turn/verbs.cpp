@@ -125,7 +125,7 @@ VerbEnd TakeObject(Game& game) {
     }
     return end;
   }
-  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  world.CurrentObject = world.PastTheLastObject();
   PrintLine(game, world.Message(kCannotTakeKey));
   const VerbEnd end = EndBy(game, kActCoger);
   if (game.tracer) {
@@ -150,7 +150,7 @@ VerbEnd DropObject(Game& game) {
     }
     return end;
   }
-  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  world.CurrentObject = world.PastTheLastObject();
   PrintLine(game, world.Message(kNotCarriedKey));
   const VerbEnd end = EndBy(game, kActDejar);
   if (game.tracer) {
@@ -173,7 +173,7 @@ VerbEnd ExamineObject(Game& game) {
     if (game.tracer) TraceTurn(game, "built-in: examined " + ObjectNamed(world, i) + TurnEnds(end));
     return end;
   }
-  world.CurrentObject = static_cast<Number>(world.object_count + 1);
+  world.CurrentObject = world.PastTheLastObject();
   PrintLine(game, world.Message(kNotHereKey));
   const VerbEnd end = EndBy(game, kActExaminar);
   if (game.tracer) {
@@ -202,7 +202,7 @@ void ShowInventory(Game& game) {
     writer.Print(world.ObjectNames.at(i), Separator::kEnd);
   }
   // The old walk stopped one short when it found nothing, and scripts can see it.
-  world.CurrentObject = static_cast<Number>(any ? world.object_count + 1 : world.object_count);
+  world.CurrentObject = any ? world.PastTheLastObject() : static_cast<Number>(world.object_count);
   if (!any) writer.Print(world.Message(kInventoryKey, 2), Separator::kEnd);
   if (game.tracer) {
     TraceTurn(game, "built-in: listed what is carried:" + (any ? listed : " nothing (MSJ14)") +
