@@ -21,7 +21,7 @@ fs::path InstalledOrBuildFolder(const char* from_binary, const fs::path& in_buil
     std::error_code ec;
     return !folder.empty() && (holds ? holds(folder) : fs::is_directory(folder, ec));
   };
-  const fs::path installed = InstalledFolder(from_binary);
+  fs::path installed = InstalledFolder(from_binary);
   if (found(installed)) return installed;
   if (found(in_build_tree)) return in_build_tree;
   return {};
