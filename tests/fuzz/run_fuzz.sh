@@ -15,8 +15,13 @@ work=$build/work
 rm -rf "$work/findings" "$work/logs"
 mkdir -p "$work/findings" "$work/logs" "$work/corpus"
 # Each run plays in a fresh folder and a save syncs its file to disk: in memory both
-# cost next to nothing.
-[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+# cost next to nothing. A target that ends at a fault leaves its folder behind: they
+# all go with this one.
+scratch_root=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_root=/dev/shm
+TMPDIR=$(mktemp -d "$scratch_root/candil-fuzz-run.XXXXXX") || exit 1
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 python3 "$here/make_dictionary.py" "$build/list_commands" >"$work/keywords.dict" || exit 1
 
 run_one() {
