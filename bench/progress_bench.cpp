@@ -17,6 +17,7 @@
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/world_loader.h"
+#include "no_keys_frontend.h"
 #include "progress/snapshot.h"
 #include "progress/snapshot_file.h"
 #include "progress/undo_ring.h"
@@ -26,15 +27,6 @@ namespace candil {
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoKeys : public Frontend {
- public:
-  void Present(const Screen&) override {}
-  std::optional<Key> WaitKey(const Screen&) override { return std::nullopt; }
-  std::optional<Key> PollKey(const Screen&) override { return std::nullopt; }
-  void Beep() override {}
-  bool Interactive() const override { return false; }
-};
 
 class Fixture {
  public:
@@ -58,7 +50,7 @@ class Fixture {
   }
   fs::path folder_;
   Screen screen_;
-  NoKeys frontend_;
+  NoKeysFrontend frontend_;
   FileTable files_;
   std::unique_ptr<Clock> clock_;
   Game game_;

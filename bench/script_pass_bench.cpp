@@ -16,6 +16,7 @@
 #include "core/clock.h"
 #include "core/field_reader.h"
 #include "core/files.h"
+#include "no_keys_frontend.h"
 #include "script/game.h"
 #include "script/interpreter.h"
 
@@ -24,16 +25,6 @@ namespace {
 
 constexpr int kJumps = 500;
 constexpr std::size_t kScriptBytes = 1 << 20;
-
-class NoKeys : public Frontend {
- public:
-  void Present(const Screen&) override {}
-  std::optional<Key> WaitKey(const Screen&) override { return std::nullopt; }
-  std::optional<Key> PollKey(const Screen&) override { return std::nullopt; }
-  bool InputHasEnded() const override { return true; }
-  void Beep() override {}
-  bool Interactive() const override { return false; }
-};
 
 class JumpCounter : public Tracer {
  public:
@@ -87,7 +78,7 @@ class ScriptFixture {
 
   std::filesystem::path folder_;
   Screen screen_;
-  NoKeys frontend_;
+  NoKeysFrontend frontend_;
   FileTable files_;
   std::unique_ptr<Clock> clock_;
   Game game_;
