@@ -107,15 +107,6 @@ class Walker {
 
 }  // namespace
 
-const ScriptCommand* FindScriptCommand(const Text& item) {
-  for (const ScriptCommand& command : ScriptCommands()) {
-    if (command.keyword_is_prefix ? item.starts_with(command.keyword) : item == command.keyword) {
-      return &command;
-    }
-  }
-  return nullptr;
-}
-
 bool MatchesUpperCasedLine(const Text& keyword, const Text& word) {
   const bool as_written = keyword == "PREGUNTA" || keyword == "PREGUNTA.**" ||
                           keyword == "**.PREGUNTA" || keyword == "lPREGUNTA";

@@ -48,9 +48,6 @@ class ScriptWalkVisitor {
   }
 };
 
-// The command an item names, or nullptr: every item beginning with "SI" is a condition.
-const ScriptCommand* FindScriptCommand(const Text& item);
-
 // Whether a word that `keyword` tests can match the player's upper-cased line. Most of
 // the PREGUNTA family upper-cases its word first; PREGUNTA, PREGUNTA.**, **.PREGUNTA and
 // lPREGUNTA compare it as written, so a lower-case letter a to z there never matches.

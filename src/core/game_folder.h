@@ -34,6 +34,9 @@ class GameFolder {
 
   // The game's folder or archive on the host.
   const std::filesystem::path& root() const { return root_; }
+  // The game's files as shipped, without what the game wrote elsewhere: what the
+  // whole-game fingerprint (game_fingerprint.h) reads.
+  const GameSource& source() const { return *source_; }
   // The folder an external command line runs in; nullopt for an archive, which has none.
   std::optional<std::filesystem::path> HostFolder() const;
   // Whether writes go to a folder of the player's own instead of the game's.

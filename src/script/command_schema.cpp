@@ -283,4 +283,13 @@ constexpr ScriptCommand kCommands[] = {
 
 std::span<const ScriptCommand> ScriptCommands() { return kCommands; }
 
+const ScriptCommand* FindScriptCommand(const Text& item) {
+  for (const ScriptCommand& command : ScriptCommands()) {
+    if (command.keyword_is_prefix ? item.starts_with(command.keyword) : item == command.keyword) {
+      return &command;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace candil

@@ -111,6 +111,9 @@ struct ScriptCommand {
 // tests of the same round compare with, so the order matters.
 std::span<const ScriptCommand> ScriptCommands();
 
+// The command an item names, or nullptr: every item beginning with "SI" is a condition.
+const ScriptCommand* FindScriptCommand(const Text& item);
+
 // The condition keywords as authors write them, for messages about near misses.
 inline constexpr std::array<std::string_view, 3> kConditionForms = {"SI=", "SI<", "SI>"};
 
