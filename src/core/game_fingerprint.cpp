@@ -79,10 +79,8 @@ class Collector {
       print.files.push_back({key, Sha256Hex(*bytes), bytes->size()});
     }
     // The map is sorted by key already, bytewise.
-    for (const FingerprintEntry& entry : print.files) {
-      print.manifest += entry.sha256 + "  " + entry.name + "\n";
-    }
-    print.id = Sha256Hex(print.manifest).substr(0, 16);
+    print.manifest = ManifestText(print.files);
+    print.id = ManifestId(print.manifest);
     for (const std::string& key : missing_) {
       auto named = names_.find(key);
       if (named != names_.end() && !named->second.written && !NeverShipped(key)) {
@@ -113,6 +111,31 @@ void NoteLocationPictures(const WorldModel& world, Collector& collector) {
 }
 
 }  // namespace
+
+std::string ManifestText(const std::vector<FingerprintEntry>& files) {
+  std::string text;
+  for (const FingerprintEntry& entry : files) text += entry.sha256 + "  " + entry.name + "\n";
+  return text;
+}
+
+std::string ManifestId(std::string_view manifest) { return Sha256Hex(manifest).substr(0, 16); }
+
+std::optional<FingerprintEntry> ParseManifestLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  constexpr std::size_t kDigits = 64;
+  if (line.size() < kDigits + 3 || line[kDigits] != ' ' ||
+      (line[kDigits + 1] != ' ' && line[kDigits + 1] != '*')) {
+    return std::nullopt;
+  }
+  FingerprintEntry entry;
+  for (char c : line.substr(0, kDigits)) {
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!hex) return std::nullopt;
+    entry.sha256 += static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+  }
+  entry.name = line.substr(kDigits + 2);
+  return entry;
+}
 
 std::string FingerprintName(const Text& name) {
   std::string joined;

@@ -18,6 +18,7 @@
 // start-up) may keep it by the files' stamps; tools that check a copy never should.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,15 @@ struct GameFingerprint {
   std::vector<std::string> missing;
   std::vector<FingerprintFault> faults;
 };
+
+// The manifest's text for `files` (sorted by name): "<sha256>  <name>\n" each.
+std::string ManifestText(const std::vector<FingerprintEntry>& files);
+// The identifier of a manifest's text: the first 16 hex digits of its SHA-256.
+std::string ManifestId(std::string_view manifest);
+// One line of a manifest, or of any sha256sum listing ("<sha256>  <name>", or
+// "<sha256> *<name>" as sha256sum writes in binary mode), its name as written;
+// nullopt for what is no such line. `size` is left 0: the format has none.
+std::optional<FingerprintEntry> ParseManifestLine(std::string_view line);
 
 // The name as a fingerprint lists it: "Graf\\SALA.GIF" is "graf/sala.gif". Throws
 // RunTimeError(kBadFileName) as SplitDosName does.
