@@ -30,6 +30,7 @@ bool NeverShipped(const std::string& name) {
 // What is known of one name the game uses.
 struct Named {
   Text as_named;  // as the game spells it, to open it
+  GameFileRole role;
   bool written = false;
 };
 
@@ -39,14 +40,14 @@ class Collector {
 
   // Notes a name the game opens; its key, or nullopt for a name the game cannot open
   // either (a way out of the folder, a drive).
-  std::optional<std::string> Note(const Text& name, bool written = false) {
+  std::optional<std::string> Note(const Text& name, GameFileRole role, bool written = false) {
     std::string key;
     try {
       key = FingerprintName(name);
     } catch (const RunTimeError&) {
       return std::nullopt;
     }
-    auto it = names_.try_emplace(key, Named{name}).first;
+    auto it = names_.try_emplace(key, Named{name, role}).first;
     it->second.written = it->second.written || written;
     return key;
   }
@@ -76,7 +77,7 @@ class Collector {
       if (named.written || NeverShipped(key)) continue;
       const std::string* bytes = Read(named.as_named);
       if (bytes == nullptr) continue;
-      print.files.push_back({key, Sha256Hex(*bytes), bytes->size()});
+      print.files.push_back({key, Sha256Hex(*bytes), bytes->size(), named.role});
     }
     // The map is sorted by key already, bytewise.
     print.manifest = ManifestText(print.files);
@@ -106,7 +107,7 @@ void NoteLocationPictures(const WorldModel& world, Collector& collector) {
   const bool gif = world.GraphicsMode == 1;
   if (!gif && world.GraphicsMode != 2) return;
   for (int64_t location = 1; location <= world.location_count; ++location) {
-    collector.Note(std::to_string(location) + (gif ? ".gif" : ""));
+    collector.Note(std::to_string(location) + (gif ? ".gif" : ""), GameFileRole::kLocationPicture);
   }
 }
 
@@ -149,7 +150,7 @@ std::string FingerprintName(const Text& name) {
 GameFingerprint FingerprintGame(const GameSource& source, const ScriptScanner& scanner,
                                 const WorldModel* loaded_world) {
   Collector collector(source);
-  collector.Note("base.i");
+  collector.Note("base.i", GameFileRole::kWorld);
   if (loaded_world != nullptr) {
     NoteLocationPictures(*loaded_world, collector);
   } else if (const std::string* base = collector.Read("base.i")) {
@@ -168,7 +169,8 @@ GameFingerprint FingerprintGame(const GameSource& source, const ScriptScanner& s
   // Every include is followed once, wherever CARGA names it, as the interpreter would
   // reach it; the order does not matter to the set.
   std::deque<Text> scripts{"aventura.i"};
-  std::set<std::string> followed{*collector.Note("aventura.i")};
+  std::set<std::string> followed{*collector.Note("aventura.i", GameFileRole::kScript)};
+  std::set<Text> command_lines;
   while (!scripts.empty()) {
     const Text name = scripts.front();
     scripts.pop_front();
@@ -176,14 +178,19 @@ GameFingerprint FingerprintGame(const GameSource& source, const ScriptScanner& s
     if (bytes == nullptr) continue;
     const ScriptReferences references = scanner.Scan(name, *bytes);
     for (const Text& include : references.includes) {
-      const std::optional<std::string> key = collector.Note(include);
+      const std::optional<std::string> key = collector.Note(include, GameFileRole::kScript);
       if (key && followed.insert(*key).second) scripts.push_back(include);
     }
-    for (const Text& picture : references.pictures) collector.Note(picture);
-    for (const Text& side : references.reads) collector.Note(side);
-    for (const Text& side : references.writes) collector.Note(side, true);
+    for (const Text& picture : references.pictures) {
+      collector.Note(picture, GameFileRole::kScriptPicture);
+    }
+    for (const Text& side : references.reads) collector.Note(side, GameFileRole::kSideFile);
+    for (const Text& side : references.writes) collector.Note(side, GameFileRole::kSideFile, true);
+    command_lines.insert(references.commands.begin(), references.commands.end());
   }
-  return collector.Finish();
+  GameFingerprint print = collector.Finish();
+  print.command_lines.assign(command_lines.begin(), command_lines.end());
+  return print;
 }
 
 }  // namespace candil

@@ -36,6 +36,7 @@ struct ScriptReferences {
   std::vector<Text> pictures;  // the picture commands
   std::vector<Text> reads;     // side files read
   std::vector<Text> writes;    // side files written
+  std::vector<Text> commands;  // external command lines (CARGAx), for telling the player
 };
 
 // Finds the names a script file holds by reading it without playing it. The core cannot
@@ -49,12 +50,16 @@ class ScriptScanner {
   virtual ScriptReferences Scan(const Text& name, std::string_view bytes) const = 0;
 };
 
+// Why a file is part of the game (the first reason found, when there are several).
+enum class GameFileRole { kWorld, kScript, kLocationPicture, kScriptPicture, kSideFile };
+
 struct FingerprintEntry {
   // The name within the game: folders joined by '/', ASCII letters lower-cased, so a
   // name means the same file whatever case the disk or the archive spells it in.
   std::string name;
   std::string sha256;  // 64 lower-case hex digits
   uint64_t size = 0;
+  GameFileRole role = GameFileRole::kWorld;
 };
 
 // A file the game names that is there but cannot be read (a damaged archive entry, a
@@ -74,6 +79,9 @@ struct GameFingerprint {
   // include, a picture never shipped. Sorted, each once.
   std::vector<std::string> missing;
   std::vector<FingerprintFault> faults;
+  // The external command lines the scripts hold, each once: what they read cannot be
+  // known, so a game that has them may open more than the fingerprint counts.
+  std::vector<Text> command_lines;
 };
 
 // The manifest's text for `files` (sorted by name): "<sha256>  <name>\n" each.

@@ -30,6 +30,9 @@ class NameItems : public ParameterSource {
           references_.pictures.push_back(item_.find('.') == Text::npos ? item_ + ".gif" : item_);
         }
         break;
+      case ItemRole::kCommandLine:
+        references_.commands.push_back(item_);
+        break;
       case ItemRole::kPcxPicture:
         if (!item_.empty()) references_.pictures.push_back(item_);
         break;

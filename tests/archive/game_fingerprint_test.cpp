@@ -145,7 +145,8 @@ TEST_F(GameFingerprintTest, FollowsTheScriptsNamesAndLeavesOutWhatTheGameWrites)
                                         "CARGAi+.PCX, \"cuadro.pcx\"\n"
                                         "CARGAi-, \"\"\n"
                                         "PREGUNTA.f, \"notas.txt\"\n"
-                                        "CARGA, \"aventura.i\"\n"));
+                                        "CARGA, \"aventura.i\"\n"
+                                        "CARGAx, \"type datos.txt\"\n"));
   WriteFile(game / "GRAF" / "SALA.GIF", "GIF87a");
   WriteFile(game / "cuadro.pcx", "pcx");
   WriteFile(game / "datos.txt", "uno");
@@ -157,6 +158,13 @@ TEST_F(GameFingerprintTest, FollowsTheScriptsNamesAndLeavesOutWhatTheGameWrites)
                                                       "datos.txt", "graf/sala.gif", "sub/mas.i"}));
   EXPECT_EQ(print.missing, std::vector<std::string>{"falta.i"});
   EXPECT_TRUE(print.faults.empty());
+  EXPECT_EQ(print.command_lines, std::vector<Text>{"type datos.txt"});
+  const std::vector<GameFileRole> roles = {GameFileRole::kScript,        GameFileRole::kWorld,
+                                           GameFileRole::kScriptPicture, GameFileRole::kSideFile,
+                                           GameFileRole::kScriptPicture, GameFileRole::kScript};
+  for (std::size_t i = 0; i < roles.size() && i < print.files.size(); ++i) {
+    EXPECT_EQ(print.files[i].role, roles[i]) << print.files[i].name;
+  }
 }
 
 TEST_F(GameFingerprintTest, WhatCannotBeReadIsAFaultAndNoCrash) {
