@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "console/screen_rgb.h"
@@ -39,9 +40,21 @@ Lab LabOf(Rgb rgb) {
              0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
 }
 
-float Distance(const Lab& x, const Lab& y) {
-  const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;
-  return dl * dl + da * da + db * db;
+// How different `candidate` looks from `source`. Plain distance in Oklab trades colour
+// for lightness: the 256-colour cube's darkest blue is much bluer than a night sky, so
+// the sky went to the grey ramp and the grass with it. Here losing saturation costs
+// far more than gaining some, and turning the hue costs more still, so that a coloured
+// shade keeps its colour; a grey, though, must not take on a colour it never had.
+float LookDistance(const Lab& source, const Lab& candidate) {
+  constexpr float kChromatic = 0.03f;  // below this chroma a colour reads as a grey
+  const float dl = source.l - candidate.l;
+  const float source_chroma = std::hypot(source.a, source.b);
+  const float dc = std::hypot(candidate.a, candidate.b) - source_chroma;
+  const float da = source.a - candidate.a, db = source.b - candidate.b;
+  const float hue = std::max(0.0f, da * da + db * db - dc * dc);
+  const bool chromatic = source_chroma > kChromatic;
+  const float chroma_weight = dc < 0 ? (chromatic ? 8.0f : 1.0f) : (chromatic ? 1.0f : 12.0f);
+  return dl * dl + chroma_weight * dc * dc + 4.0f * hue;
 }
 
 struct Candidate {
@@ -54,7 +67,7 @@ int Nearest(const std::vector<Candidate>& candidates, Rgb rgb) {
   int best = candidates.front().number;
   float best_distance = std::numeric_limits<float>::max();
   for (const Candidate& c : candidates) {
-    const float distance = Distance(lab, c.lab);
+    const float distance = LookDistance(lab, c.lab);
     if (distance < best_distance) {
       best_distance = distance;
       best = c.number;
@@ -100,32 +113,72 @@ const std::vector<Candidate>& Ansi16Candidates() {
   return candidates;
 }
 
-// Among the terminal's first `count` colours (16 or 8), by plain RGB distance: their
-// levels lie on a grid in RGB (0, 85, 170, 255), which the ordered dither below walks
-// step by step, and Oklab would trade a grey for a blue of the same lightness there.
-int NearestAnsiRgb(Rgb rgb, int count) {
-  int best = 0, best_distance = std::numeric_limits<int>::max();
+// The first `count` colours (16 or 8) of a terminal, by terminal number. A terminal of
+// 8 colours is no VGA: its colour 3 is a yellow, not a brown.
+std::vector<Candidate> FewColourCandidates(int count) {
+  std::vector<Candidate> all;
   for (int vga = 0; vga < 16; ++vga) {
     const int ansi = AnsiColourOfVga(vga);
     if (ansi >= count) continue;
-    // A terminal of 8 colours is no VGA: its colour 3 is a yellow, which makes its
-    // colours the corners of a cube that the dither walks channel by channel.
     const Rgb c = count < 16 && vga == 6 ? Rgb{0xAA, 0xAA, 0x00} : VgaTextRgb(vga);
-    const int dr = c.r - rgb.r, dg = c.g - rgb.g, db = c.b - rgb.b;
-    const int distance = dr * dr + dg * dg + db * db;
-    if (distance < best_distance) {
-      best_distance = distance;
-      best = ansi;
+    all.push_back({ansi, LabOf(c)});
+  }
+  return all;
+}
+
+// 4x4 Bayer matrix: the order in which a block's pixels take the second colour.
+constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+// A shade shown with few colours: `second` on `sixteenths` of each 4x4 block (0 to 8),
+// `first` on the rest.
+struct Mix {
+  int first = 0, second = 0, sixteenths = 0;
+};
+
+// The pair of colours, and their share, whose blend looks most like `rgb`. Blends are
+// made and judged as the eye sees them (in Oklab), so a dark blue sky is black and blue,
+// not black and grey, and a grey stays a blend of greys. Each step of the second colour
+// costs a little, so that a colour the terminal has is shown flat, and the pattern only
+// appears where it brings the shade nearer; and a step costs more the more its two
+// colours differ, since that is how much the pattern shows (grey between the greys,
+// not between black and white).
+Mix BestMix(Rgb rgb, const std::vector<Candidate>& candidates) {
+  constexpr float kPatternCost = 0.02f;
+  const Lab source = LabOf(rgb);
+  Mix best;
+  float best_distance = std::numeric_limits<float>::max();
+  for (const Candidate& first : candidates) {
+    for (const Candidate& second : candidates) {
+      const float contrast = std::sqrt(LookDistance(first.lab, second.lab));
+      for (int k = first.number == second.number ? 0 : 1; k <= 8; ++k) {
+        const float t = static_cast<float>(k) / 16.0f;
+        const Lab blend{first.lab.l + t * (second.lab.l - first.lab.l),
+                        first.lab.a + t * (second.lab.a - first.lab.a),
+                        first.lab.b + t * (second.lab.b - first.lab.b)};
+        const float distance = LookDistance(source, blend) + kPatternCost * t * contrast;
+        if (distance < best_distance) {
+          best_distance = distance;
+          best = Mix{first.number, second.number, k};
+        }
+        if (first.number == second.number) break;
+      }
     }
   }
   return best;
 }
 
-// 4x4 Bayer matrix: the order in which a cell's neighbours take the next colour up.
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-
-uint8_t Shifted(uint8_t channel, int offset) {
-  return static_cast<uint8_t>(std::clamp(channel + offset, 0, 255));
+// BestMix weighs a few thousand blends: worth remembering for the colours of the
+// pictures on screen, which are painted again at every frame. Bounded, since a picture
+// scaled by a box filter can make many shades.
+const Mix& CachedMix(Rgb rgb, int count) {
+  static std::unordered_map<uint32_t, Mix> cache;
+  static const std::vector<Candidate> sixteen = FewColourCandidates(16);
+  static const std::vector<Candidate> eight = FewColourCandidates(8);
+  const uint32_t key =
+      (count >= 16 ? 1u << 24 : 0u) | (uint32_t{rgb.r} << 16) | (uint32_t{rgb.g} << 8) | rgb.b;
+  if (auto found = cache.find(key); found != cache.end()) return found->second;
+  if (cache.size() >= 1u << 16) cache.clear();
+  return cache.emplace(key, BestMix(rgb, count >= 16 ? sixteen : eight)).first->second;
 }
 
 }  // namespace
@@ -147,13 +200,9 @@ int NearestXterm256(Rgb rgb) { return Nearest(Xterm256Candidates(), rgb); }
 
 int PictureColourNumber(Rgb rgb, int colours, int x, int y) {
   if (colours >= 256) return NearestXterm256(rgb);
-  // Few colours, far apart: neighbouring pixels between two of them take one or the
-  // other in a fixed pattern, so that a picture's shades survive as a mix of both.
-  // Half the step between the levels: 85 with 16 colours, 170 with 8.
-  const int spread = colours >= 16 ? 42 : 85;
-  const int offset = (2 * kBayer[y & 3][x & 3] + 1 - 16) * spread / 16;
-  const Rgb shifted{Shifted(rgb.r, offset), Shifted(rgb.g, offset), Shifted(rgb.b, offset)};
-  return NearestAnsiRgb(shifted, colours >= 16 ? 16 : 8);
+  // Few colours, far apart: a shade between two of them is a fixed pattern of both.
+  const Mix& mix = CachedMix(rgb, colours);
+  return kBayer[y & 3][x & 3] < mix.sixteenths ? mix.second : mix.first;
 }
 
 std::string IndexedColourSgr(int foreground, int background, bool blink, int colours) {

@@ -31,15 +31,17 @@ int AnsiColourOfVga(int colour);
 // `rgb`, taking the terminal's colours to look like the VGA ones.
 int NearestAnsi16(Rgb rgb);
 
-// The nearest colour, as the eye sees it, of the 256-colour palette, among its fixed
+// The colour of the 256-colour palette that looks most like `rgb`, among its fixed
 // entries 16..255 (the 6x6x6 cube and the grey ramp); entries 0..15 are left out
-// because every terminal theme paints them its own way.
+// because every terminal theme paints them its own way. A coloured shade keeps its
+// hue and saturation before its exact lightness (a night sky stays blue, not grey);
+// a grey stays a grey.
 int NearestXterm256(Rgb rgb);
 
 // The terminal's number for a picture colour at pixel (x, y) (half-block pixels) on a
-// terminal of `colours` colours (256, 16 or 8): the nearest of 256; with 16 or 8 the
-// nearest after an ordered dither, so that shades between two colours come out as a
-// pattern of both.
+// terminal of `colours` colours (256, 16 or 8): NearestXterm256 with 256; with 16 or 8
+// one of the two colours whose blend looks most like it, in a 4x4 ordered pattern, so
+// that a shade between two colours comes out as a pattern of both and keeps its hue.
 int PictureColourNumber(Rgb rgb, int colours, int x, int y);
 
 // The escape that starts text in these terminal colours (numbers of a 256-colour

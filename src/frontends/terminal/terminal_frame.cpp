@@ -51,6 +51,27 @@ RowPlaces PlaceRows(const Screen& screen, int height) {
   return places;
 }
 
+constexpr int kRowPixels = Screen::kHeight / Screen::kRows;  // pixel rows of a text row
+
+// The picture's pixels without those of the row left out, if any. Scaling the whole
+// picture into one row less would let each text row's letters spill into the terminal
+// rows beside it, as grey smudges between the rows; without the hidden row's pixels
+// every text row is exactly one terminal row, and the picture loses what the text
+// there loses.
+std::vector<uint8_t> ShownPixelRows(const Screen& screen, const RowPlaces& places) {
+  std::vector<uint8_t> shown;
+  shown.reserve(static_cast<std::size_t>(Screen::kWidth) * kRowPixels * places.rows);
+  const auto& pixels = screen.pixels();
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if (places.of[row] < 0) continue;
+    const auto first =
+        pixels.begin() + static_cast<std::ptrdiff_t>((row - 1) * kRowPixels) * Screen::kWidth;
+    shown.insert(shown.end(), first,
+                 first + static_cast<std::ptrdiff_t>(kRowPixels) * Screen::kWidth);
+  }
+  return shown;
+}
+
 TerminalFrame TextFrame(const Screen& screen, int width, int height) {
   TerminalFrame frame(width, height);
   const RowPlaces places = PlaceRows(screen, height);
@@ -83,8 +104,9 @@ TerminalFrame GraphicsFrame(const Screen& screen, int width, int height) {
   const int area_width = area.width, area_height = area.height;
   const int left = area.left, top = area.top;
 
-  const std::vector<Rgb> picture = ScalePicture(screen.pixels(), Screen::kWidth, Screen::kHeight,
-                                                screen.palette(), area_width, area_height * 2);
+  const std::vector<Rgb> picture =
+      ScalePicture(ShownPixelRows(screen, places), Screen::kWidth, kRowPixels * places.rows,
+                   screen.palette(), area_width, area_height * 2);
   for (int y = 0; y < area_height; ++y) {
     for (int x = 0; x < area_width; ++x) {
       TerminalCell& out = frame.at(left + x, top + y);
@@ -167,8 +189,8 @@ TerminalFrame ComposeFrame(const Screen& screen, int width, int height) {
 }
 
 CellArea GraphicsArea(int width, int height) {
-  // One row short: the whole picture squeezed into the rows there are (by 4 %), the
-  // columns kept so that every text cell keeps its two.
+  // One row short: a row of cells for each text row shown (the hidden row's pixels are
+  // left out with it), the columns kept so that every text cell keeps its two.
   if (height < kAreaRows) {
     return CellArea{(width - kAreaColumns) / 2, 0, kAreaColumns, std::max(height, 1)};
   }

@@ -47,7 +47,7 @@ TEST(TerminalColoursTest, PictureColoursGoToTheNearestTerminalColour) {
       {{0x00, 0x00, 0x00}, 0, 16},  // black: the cube's corner, not theme colour 0
       {{0xFF, 0xFF, 0xFF}, 15, 231}, {{0xB0, 0x10, 0x08}, 1, 124},  // dark red: cube (3,0,0)
       {{0x30, 0x30, 0x30}, 8, 236},  // dark grey: the grey ramp beats the cube
-      {{0x20, 0x40, 0xF0}, 12, 27},  // light blue: cube (0,2,5)
+      {{0x20, 0x40, 0xF0}, 12, 21},  // vivid blue: cube (0,0,5), as saturated as it
       {{0xA0, 0x50, 0x08}, 3, 130},  // brown stays brown, not dark yellow
   };
   for (const Case& c : cases) {
@@ -87,6 +87,63 @@ TEST(TerminalColoursTest, FewColoursDitherBetweenTheTwoNearest) {
   // 256 colours are close enough: no pattern.
   EXPECT_EQ(PictureColourNumber({0x7F, 0x7F, 0x7F}, 256, 0, 0),
             PictureColourNumber({0x7F, 0x7F, 0x7F}, 256, 3, 1));
+}
+
+// The shades of the bundled adventure's night scene (its sky, grass and clouds): dark
+// and little saturated, they once came out grey at 256 colours, and as a noise of
+// unrelated colours at 8. Whatever the terminal, the sky must show blue and nothing
+// green or red, the grass green, and the clouds only greys.
+TEST(TerminalColoursTest, PictureShadesKeepTheirHueAtEveryDepth) {
+  enum Hue { kBlue, kGreen, kGrey };
+  struct Case {
+    const char* name;
+    Rgb rgb;
+    Hue hue;
+  };
+  // Which hue a colour of the 256-colour palette (16..255) has, by its dominant channel.
+  auto hue_of_256 = [](int n) {
+    if (n >= 232) return kGrey;
+    const int i = n - 16, r = i / 36, g = i / 6 % 6, b = i % 6;
+    if (r == g && g == b) return kGrey;
+    if (b > r && b > g) return kBlue;
+    return g > r && g > b ? kGreen : static_cast<Hue>(-1);
+  };
+  // The terminal numbers (0..15) of each hue: VGA blue 1 and 9, green 2 and 10.
+  auto hue_of_16 = [](int ansi) {
+    switch (ansi) {
+      case 4:
+      case 12:
+        return kBlue;
+      case 2:
+      case 10:
+        return kGreen;
+      case 0:
+      case 7:
+      case 8:
+      case 15:
+        return kGrey;
+      default:
+        return static_cast<Hue>(-1);
+    }
+  };
+  for (const Case& c : {Case{"night sky", {19, 22, 46}, kBlue}, Case{"grass", {44, 73, 32}, kGreen},
+                        Case{"clouds", {58, 58, 61}, kGrey}}) {
+    EXPECT_EQ(hue_of_256(PictureColourNumber(c.rgb, 256, 0, 0)), c.hue) << c.name;
+    for (int colours : {16, 8}) {
+      std::set<int> seen;
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) seen.insert(PictureColourNumber(c.rgb, colours, x, y));
+      }
+      bool hue_shown = false;
+      for (int ansi : seen) {
+        const Hue hue = hue_of_16(ansi);
+        // Black shades a colour darker without changing it; nothing else may join in.
+        EXPECT_TRUE(hue == c.hue || ansi == 0) << c.name << " at " << colours << ": " << ansi;
+        hue_shown = hue_shown || hue == c.hue;
+      }
+      EXPECT_TRUE(hue_shown) << c.name << " at " << colours;
+    }
+  }
 }
 
 TEST(TerminalColoursTest, IndexedEscapesNameTheColoursByNumber) {

@@ -128,7 +128,9 @@ TEST(TerminalFrameTest, EightyByTwentyFourHidesOneRowOfTheTextWindow) {
   }
 }
 
-TEST(TerminalFrameTest, EightyByTwentyFourSqueezesTheWholePicture) {
+// At 80x24 a text row is still exactly one terminal row: the hidden row's pixels go with
+// it, so the letters drawn into the picture never smudge the rows beside theirs.
+TEST(TerminalFrameTest, EightyByTwentyFourKeepsEveryTextRowOnOneTerminalRow) {
   Screen screen;
   screen.ShowGraphicsScreen();
   screen.SetPaletteEntry(200, 63, 0, 0);
@@ -139,15 +141,27 @@ TEST(TerminalFrameTest, EightyByTwentyFourSqueezesTheWholePicture) {
   screen.SetForeground(15);
   screen.MoveCursor(25, 1);
   screen.Put("Camino");
+  // White letters on the black picture in the middle of the screen.
+  screen.MoveCursor(12, 1);
+  screen.Put("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
   screen.MoveCursor(3, 1);
 
   const TerminalFrame frame = ComposeFrame(screen, 80, 24);
   EXPECT_EQ(frame.at(79, 23).ch, kUpperHalfBlock);
   EXPECT_GT(frame.at(79, 23).bg.rgb.r, 0);
   EXPECT_EQ(frame.at(79, 23).fg.rgb.r, 0);
-  // The title row keeps its text, on the last row; the top row of the window is out.
+  // The title row keeps its text, on the last row; the window's empty bottom row is out.
+  EXPECT_EQ(HiddenRow(screen, 24), 24);
   EXPECT_EQ(frame.at(0, 23).ch, U'C');
   EXPECT_EQ(frame.at(2, 23).ch, U'a');
+  // Row 12 is terminal row 11; the rows above and below it stay black.
+  EXPECT_EQ(frame.at(0, 11).ch, U'W');
+  for (int y : {10, 12}) {
+    for (int x = 0; x < 80; ++x) {
+      ASSERT_EQ(frame.at(x, y).fg.rgb, (Rgb{0, 0, 0})) << x << "," << y;
+      ASSERT_EQ(frame.at(x, y).bg.rgb, (Rgb{0, 0, 0})) << x << "," << y;
+    }
+  }
 }
 
 TEST(TerminalFrameTest, GraphicsScreenShowsHalfBlocksWithTheTextOverThem) {

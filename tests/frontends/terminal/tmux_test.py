@@ -448,6 +448,17 @@ def keep_the_pictures_colours(tmux, candil, game_dir):
                          (int(c[2:]) - 16) % 6}) > 1]
         if not blue:
             raise Failure("256 colours: only greys in the picture: %s" % sorted(set(colours)))
+        # The first location's night sky is a dark, greyish blue: it must come out blue
+        # (blue the strongest of the cube's three levels), not on the grey ramp.
+        def is_blue(c):
+            if not c.startswith("5;") or not 16 <= int(c[2:]) < 232:
+                return False
+            n = int(c[2:]) - 16
+            return n % 6 > max(n // 36, n // 6 % 6)
+        sky = sum(1 for c in colours if is_blue(c))
+        if sky < len(colours) // 10:
+            raise Failure("256 colours: the sky is not blue (%d of %d settings blue): %s"
+                          % (sky, len(colours), sorted(set(colours))))
     colours = play_the_bundled_adventure(tmux, candil, game_dir, (80, 25), tmux.terminal,
                                          ("--colours", "16"))
     judge("--colours 16", colours, black, 4)
