@@ -30,10 +30,9 @@ build-play: deps
 play: build-play
 	./build/play/src/app/candil $(if $(UI),--ui $(UI)) $(GAME)
 
-# The window, terminal and browser tests drive a real X server, tmux and chromium, whose
-# timing is at the mercy of the machine's load while every other test runs beside them: a
-# test that fails is run once more, and only one that fails twice fails the run.
-CTEST_FLAGS = -j $(JOBS) --repeat until-pass:2 --output-on-failure
+# No test is run twice: one that fails only now and then has a fault of its own (a wait
+# on the clock instead of on what it waits for), to be mended where it is.
+CTEST_FLAGS = -j $(JOBS) --output-on-failure
 
 test: test-deps format-check build build-asan web
 	ctest --preset dev $(CTEST_FLAGS)
