@@ -10,8 +10,8 @@
 #include "app/game_check.h"
 #include "app/game_library.h"
 #include "app/game_opening.h"
-#include "app/game_picker.h"
 #include "app/input_script.h"
+#include "app/library_choice.h"
 #include "app/no_game.h"
 #include "app/options.h"
 #include "app/picture_convert.h"
@@ -41,6 +41,16 @@ std::filesystem::path ScreenshotFolder(const std::string& game_dir, const GameFo
   std::error_code ec;
   std::filesystem::create_directories(folder.writes_folder(), ec);
   return folder.writes_folder();
+}
+
+ProgressChoices ProgressChoicesOf(const Options& options) {
+  ProgressChoices choices;
+  choices.commands = !options.no_meta;
+  choices.resume = options.resume;
+  choices.fresh = options.fresh;
+  choices.transcript = !options.no_transcript;
+  choices.replaying = !options.replay.empty();
+  return choices;
 }
 
 }  // namespace
@@ -152,7 +162,8 @@ int RunCandil(int argc, char** argv) {
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;
 
-  ProgressRun progress = SetUpProgress(options, game.place, screen, frontend, files);
+  ProgressRun progress =
+      SetUpProgress(ProgressChoicesOf(options), game.place, screen, frontend, files);
   const SessionEnd end = PlaySession(game, false, progress.after_load);
   progress.Finish(end);
   int status = end.status;

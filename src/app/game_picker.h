@@ -4,13 +4,10 @@
 // shows it. Up and Down (PgUp, PgDn, Home, End) choose, Enter plays, Esc leaves.
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
-#include "app/frontend_choice.h"
 #include "app/game_library.h"
-#include "app/options.h"
 #include "console/frontend.h"
 #include "console/screen.h"
 
@@ -29,15 +26,5 @@ void DrawPicker(Screen& screen, const std::vector<LibraryGame>& games, std::size
 // nullopt when the player leaves (Esc, the window closed, the input ended).
 std::optional<std::size_t> PickGame(Frontend& frontend, Screen& screen,
                                     const std::vector<LibraryGame>& games, PickerLook look);
-
-// `candil` with no GAME_DIR and no base.i here: the library's games offered on the
-// chosen front end. `game` is the one to play; without it the program ends with
-// `status`: 0 when the player left, 2 after the "no game here" message (nobody there to
-// choose, or no game found).
-struct LibraryChoice {
-  std::optional<std::filesystem::path> game;
-  int status = 0;
-};
-LibraryChoice ChooseFromLibrary(const Options& options, ChosenFrontend& chosen);
 
 }  // namespace candil

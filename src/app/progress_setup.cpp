@@ -28,19 +28,18 @@ void ProgressRun::Finish(const SessionEnd& end) {
   transcript.reset();
 }
 
-ProgressRun SetUpProgress(const Options& options, const GamePlace& place, Screen& screen,
+ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place, Screen& screen,
                           Frontend& frontend, const FileTable& files) {
   ProgressRun run;
-  // A replayed run is a test of the game: it keeps nothing of its own.
-  const bool keeps_files = options.replay.empty() && !place.id.empty();
+  const bool keeps_files = !choices.replaying && !place.id.empty();
   ProgressSettings settings;
   if (!place.id.empty()) settings.folder = place.candil_files_folder;
   settings.identity = place.id + " " + GameIdentity(files.folder());
-  settings.commands = !options.no_meta;
+  settings.commands = choices.commands;
   settings.autosave = keeps_files;
   run.keeper = std::make_unique<ProgressKeeper>(settings);
 
-  if (keeps_files && !options.no_transcript) {
+  if (keeps_files && choices.transcript) {
     const fs::path path = settings.folder / "transcripts" / (Now("%Y-%m-%d") + ".txt");
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
@@ -55,7 +54,7 @@ ProgressRun SetUpProgress(const Options& options, const GamePlace& place, Screen
   }
 
   ProgressKeeper* keeper = run.keeper.get();
-  const bool resume = options.resume, fresh = options.fresh;
+  const bool resume = choices.resume, fresh = choices.fresh;
   run.after_load = [keeper, resume, fresh](Game& game) {
     game.prompt_reader = keeper;
     if (fresh) return false;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/options.h"
 #include "app/session.h"
 #include "app/transcript.h"
 #include "core/files.h"
@@ -14,6 +13,17 @@
 #include "progress/progress_keeper.h"
 
 namespace candil {
+
+// What the player chose for the run's progress: all a program needs to say, from its
+// command line or from a page's question.
+struct ProgressChoices {
+  bool commands = true;    // Candil's "/" commands (off with --no-meta)
+  bool resume = false;     // go on from the autosave without asking
+  bool fresh = false;      // start anew, whatever the autosave holds
+  bool transcript = true;  // the automatic transcript of the day
+  // A replayed run is a test of the game: it keeps nothing of its own on the disk.
+  bool replaying = false;
+};
 
 struct ProgressRun {
   std::unique_ptr<ProgressKeeper> keeper;
@@ -25,7 +35,7 @@ struct ProgressRun {
 
 // `place`: the game's folders; without an id (no base.i, no home folder) nothing is
 // kept on the disk, and undo still works.
-ProgressRun SetUpProgress(const Options& options, const GamePlace& place, Screen& screen,
+ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place, Screen& screen,
                           Frontend& frontend, const FileTable& files);
 
 }  // namespace candil

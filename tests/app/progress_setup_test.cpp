@@ -33,9 +33,9 @@ TEST(ProgressSetupTest, TheResumeQuestionIsAskedOfAPersonOnlyAndNamesItsKeys) {
     g.keys().set_interactive(c.interactive);
     g.keys().set_confirm_answer(false);
 
-    Options options;
-    options.no_transcript = true;
-    ProgressRun run = SetUpProgress(options, place, g.screen(), g.keys(), g.files());
+    ProgressChoices choices;
+    choices.transcript = false;
+    ProgressRun run = SetUpProgress(choices, place, g.screen(), g.keys(), g.files());
     EXPECT_FALSE(run.after_load(g.game()));
     ASSERT_EQ(g.keys().questions().size(), c.questions);
     for (const std::string& question : g.keys().questions()) {

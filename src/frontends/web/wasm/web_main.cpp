@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "app/options.h"
 #include "app/progress_setup.h"
 #include "app/session.h"
 #include "console/screen.h"
@@ -57,12 +56,12 @@ EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock, in
 
   // Undo, the autosave and the "/" commands as the program has them; no automatic
   // transcript, which would only fill the browser's storage where no one can read it.
-  candil::Options options;
-  options.resume = go_on == 1;
-  options.fresh = go_on == 2;
-  options.no_transcript = true;
+  candil::ProgressChoices choices;
+  choices.resume = go_on == 1;
+  choices.fresh = go_on == 2;
+  choices.transcript = false;
   candil::ProgressRun progress =
-      candil::SetUpProgress(options, game.place, screen, frontend, files);
+      candil::SetUpProgress(choices, game.place, screen, frontend, files);
   const candil::SessionEnd end = candil::PlaySession(game, false, progress.after_load);
   progress.Finish(end);
   frontend.Ended(screen);
