@@ -77,7 +77,7 @@ deb: test-deps
 
 # The browser page: build/web/site/ is a static site with the bundled adventure in it
 # (serve it from any web server; its tests run in ctest once it is built).
-WEB_PROGRAM = build/web/src/frontends/web/wasm
+WEB_PROGRAM = build/web/src/app/web
 web: web-deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)

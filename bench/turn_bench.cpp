@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
 #include "console/frontend.h"
 #include "console/screen.h"
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/world_loader.h"
 #include "script/game.h"
+#include "session/session.h"
 
 namespace candil {
 namespace {

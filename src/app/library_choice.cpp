@@ -3,11 +3,11 @@
 #include <iostream>
 #include <vector>
 
-#include "app/game_library.h"
-#include "app/game_picker.h"
 #include "app/no_game.h"
 #include "console/screen.h"
 #include "core/own_messages.h"
+#include "picker/game_library.h"
+#include "picker/game_picker.h"
 
 namespace candil {
 

@@ -1,3 +1,3 @@
-#include "app/candil_app.h"
+#include "app/run_candil.h"
 
 int main(int argc, char** argv) { return candil::RunCandil(argc, argv); }

@@ -4,7 +4,7 @@
 // most; anything far beyond is refused before a byte of it is unpacked.
 //
 // The browser page unpacks its .zip games itself and must refuse exactly what the
-// program refuses: its build reads these lines (src/frontends/web/wasm/CMakeLists.txt).
+// program refuses: its build reads these lines (src/app/web/CMakeLists.txt).
 // Keep each as `kName = integer expression;` of plain numbers and <<.
 
 #include <cstdint>

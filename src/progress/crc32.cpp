@@ -1,6 +1,6 @@
 // The checksum from zlib, apart from the rest of the snapshot format: the browser build
 // has no zlib (Debian's emscripten has it only as a port it would download) and takes
-// the checksum from the page instead (frontends/web/wasm/page_crc32.cpp).
+// the checksum from the page instead (app/web/page_crc32.cpp).
 #include <zlib.h>
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "app/game_check.h"
+#include "authoring/game_check.h"
 #include "fuzz_game.h"
 #include "sandbox_watch.h"
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/session.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/own_messages.h"
 #include "sandbox_watch.h"
 #include "script/game.h"
+#include "session/session.h"
 
 namespace candil::fuzz {
 namespace {

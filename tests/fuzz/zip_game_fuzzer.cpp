@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "app/game_opening.h"
 #include "fuzz_game.h"
 #include "sandbox_watch.h"
+#include "session/game_opening.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace candil::fuzz;

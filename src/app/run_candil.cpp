@@ -1,0 +1,193 @@
+#include "app/run_candil.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/frontend_choice.h"
+#include "app/library_choice.h"
+#include "app/no_game.h"
+#include "app/options.h"
+#include "archive/zip_game.h"
+#include "authoring/game_check.h"
+#include "authoring/picture_convert.h"
+#include "authoring/walkthrough_run.h"
+#include "authoring/words_list.h"
+#include "authoring/world_map.h"
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/game_id.h"
+#include "core/own_messages.h"
+#include "core/whole_file.h"
+#include "picker/game_library.h"
+#include "screenshot/screenshot.h"
+#include "script/game.h"
+#include "session/file_tracer.h"
+#include "session/game_opening.h"
+#include "session/input_script.h"
+#include "session/progress_setup.h"
+#include "session/session.h"
+#include "session/transcript.h"
+
+namespace candil {
+namespace {
+
+// F12's pictures are written like everything else of the game's: where its writes go.
+std::filesystem::path ScreenshotFolder(const std::string& game_dir, const GameFolder& folder) {
+  if (!folder.writes_elsewhere()) return game_dir;
+  std::error_code ec;
+  std::filesystem::create_directories(folder.writes_folder(), ec);
+  return folder.writes_folder();
+}
+
+ProgressChoices ProgressChoicesOf(const Options& options) {
+  ProgressChoices choices;
+  choices.commands = !options.no_meta;
+  choices.resume = options.resume;
+  choices.fresh = options.fresh;
+  choices.transcript = !options.no_transcript;
+  choices.replaying = !options.replay.empty();
+  return choices;
+}
+
+}  // namespace
+
+int RunCandil(int argc, char** argv) {
+  ParsedOptions parsed = ParseOptions(argc, argv);
+  if (parsed.exit_now) return *parsed.exit_now;
+  Options& options = parsed.options;
+
+  if (!options.convert_picture.empty()) {
+    std::string error;
+    const int status = ConvertPicture(options.convert_picture[0], options.convert_picture[1],
+                                      {options.keep_size, options.keep_text_colours}, &error);
+    if (status != 0) std::cerr << "candil: " << error << "\n";
+    return status;
+  }
+
+  options.game_dir = GameFolderNamed(options.game_dir).string();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.game_dir, ec) && !LooksLikeArchive(options.game_dir)) {
+    std::cerr << "candil: " << Fill(Tr("{}: not a folder"), {options.game_dir}) << "\n";
+    return 2;
+  }
+  std::string open_error;
+  std::optional<OpenedGame> opened = OpenGame(options.game_dir, &open_error);
+  if (!opened) {
+    std::cerr << "candil: " << open_error << "\n";
+    return 2;
+  }
+  if (options.check) return CheckGame(opened->folder, std::cout);
+  if (options.words) return ListWords(opened->folder, std::cout);
+  if (!options.map.empty()) {
+    std::string error;
+    const int status = DrawWorldMap(opened->folder, options.map, &error);
+    if (status != 0) std::cerr << "candil: " << error << "\n";
+    return status;
+  }
+  if (!options.test.empty()) {
+    return RunWalkthroughTests(options.test, opened->folder,
+                               options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);
+  }
+
+  // Neither a game named nor one here: the player's library is offered instead.
+  // A base.i that cannot be read is still a game here: the loader says what is wrong with it.
+  const bool holds_game = !opened->folder.Lacks("base.i");
+  const bool offer_library = !options.game_dir_given && !holds_game;
+  if (!offer_library && !holds_game) return ReportNoGame(options.game_dir, std::cerr);
+
+  Screen screen;
+  std::unique_ptr<ChosenFrontend> chosen =
+      ChooseFrontend(options, screen, ScreenshotFolder(options.game_dir, opened->folder));
+  if (!chosen) return 2;
+  if (offer_library) {
+    const LibraryChoice choice = ChooseFromLibrary(options, *chosen);
+    if (!choice.game) return choice.status;
+    options.game_dir = choice.game->string();
+    opened = OpenGame(options.game_dir, &open_error);
+    if (!opened) {
+      chosen.reset();
+      std::cerr << "candil: " << open_error << "\n";
+      return 2;
+    }
+    if (chosen->set_screenshot_folder) {
+      chosen->set_screenshot_folder(ScreenshotFolder(options.game_dir, opened->folder));
+    }
+  }
+  if (!options.record.empty() || !options.replay.empty()) {
+    std::optional<std::string> replay;
+    if (!options.replay.empty()) {
+      replay = ReadWholeFile(options.replay);
+      if (!replay) {
+        std::cerr << "candil: " << Fill(Tr("{}: cannot be read"), {options.replay}) << "\n";
+        return 2;
+      }
+    }
+    auto wrapped = std::make_unique<RecordReplayFrontend>(
+        std::move(chosen->frontend), std::move(replay), options.record, chosen->plain);
+    if (!wrapped->record_ok()) {
+      std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {options.record}) << "\n";
+      return 2;
+    }
+    chosen->frontend = std::move(wrapped);
+  }
+  Frontend& frontend = *chosen->frontend;
+
+  std::unique_ptr<FileTracer> tracer;
+  if (!options.trace.empty()) {
+    tracer = std::make_unique<FileTracer>(options.trace);
+    if (!tracer->ok()) {
+      std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {options.trace}) << "\n";
+      return 2;
+    }
+  }
+  std::unique_ptr<Transcript> transcript;
+  if (!options.transcript.empty()) {
+    transcript = std::make_unique<Transcript>(screen, options.transcript);
+    if (!transcript->ok()) {
+      std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {options.transcript}) << "\n";
+      return 2;
+    }
+  }
+
+  FileTable files{opened->folder};
+  std::unique_ptr<Clock> clock = options.clock ? MakeFixedClock(*options.clock) : MakeSystemClock();
+  Game game(screen, frontend, files, *clock);
+  game.tracer = tracer.get();
+  game.place = opened->place;
+  game.command_policy = options.allow_commands  ? CommandPolicy::kAllow
+                        : options.deny_commands ? CommandPolicy::kDeny
+                                                : CommandPolicy::kAsk;
+
+  ProgressRun progress =
+      SetUpProgress(ProgressChoicesOf(options), game.place, screen, frontend, files);
+  const SessionEnd end = PlaySession(game, false, progress.after_load);
+  progress.Finish(end);
+  int status = end.status;
+  // The screenshot shows the screen as the game left it, before the switch back.
+  if (!options.screenshot.empty()) {
+    try {
+      WriteScreenshot(screen, options.screenshot);
+    } catch (const std::exception& e) {
+      std::cerr << "candil: " << e.what() << "\n";
+      if (status == 0) status = 1;
+    }
+  }
+  if (chosen->report_end) chosen->report_end(status, Cp437ToUtf8(end.report, false));
+  transcript.reset();
+  if (screen.kind() != screen.start_kind()) screen.ShowTextScreen();
+  frontend.Present(screen);
+  // Written once the front end has given the terminal back, so the report stays
+  // readable after the window or the terminal's alternate screen is gone.
+  const bool report_on_stderr = chosen->report_on_stderr;
+  chosen.reset();
+  if (report_on_stderr && !end.report.empty()) {
+    std::cerr << "candil: " << Cp437ToUtf8(end.report, false) << "\n";
+  }
+  return status;
+}
+
+}  // namespace candil

@@ -1,0 +1,71 @@
+// The WebAssembly program: the page's script calls candil_play with the game's folder in
+// the module's file system, and the game runs until it ends, blocked in its waits while
+// the page runs.
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/web/browser_host.h"
+#include "console/screen.h"
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/game_id.h"
+#include "frontends/web/web_frontend.h"
+#include "script/game.h"
+#include "session/progress_setup.h"
+#include "session/session.h"
+
+using candil::BrowserHost;
+
+namespace {
+// The game the page named last (candil_game_id), for the run that follows.
+std::string game_id;
+}  // namespace
+
+extern "C" {
+
+// The id under which the page keeps the game's writes: the program's own, from the name
+// of the game's folder or .zip and the SHA-256 of its base.i (hashed by the page).
+EMSCRIPTEN_KEEPALIVE const char* candil_game_id(const char* source_name, const char* sha256_hex) {
+  game_id = candil::GameIdFrom(source_name, sha256_hex);
+  return game_id.c_str();
+}
+
+// Plays the game in `game_dir`; `clock` is "HH:MM:SS.hh" for a fixed time of day, or
+// empty for the real one; `go_on` answers the question whether to go on from the
+// autosave: 0 ask, 1 yes (?resume), 2 no (?fresh). Returns the program's exit status.
+EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock, int go_on) {
+  // Candil's own files for the game (the autosave, named snapshots) go under /data, which
+  // the page keeps in IndexedDB as it keeps the game's writes.
+  setenv("XDG_DATA_HOME", "/data", 0);
+  BrowserHost host;
+  candil::Screen screen;
+  candil::WebFrontend frontend(screen, host);
+  candil::FileTable files{candil::GameFolder(game_dir)};
+  const std::optional<candil::TimeOfDay> fixed = candil::ParseTimeOfDay(clock);
+  std::unique_ptr<candil::Clock> time_of_day =
+      fixed ? candil::MakeFixedClock(*fixed) : candil::MakeSystemClock();
+  candil::Game game(screen, frontend, files, *time_of_day);
+  // A page cannot run command lines, and must not pretend to.
+  game.command_policy = candil::CommandPolicy::kDeny;
+  if (!game_id.empty()) game.place = candil::PlaceOf(game_id);
+
+  // Undo, the autosave and the "/" commands as the program has them; no automatic
+  // transcript, which would only fill the browser's storage where no one can read it.
+  candil::ProgressChoices choices;
+  choices.resume = go_on == 1;
+  choices.fresh = go_on == 2;
+  choices.transcript = false;
+  candil::ProgressRun progress =
+      candil::SetUpProgress(choices, game.place, screen, frontend, files);
+  const candil::SessionEnd end = candil::PlaySession(game, false, progress.after_load);
+  progress.Finish(end);
+  frontend.Ended(screen);
+  return end.status;
+}
+
+}  // extern "C"

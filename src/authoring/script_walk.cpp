@@ -1,0 +1,121 @@
+#include "authoring/script_walk.h"
+
+#include <memory>
+#include <set>
+
+#include "authoring/check_findings.h"
+#include "core/field_reader.h"
+
+namespace candil {
+
+namespace {
+
+class Walker {
+ public:
+  Walker(const GameFolder& folder, ScriptWalkVisitor& visitor)
+      : folder_(folder), visitor_(visitor) {}
+
+  void Walk(const Text& name) {
+    if (!walked_.insert(UpperCase(name)).second) return;
+    std::shared_ptr<const std::string> bytes;
+    {
+      FileTable files{folder_};
+      files.Open(1, name, FileMode::kInput);
+      bytes = files.Input(1).bytes();
+    }
+    visitor_.FileStarts(name, *bytes);
+    const LineTable lines(*bytes);
+    InputBytes in(bytes, name);
+    // The side files of an included file are numbered above it: it has its own state.
+    SideFiles side;
+    int line = 1;
+    Text keyword;
+    try {
+      while (!in.AtEnd()) {
+        line = lines.LineOf(in.position());
+        keyword.clear();
+        const Text item = FieldReader::ReadText(in);
+        const ScriptCommand* command = FindScriptCommand(item);
+        if (command == nullptr) {
+          visitor_.NoCommand(name, line, item);
+          continue;
+        }
+        keyword = item;
+        Items items(*this, name, line, keyword, in, side);
+        ReadParameters(*command, items, ParameterScope::kAll);
+        if (keyword == "TERMINA.f") side = {};
+        visitor_.CommandRead(name, line, *command);
+      }
+    } catch (const RunTimeError& e) {
+      visitor_.FileEnds(name, line, keyword, &e);
+      return;
+    }
+    visitor_.FileEnds(name, line, Text(), nullptr);
+  }
+
+ private:
+  struct SideFiles {
+    bool input = false, output = false;
+  };
+
+  class Items : public ParameterSource {
+   public:
+    Items(Walker& walker, const Text& file, int line, const Text& keyword, InputBytes& in,
+          SideFiles& side)
+        : walker_(walker), file_(file), line_(line), keyword_(keyword), in_(in), side_(side) {}
+
+    const Text& ReadText(const CommandParameter& parameter) override {
+      FieldReader::ReadText(in_, item_);
+      const Text& item = item_;
+      walker_.visitor_.TextItem({file_, line_, keyword_, parameter}, item);
+      if (parameter.role == ItemRole::kSideFile) {
+        (parameter.presence == ItemPresence::kOnFirstSideInput ? side_.input : side_.output) = true;
+      }
+      if (parameter.role == ItemRole::kScriptFile) walker_.Include(file_, line_, item);
+      return item;
+    }
+    Number ReadNumber(const CommandParameter& parameter) override {
+      Number item = FieldReader::ReadNumber(in_);
+      walker_.visitor_.NumberItem({file_, line_, keyword_, parameter}, item);
+      return item;
+    }
+    bool SideInputOpen() const override { return side_.input; }
+    bool SideOutputOpen() const override { return side_.output; }
+
+   private:
+    Walker& walker_;
+    const Text& file_;
+    int line_;
+    const Text& keyword_;
+    InputBytes& in_;
+    SideFiles& side_;
+    Text item_;
+  };
+
+  void Include(const Text& file, int line, const Text& name) {
+    if (!folder_.Exists(name)) {
+      visitor_.IncludeMissing(file, line, name);
+      return;
+    }
+    Walk(name);
+  }
+
+  const GameFolder& folder_;
+  ScriptWalkVisitor& visitor_;
+  std::set<Text> walked_;
+};
+
+}  // namespace
+
+bool MatchesUpperCasedLine(const Text& keyword, const Text& word) {
+  const bool as_written = keyword == "PREGUNTA" || keyword == "PREGUNTA.**" ||
+                          keyword == "**.PREGUNTA" || keyword == "lPREGUNTA";
+  return !as_written || UpperCase(word) == word;
+}
+
+void WalkScriptFiles(const GameFolder& folder, ScriptWalkVisitor& visitor) {
+  if (!folder.Exists("aventura.i")) return;
+  Walker(folder, visitor).Walk("aventura.i");
+}
+
+}  // namespace candil

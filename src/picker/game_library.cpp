@@ -1,0 +1,212 @@
+#include "picker/game_library.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "archive/zip_game.h"
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "console/screen_rgb.h"
+#include "core/errors.h"
+#include "core/field_reader.h"
+#include "core/files.h"
+#include "core/folder_tree.h"
+#include "core/game_id.h"
+#include "core/installed_place.h"
+#include "core/world_loader.h"
+#include "pictures/gif_decoder.h"
+#include "pictures/pcx_decoder.h"
+#include "progress/progress_keeper.h"
+#include "session/game_opening.h"
+
+namespace candil {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A title line is laid out for an 80-column row, its parts apart by runs of blanks.
+Text TitleOf(const TitleLineState& title) {
+  Text shown;
+  for (char c : title.text) {
+    if (c == ' ' && (shown.empty() || shown.back() == ' ')) continue;
+    shown += c;
+  }
+  return TrimRight(shown);
+}
+
+// Box-filters the upper part of the graphics screen, through its palette, into the
+// thumbnail.
+std::vector<uint8_t> Thumbnail(const Screen& screen, int picture_rows) {
+  std::vector<uint8_t> out;
+  out.reserve(kThumbnailWidth * kThumbnailHeight * 3);
+  for (int ty = 0; ty < kThumbnailHeight; ++ty) {
+    const int y0 = ty * picture_rows / kThumbnailHeight;
+    const int y1 = (ty + 1) * picture_rows / kThumbnailHeight;
+    for (int tx = 0; tx < kThumbnailWidth; ++tx) {
+      const int x0 = tx * Screen::kWidth / kThumbnailWidth;
+      const int x1 = (tx + 1) * Screen::kWidth / kThumbnailWidth;
+      uint32_t sum[3] = {0, 0, 0};
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const uint32_t rgb =
+              PaletteRgb(screen.palette(), screen.pixels()[y * Screen::kWidth + x]);
+          sum[0] += rgb >> 16;
+          sum[1] += (rgb >> 8) & 0xff;
+          sum[2] += rgb & 0xff;
+        }
+      }
+      const uint32_t count = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+      for (uint32_t channel : sum) out.push_back(static_cast<uint8_t>(channel / count));
+    }
+  }
+  return out;
+}
+
+// The picture the first location display shows, named as the turn loop names it.
+std::vector<uint8_t> FirstLocationThumbnail(FileTable& files, const GameFolder& folder,
+                                            const WorldModel& world) {
+  constexpr int kPictureFile = 9;
+  constexpr int kPictureRows = 100;
+  const bool gif = world.GraphicsMode == 1;
+  if (!gif && world.GraphicsMode != 2) return {};
+  Text name = TrimLeft(NumberText(world.CurrentLocation));
+  if (gif) name += ".gif";
+  // A missing picture is no picture here, where the game would stop at it.
+  if (!folder.Exists(name)) return {};
+  files.Open(kPictureFile, name, FileMode::kBinary);
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  if (gif) {
+    DecodeGif(files.BinaryContents(kPictureFile), screen, kPictureRows - 1);
+  } else {
+    DecodePcx(files.BinaryContents(kPictureFile), screen, 1);
+  }
+  files.CloseAll();
+  return Thumbnail(screen, kPictureRows);
+}
+
+// What the game at `path` is read from: its folder, or the .zip it is packed in;
+// nullptr when `path` holds no game. A refused archive holds none.
+std::shared_ptr<const GameSource> GameSourceAt(const fs::path& path) {
+  std::error_code ec;
+  std::shared_ptr<const GameSource> source;
+  if (fs::is_directory(path, ec)) {
+    source = std::make_shared<const FolderTree>(path);
+  } else if (fs::is_regular_file(path, ec) && LooksLikeArchive(path)) {
+    try {
+      source = OpenZipGame(path);
+    } catch (const ArchiveRefused&) {
+      return nullptr;
+    }
+  } else {
+    return nullptr;
+  }
+  try {
+    return source->Open(SplitDosName("base.i")) ? source : nullptr;
+  } catch (const RunTimeError&) {
+    return nullptr;  // a base.i that is a folder, or none that can be opened
+  }
+}
+
+// The game as it is played, its reads through `source`. Listing writes nothing, so the
+// writes folder is never made.
+LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> source) {
+  LibraryGame game;
+  game.source = path;
+  fs::path named = path.lexically_normal();
+  if (!named.has_filename()) named = named.parent_path();
+  game.source_name = Utf8ToCp437(named.filename().string());
+  game.title = LooksLikeArchive(named) ? Utf8ToCp437(named.stem().string()) : game.source_name;
+  const GamePlace place = IdentifySource(*source, path);
+  std::error_code ec;
+  game.autosave_waiting =
+      !place.id.empty() && fs::is_regular_file(AutosavePath(place.candil_files_folder), ec);
+  const GameFolder folder(std::move(source), path, place.writes_folder);
+  FileTable files{folder};
+  WorldModel world;
+  try {
+    files.Open(1, "base.i", FileMode::kInput);
+    UnseenWorldSetup setup;
+    LoadWorld(world, files.Input(1), setup);
+    files.CloseAll();
+    const Text title = TitleOf(world.TitleLine);
+    if (!title.empty()) game.title = title;
+  } catch (const std::exception&) {
+    // A broken base.i fails when it is played, with its place; listed, it keeps its name.
+    return game;
+  }
+  try {
+    game.thumbnail = FirstLocationThumbnail(files, folder, world);
+  } catch (const std::exception&) {
+    game.thumbnail.clear();  // a picture the loader refuses is not shown
+  }
+  return game;
+}
+
+}  // namespace
+
+fs::path BundledLibraryFolder() {
+  return InstalledOrBuildFolder(kLibraryFromBinary, kLibraryInBuildTree);
+}
+
+fs::path PlayerLibraryFolder() {
+  try {
+    return DataHome() / "candil" / "juegos";
+  } catch (const std::exception&) {
+    return {};  // no home folder: no library of the player's own
+  }
+}
+
+std::vector<fs::path> LibraryFolders(const std::vector<std::string>& extra) {
+  std::vector<fs::path> folders;
+  for (const fs::path& folder : {BundledLibraryFolder(), PlayerLibraryFolder()}) {
+    if (!folder.empty()) folders.push_back(folder);
+  }
+  folders.insert(folders.end(), extra.begin(), extra.end());
+  return folders;
+}
+
+std::vector<LibraryGame> FindGames(const std::vector<fs::path>& folders) {
+  std::vector<LibraryGame> games;
+  std::set<fs::path> seen;
+  const auto add = [&](const fs::path& path) {
+    std::error_code ec;
+    fs::path key = fs::canonical(path, ec);
+    if (ec || seen.count(key) > 0) return;
+    if (std::shared_ptr<const GameSource> source = GameSourceAt(path)) {
+      seen.insert(key);
+      games.push_back(Describe(path, std::move(source)));
+    }
+  };
+  for (const fs::path& library : folders) {
+    add(library);
+    std::error_code ec;
+    std::vector<fs::path> inside;
+    for (fs::directory_iterator it(library, ec), end; !ec && it != end; it.increment(ec)) {
+      inside.push_back(it->path());
+    }
+    std::sort(inside.begin(), inside.end());
+    for (const fs::path& path : inside) add(path);
+  }
+  return games;
+}
+
+fs::path GameFolderNamed(const fs::path& given) {
+  std::error_code ec;
+  if (!fs::is_regular_file(given, ec) || UpperCase(given.filename().string()) != "BASE.I") {
+    return given;
+  }
+  const fs::path folder = given.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+std::optional<LibraryGame> DescribeGame(const fs::path& path) {
+  std::shared_ptr<const GameSource> source = GameSourceAt(path);
+  if (!source) return std::nullopt;
+  return Describe(path, std::move(source));
+}
+
+}  // namespace candil

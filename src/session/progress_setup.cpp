@@ -1,0 +1,76 @@
+#include "session/progress_setup.h"
+
+#include <ctime>
+#include <system_error>
+
+#include "core/own_messages.h"
+
+namespace candil {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Now(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, format, &parts);
+  return text;
+}
+
+}  // namespace
+
+void ProgressRun::Finish(const SessionEnd& end) {
+  if (keeper && end.game_ended) keeper->GameEnded();
+  keeper.reset();
+  transcript.reset();
+}
+
+ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place, Screen& screen,
+                          Frontend& frontend, const FileTable& files) {
+  ProgressRun run;
+  const bool keeps_files = !choices.replaying && !place.id.empty();
+  ProgressSettings settings;
+  if (!place.id.empty()) settings.folder = place.candil_files_folder;
+  settings.identity = place.id + " " + GameIdentity(files.folder());
+  settings.commands = choices.commands;
+  settings.autosave = keeps_files;
+  run.keeper = std::make_unique<ProgressKeeper>(settings);
+
+  if (keeps_files && choices.transcript) {
+    const fs::path path = settings.folder / "transcripts" / (Now("%Y-%m-%d") + ".txt");
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    auto transcript = std::make_unique<Transcript>(screen, path.string());
+    if (transcript->ok()) {
+      // One file a day holds the day's sessions: each starts with the time it began.
+      transcript->WriteLine("=== " + Now("%Y-%m-%d %H:%M") + " ===");
+      run.transcript = std::move(transcript);
+    } else {
+      frontend.Notice(Fill(Tr("No transcript: {} cannot be written."), {path.string()}));
+    }
+  }
+
+  ProgressKeeper* keeper = run.keeper.get();
+  const bool resume = choices.resume, fresh = choices.fresh;
+  run.after_load = [keeper, resume, fresh](Game& game) {
+    game.prompt_reader = keeper;
+    if (fresh) return false;
+    if (!keeper->HasAutosave()) {
+      if (resume) game.frontend.Notice(Tr("There is nothing to go on with: the game starts anew."));
+      return false;
+    }
+    if (!resume) {
+      if (!game.frontend.Interactive()) return false;
+      if (!game.frontend.Confirm(game.screen, Tr("Go on where you left off last time? (y/n)"))) {
+        return false;
+      }
+    }
+    return keeper->Resume(game);
+  };
+  return run;
+}
+
+}  // namespace candil
