@@ -1,6 +1,8 @@
-# One static library per folder of src/, and the house rule that only the front ends
-# may see SDL or curses: a core file that includes them, or a core library that links
-# them, stops the configure step.
+# One static library per folder of src/, standing on its floor (CandilFloors.cmake), and
+# the house rule that only the front ends may see SDL or curses: a core file that
+# includes them, or a core library that links them, stops the configure step.
+
+include(${CMAKE_CURRENT_LIST_DIR}/CandilFloors.cmake)
 
 set(CANDIL_FORBIDDEN_INCLUDE "#[ \t]*include[ \t]*[<\"](SDL|curses|ncurses|ncursesw/|term\\.h)")
 set(CANDIL_FORBIDDEN_LINK "SDL|curses|ncurses|tinfo")
