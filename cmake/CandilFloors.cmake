@@ -8,7 +8,7 @@
 
 set(CANDIL_FLOORS
     core:0
-    console:1 archive:1
+    console:1 archive:1 records:1
     pictures:2 screenshot:2
     script:3 frontends:3
     turn:4 progress:4
