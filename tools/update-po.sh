@@ -10,6 +10,9 @@ pot=$(mktemp --suffix=.pot)
 trap 'rm -f "$pot"' EXIT
 find src \( -name '*.cpp' -o -name '*.h' \) | sort |
   xgettext --keyword= --keyword=Tr --from-code=UTF-8 --no-location --files-from=- -o "$pot"
+# The browser page's own words, in the same catalogue.
+xgettext --language=JavaScript --keyword= --keyword=Tr --from-code=UTF-8 --no-location \
+  --join-existing -o "$pot" web/words.js
 status=0
 for po in po/*.po; do
   if [ "${1:-}" = "--check" ]; then

@@ -80,7 +80,7 @@ if (path.resolve(gameDir).startsWith(out + path.sep) || path.resolve(gameDir) ==
 }
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(outDir, "game"), { recursive: true });
-for (const name of ["index.html", "style.css", "page.js", "host.js", "games.js"]) {
+for (const name of ["index.html", "style.css", "words.js", "keys.js", "page.js", "host.js", "games.js"]) {
   fs.copyFileSync(path.join(web, name), path.join(outDir, name));
 }
 fs.copyFileSync(fflate, path.join(outDir, "fflate.js"));
@@ -94,5 +94,36 @@ for (const name of files) {
   fs.copyFileSync(path.join(gameDir, name), to);
 }
 const gameName = path.basename(path.resolve(gameDir));
-fs.writeFileSync(path.join(outDir, "game", "game.json"), JSON.stringify({ name: gameName, files }, null, 1) + "\n");
+// The sizes let the page show how much of the game has come while it loads.
+const sizes = files.map((name) => fs.statSync(path.join(outDir, "game", name)).size);
+fs.writeFileSync(path.join(outDir, "game", "game.json"), JSON.stringify({ name: gameName, files, sizes }, null, 1) + "\n");
+
+// Candil's catalogues (po/*.po) for the page's words and the program's own messages,
+// which the page translates for the program: catalogue.js, loaded before words.js. The
+// pairs come from gettext's own tools (msgexec reads out the translations, and the same
+// after msgfilter and msgen have put the ids in their place), in the catalogue's order;
+// the header and what is untranslated are left out, and the page then shows the English.
+const { execFileSync } = require("node:child_process");
+function messages(poFile, english) {
+  const quiet = { stdio: ["pipe", "pipe", "ignore"] };
+  let input = fs.readFileSync(poFile);
+  if (english) {
+    input = execFileSync("msgfilter", ["--keep-header", "-i", "-", "-o", "-", "sed", "d"], { input, ...quiet });
+    input = execFileSync("msgen", ["-"], { input, ...quiet });
+  }
+  return execFileSync("msgexec", ["-i", "-", "0"], { input, ...quiet }).toString("utf8").split("\0").slice(1, -1);
+}
+const poDir = path.resolve(__dirname, "../po");
+const catalogue = {};
+for (const poName of fs.readdirSync(poDir).filter((n) => n.endsWith(".po")).sort()) {
+  const poFile = path.join(poDir, poName);
+  const ids = messages(poFile, true), texts = messages(poFile, false);
+  const table = {};
+  ids.forEach((id, i) => texts[i] && (table[id] = texts[i]));
+  catalogue[path.basename(poName, ".po")] = table;
+}
+fs.writeFileSync(path.join(outDir, "catalogue.js"),
+                 "// Made by tools/web-site.js from po/*.po: Candil's own words, for the page and its program.\n" +
+                 "(typeof self !== \"undefined\" ? self : globalThis).CandilCatalogue = " +
+                 JSON.stringify(catalogue) + ";\n");
 console.log("web-site: " + outDir + " holds " + gameName + " (" + files.length + " files)");

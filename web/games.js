@@ -10,6 +10,7 @@
   if (!Number.isFinite(LIMITS.entries)) throw new Error("archive_limits.js must be loaded before games.js");
 
   class GameError extends Error {}
+  const { words, Fill } = root.CandilWords;
 
   // A name inside an archive or a picked folder, as folder parts; null where the program
   // refuses it: empty, a control character, absolute, a drive, or any "..", even one that
@@ -32,11 +33,11 @@
   // folders at that depth are refused. `data` is whatever the caller keeps for a file.
   function gameFolder(entries) {
     const bases = entries.filter(([parts, , isFolder]) => !isFolder && sameDosName(parts[parts.length - 1], "base.i"));
-    if (!bases.length) throw new GameError("no base.i in the game");
+    if (!bases.length) throw new GameError(words.noBase);
     const depth = Math.min(...bases.map(([parts]) => parts.length));
     const folders = bases.filter(([parts]) => parts.length === depth).map(([parts]) => parts.slice(0, -1));
     if (folders.length > 1) {
-      throw new GameError("more than one game in the archive: " + folders.slice(0, 2).map((f) => f.join("/") + "/").join(" and "));
+      throw new GameError(Fill(words.twoGames, [folders.slice(0, 2).map((f) => f.join("/") + "/").join(", ")]));
     }
     const [top] = folders;
     const files = new Map(), inner = new Set();
@@ -47,7 +48,7 @@
       const name = within.pop();
       // The same name twice, or a name both a file and a folder, is a damaged archive.
       if (files.has(name) || (!isFolder && inner.has(name)) || within.some((folder) => files.has(folder))) {
-        throw new GameError("the same name twice in the game: " + name);
+        throw new GameError(Fill(words.sameNameTwice, [name]));
       }
       for (const folder of isFolder ? [...within, name] : within) inner.add(folder);
       if (!isFolder) files.set(name, data);
@@ -57,9 +58,9 @@
 
   // `count` entries (folders too) of `total` bytes unpacked, the largest `largest`.
   function checkSizes(count, total, largest) {
-    if (count > LIMITS.entries) throw new GameError("the game holds more than " + LIMITS.entries + " entries");
-    if (largest > LIMITS.entryBytes) throw new GameError("a file of the game is too large");
-    if (total > LIMITS.totalBytes) throw new GameError("the game is too large");
+    if (count > LIMITS.entries) throw new GameError(Fill(words.tooManyEntries, [LIMITS.entries]));
+    if (largest > LIMITS.entryBytes) throw new GameError(words.fileTooLarge);
+    if (total > LIMITS.totalBytes) throw new GameError(words.gameTooLarge);
   }
 
   function fromZip(bytes) {
@@ -68,7 +69,7 @@
         return root.fflate.unzipSync(bytes, { filter });
       } catch (e) {
         if (e instanceof GameError) throw e;
-        throw new GameError("not a .zip archive that can be read: " + e.message);
+        throw new GameError(Fill(words.notZip, [e.message]));
       }
     };
     // The directory is read through first with nothing unpacked, so that what is refused
@@ -78,7 +79,7 @@
     let total = 0, largest = 0;
     unzip((file) => {
       const parts = safeParts(file.name);
-      if (!parts) throw new GameError("bad file name in the archive: " + file.name);
+      if (!parts) throw new GameError(Fill(words.badName, [file.name]));
       total += file.originalSize;
       largest = Math.max(largest, file.originalSize);
       entries.push([parts, file.name, /[\\/]$/.test(file.name)]);
@@ -98,7 +99,7 @@
     for (const file of fileList) {
       // A picked folder's names start with the folder itself.
       const parts = safeParts(file.webkitRelativePath || file.name);
-      if (!parts) throw new GameError("bad file name: " + file.name);
+      if (!parts) throw new GameError(Fill(words.badName, [file.name]));
       total += file.size;
       largest = Math.max(largest, file.size);
       checkSizes(entries.length + 1, total, largest);
@@ -110,17 +111,51 @@
     return files;
   }
 
-  async function fetchBytes(url) {
-    const response = await fetch(url);
-    if (!response.ok) throw new GameError(url + ": " + response.status + " " + response.statusText);
-    return new Uint8Array(await response.arrayBuffer());
+  // `onBytes(fetched, total)` is told as the bytes come (total 0 while it is unknown).
+  // A fetch the browser refuses without an answer (another site that does not allow it,
+  // or no network) is said in words, never as a TypeError.
+  async function fetchBytes(url, onBytes) {
+    let response;
+    try {
+      response = await fetch(url);
+    } catch (e) {
+      const here = typeof location !== "undefined" ? location.origin : null;
+      const origin = new URL(url, typeof location !== "undefined" ? location.href : undefined).origin;
+      throw new GameError(here && origin !== here ? words.otherSite : Fill(words.notFetched, [url, e.message]));
+    }
+    if (!response.ok) throw new GameError(Fill(words.notFetched, [url, response.status + " " + response.statusText]));
+    const total = Number(response.headers.get("Content-Length")) || 0;
+    if (!onBytes || !response.body) return new Uint8Array(await response.arrayBuffer());
+    const parts = [];
+    let fetched = 0;
+    const reader = response.body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      fetched += value.length;
+      onBytes(fetched, total);
+    }
+    const bytes = new Uint8Array(fetched);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
   }
 
-  // The site's own game: game/game.json gives its name and its files.
-  async function fromSite(base) {
+  // The site's own game: game/game.json gives its name, its files and their sizes.
+  async function fromSite(base, onBytes) {
     const info = await (await fetch(base + "game.json")).json();
     const files = new Map();
-    await Promise.all(info.files.map(async (name) => files.set(name, await fetchBytes(base + encodeURI(name)))));
+    const total = (info.sizes || []).reduce((sum, size) => sum + size, 0);
+    const fetchedOf = new Map();
+    const tell = (name) => (fetched) => {
+      fetchedOf.set(name, fetched);
+      if (onBytes) onBytes([...fetchedOf.values()].reduce((sum, n) => sum + n, 0), total);
+    };
+    await Promise.all(info.files.map(async (name) => files.set(name, await fetchBytes(base + encodeURI(name), tell(name)))));
     return { files, name: info.name };
   }
 

@@ -1,12 +1,16 @@
-// The page: the game's screen on the canvas, keys from the hidden textarea, the text
-// copy and the live region for screen readers, the game's writes kept per game, and
-// window.candil for tests and embedding.
+// The page: the game's screen on the canvas, keys from the hidden textarea (keys.js), the
+// text copy and the live region for screen readers, the panels that say what the run is
+// doing (loading, busy, ended), the game's writes kept per game, and window.candil for
+// tests and embedding.
 (function () {
   "use strict";
   const { CandilHost, createModule, writeGameFiles, playGame } = window;
   const Games = window.CandilGames;
+  const { words, Fill, language, translate } = window.CandilWords;
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
+  const stage = $("candil-stage");
+  const frame = $("candil-frame");
   const canvas = $("candil-screen");
   const context = canvas.getContext("2d");
   const keyInput = $("candil-keys");
@@ -14,13 +18,20 @@
   const live = $("candil-live");
   const notice = $("candil-notice");
   const status = $("candil-status");
+  const endPanel = $("candil-end");
+  const busy = $("candil-busy");
+  const loading = $("candil-loading");
+  const touchKeys = $("candil-touch-keys");
 
-  let current = null; // {host, module, saved, known, finished}
+  let current = null; // {host, module, saved, gameId, state, waits, finished}
+  let failedStart = false;
+  let lastLoad = null;
   let starting = Promise.resolve();
 
   window.candil = {
     get state() {
-      return current ? current.state : "running";
+      if (current) return current.state;
+      return failedStart ? "failed" : "running";
     },
     get waits() {
       return current ? current.waits : 0;
@@ -33,69 +44,63 @@
     },
   };
 
-  function say(text) {
-    status.textContent = text;
-  }
+  // --- The page's words -------------------------------------------------------------------
+  const LABELS = { "candil-open-zip": "openZip", "candil-open-folder": "openFolder", "candil-bundled": "bundled",
+                   "candil-download": "download", "candil-upload": "upload", "candil-transcript": "transcript",
+                   "candil-fullscreen": "fullScreen", "candil-play-again": "playAgain",
+                   "candil-choose": "chooseAnother", "candil-stop": "stop", "candil-busy-text": "busy" };
+  for (const [id, word] of Object.entries(LABELS)) $(id).textContent = words[word];
+  // The page speaks the player's language; the game's own text is always Spanish.
+  document.documentElement.lang = language;
+  $("candil-controls").setAttribute("aria-label", words.controls);
+  keyInput.setAttribute("aria-label", words.typeHere);
+  textCopy.setAttribute("aria-label", words.screenText);
+  touchKeys.setAttribute("aria-label", words.touchKeys);
+  const yesNo = touchKeys.querySelectorAll(".candil-yes-no");
+  yesNo[0].textContent = words.yes.slice(0, 1);
+  yesNo[0].setAttribute("aria-label", words.yes);
+  yesNo[1].textContent = words.no.slice(0, 1);
+  yesNo[1].setAttribute("aria-label", words.no);
+  canvas.setAttribute("aria-label", Fill(words.screenOf, ["Candil"]));
 
-  // --- Keys -------------------------------------------------------------------------------
-  // Characters come from the textarea's input events, so that dead keys, ñ, an input
-  // method and a phone's keyboard all work; keydown gives only the keys that type nothing.
-  const SCANS = { ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
-                  PageUp: 73, PageDown: 81, Insert: 82, Delete: 83 };
-  const CODES = { Enter: 13, Backspace: 8, Tab: 9, Escape: 27 };
-
-  keyInput.addEventListener("keydown", (event) => {
-    if (!current || event.isComposing) return;
-    const host = current.host;
-    // While a line is read, Tab types nothing in it: it is left to the page, so that a
-    // keyboard can always leave the game for the buttons.
-    if (event.key === "Tab" && host.state === "line") return;
-    let handled = true;
-    if (event.key in CODES) {
-      if (event.key === "Tab" && event.shiftKey) host.pressKey(0, 15);
-      else host.pressKey(CODES[event.key], 0);
-    } else if (event.key in SCANS) {
-      host.pressKey(0, SCANS[event.key]);
-    } else if (/^F([1-9]|10)$/.test(event.key)) {
-      host.pressKey(0, 58 + Number(event.key.slice(1)));
-    } else if (event.ctrlKey && !event.altKey && /^[a-uw-z]$/i.test(event.key)) {
-      // Ctrl+letter is the old control code (Ctrl+Z undoes at the prompt); Ctrl+V is
-      // left to paste, whose text comes as typed.
-      host.pressKey(event.key.toLowerCase().charCodeAt(0) - 96, 0);
-    } else {
-      handled = false;
-    }
-    if (handled) event.preventDefault();
-  });
-  keyInput.addEventListener("input", (event) => {
-    if (event.isComposing || !current) return;
-    const text = keyInput.value;
-    keyInput.value = "";
-    if (text) current.host.typeText(text);
-  });
-  keyInput.addEventListener("compositionend", () => {
-    const text = keyInput.value;
-    keyInput.value = "";
-    if (text && current) current.host.typeText(text);
-  });
-  // Tapping the screen brings up a phone's keyboard.
-  for (const element of [canvas, notice]) {
-    element.addEventListener("click", () => keyInput.focus());
-  }
-
-  // --- Showing the game -------------------------------------------------------------------
+  // --- The screen's size ------------------------------------------------------------------
   // The tube was 4:3 for the 640x400 text screen and the 320x200 picture screen alike.
+  // The canvas takes the largest 4:3 box the stage holds; where a whole number of device
+  // pixels per pixel across comes within a few percent of that, it takes that instead,
+  // so that every column of a glyph is as wide as the others. Zoom and full screen change
+  // the stage or the pixel ratio, and the size follows.
+  const WHOLE_STEP_SLACK = 0.05;
   function fitScreen() {
-    const frame = $("candil-frame");
     const ratio = window.devicePixelRatio || 1;
-    let width = Math.min(frame.clientWidth, (frame.clientHeight * 4) / 3);
+    const width = Math.min(frame.clientWidth, (frame.clientHeight * 4) / 3);
+    if (width <= 0) return;
     const whole = Math.floor((width * ratio) / 640);
-    if (whole >= 1) width = (whole * 640) / ratio;
-    canvas.style.width = width + "px";
-    canvas.style.height = (width * 3) / 4 + "px";
+    const stepped = (whole * 640) / ratio;
+    const chosen = whole >= 1 && stepped >= width * (1 - WHOLE_STEP_SLACK) ? stepped : width;
+    canvas.style.width = chosen + "px";
+    canvas.style.height = (chosen * 3) / 4 + "px";
+    canvas.style.imageRendering = chosen === stepped ? "pixelated" : "auto";
   }
+  new ResizeObserver(fitScreen).observe(frame);
   window.addEventListener("resize", fitScreen);
-  document.addEventListener("fullscreenchange", fitScreen);
+  // Zoom changes the pixel ratio alone when the stage keeps its size in CSS pixels.
+  (function watchRatio() {
+    matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)")
+      .addEventListener("change", () => {
+        fitScreen();
+        watchRatio();
+      }, { once: true });
+  })();
+  // The phone's keyboard covers part of the page: the page shrinks to what is seen, so
+  // that the prompt stays above it.
+  if (window.visualViewport) {
+    const followViewport = () => {
+      document.documentElement.style.setProperty("--candil-seen-height", visualViewport.height + "px");
+      window.scrollTo(0, 0);
+    };
+    visualViewport.addEventListener("resize", followViewport);
+    followViewport();
+  }
   fitScreen();
 
   let image = null;
@@ -118,19 +123,56 @@
     context.putImageData(image, 0, 0, x, y, partWidth, partHeight);
   }
 
-  // The live region gets each turn's new text as one more paragraph; old ones go, so that
-  // the region never reads the whole story again.
+  // --- Focus ------------------------------------------------------------------------------
+  // The textarea that takes the keys is out of sight: the ring goes round the screen.
+  keyInput.addEventListener("focus", () => stage.classList.add("candil-focused"));
+  keyInput.addEventListener("blur", () => stage.classList.remove("candil-focused"));
+  // A click anywhere on the stage but on its buttons gives the game the keys (and brings
+  // up a phone's keyboard).
+  stage.addEventListener("click", (event) => {
+    if (!event.target.closest("button, a, input")) keyInput.focus({ preventScroll: true });
+  });
+  // The wheel over the screen turns the scrollback while a line is read, as PgUp and PgDn.
+  let wheel = 0;
+  canvas.addEventListener("wheel", (event) => {
+    if (!current || current.host.state !== "line") return;
+    event.preventDefault();
+    wheel += event.deltaY;
+    if (Math.abs(wheel) < 100) return;
+    current.host.pressKey(0, wheel < 0 ? 73 : 81);
+    wheel = 0;
+  }, { passive: false });
+
+  window.CandilKeys.attach({ keyInput, touchKeys, host: () => (current ? current.host : null),
+                             state: () => (current ? current.host.state : "running") });
+  // Phones get a row of the keys their keyboards lack.
+  const coarse = matchMedia("(pointer: coarse)");
+  const showTouchKeys = () => (touchKeys.hidden = !coarse.matches);
+  coarse.addEventListener("change", showTouchKeys);
+  showTouchKeys();
+
+  // --- Screen readers ---------------------------------------------------------------------
+  // The live region holds only the newest announcement, and for a short while: read out
+  // once, it is not met again in browse mode beside the text copy that holds it too.
+  const ANNOUNCED_FOR_MS = 4000;
+  const MOST_ANNOUNCED = 2000;
+  let clearLive = 0;
+  let announcedSinceWait = false;
   function announce(text) {
-    const paragraph = document.createElement("p");
-    paragraph.textContent = text;
-    live.appendChild(paragraph);
-    while (live.childNodes.length > 8) live.removeChild(live.firstChild);
+    if (text.length > MOST_ANNOUNCED) text = words.moreWentBy + "\n" + text.slice(-MOST_ANNOUNCED);
+    live.textContent = text;
+    announcedSinceWait = true;
+    clearTimeout(clearLive);
+    clearLive = setTimeout(() => (live.textContent = ""), ANNOUNCED_FOR_MS);
   }
 
   let audio = null;
+  let beepEnds = 0;
+  // A burst of beeps (a long paste, a game beeping in a loop) sounds as one.
   function beep() {
     try {
       audio = audio || new AudioContext();
+      if (audio.currentTime < beepEnds) return;
       const tone = audio.createOscillator();
       const gain = audio.createGain();
       tone.type = "square";
@@ -138,16 +180,68 @@
       gain.gain.value = 0.05;
       tone.connect(gain).connect(audio.destination);
       tone.start();
-      tone.stop(audio.currentTime + 0.15);
+      beepEnds = audio.currentTime + 0.15;
+      tone.stop(beepEnds);
     } catch (e) {
       // No sound on this page: the beep is not worth an error.
     }
   }
 
+  // --- What the page says -----------------------------------------------------------------
+  // Candil's own notices (every line of them) and the page's errors share the notice
+  // area; a notice goes when the game takes its next key, an error when the game goes on.
+  let errorShown = false;
   function showNotice(text) {
+    errorShown = false;
     notice.textContent = text;
     notice.hidden = text === "";
   }
+  function showError(text) {
+    showNotice(text);
+    errorShown = true;
+    status.textContent = text;
+  }
+
+  function showEnd(state, report) {
+    $("candil-end-text").textContent = state === "failed" ? (current ? words.failed : words.couldNotStart) : words.ended;
+    $("candil-end-report").textContent = report || "";
+    endPanel.hidden = false;
+    status.textContent = $("candil-end-text").textContent + (report ? " " + report : "");
+  }
+
+  function showLoading(title) {
+    $("candil-loading-title").textContent = Fill(words.loadingOf, [title]);
+    const bar = $("candil-loading-bar");
+    bar.removeAttribute("value");
+    loading.hidden = false;
+    stage.setAttribute("aria-busy", "true");
+  }
+  function loadingBytes(fetched, total) {
+    const bar = $("candil-loading-bar");
+    if (total > 0) {
+      bar.max = total;
+      bar.value = Math.min(fetched, total);
+    }
+  }
+  function loaded() {
+    loading.hidden = true;
+    stage.removeAttribute("aria-busy");
+  }
+
+  // The game is busy when it has run a second without waiting for the player: a sign,
+  // and a way to stop it.
+  const BUSY_AFTER_MS = 1000;
+  setInterval(() => {
+    const running = current && current.host.state === "running" && !current.over &&
+                    performance.now() - current.since > BUSY_AFTER_MS;
+    if (running === !busy.hidden) return;
+    busy.hidden = !running;
+    if (running) status.textContent = words.busy;
+  }, 250);
+  $("candil-stop").addEventListener("click", () => {
+    if (current) current.host.stop();
+    keyInput.focus({ preventScroll: true });
+  });
 
   // --- The game's writes ------------------------------------------------------------------
   // The game's folder, and Candil's own files for it (the autosave, named snapshots).
@@ -201,14 +295,18 @@
     return name ? "/game/" + name : null;
   }
 
+  function downloadBytes(bytes, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes]));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
   // --- Starting a game --------------------------------------------------------------------
   async function play({ files, name: sourceName }) {
-    if (current) {
-      current.host.stop();
-      await current.finished;
-    }
     const baseName = [...files.keys()].find((n) => n.toLowerCase() === "base.i");
-    if (!baseName) throw new Games.GameError("no base.i in the game");
+    if (!baseName) throw new Games.GameError(words.noBase);
     const host = new CandilHost();
     host.onImage = showImage;
     host.onImagePart = showImagePart;
@@ -216,37 +314,48 @@
     host.onAnnounce = announce;
     host.onBeep = beep;
     host.onNotice = showNotice;
-    const module = await createModule(window.createCandil, host);
+    const module = await createModule(window.createCandil, host, { candilTr: translate });
     const gameId = await Games.gameId(module, sourceName, await Games.sha256Hex(files.get(baseName)));
     const saved = new Games.SavedFiles(gameId);
     writeGameFiles(module, files);
     for (const [path, bytes] of await saved.load()) {
       if (KEPT_FOLDERS.some((folder) => path.startsWith(folder + "/"))) writeFileAt(module.FS, path, bytes);
     }
-    const game = { host, module, saved, gameId, known: stamps(module.FS), state: "running", waits: 0, turn: 0 };
+    const game = { host, module, saved, gameId, known: stamps(module.FS), state: "running", waits: 0, turn: 0,
+                   since: performance.now(), over: false };
     // A wait (or the end) is told to scripts once what the turn wrote is kept, so that a
     // test which goes on, or reloads the page, at a wait finds every write kept.
     let keeping = Promise.resolve();
     host.onState = (state, waits) => {
       const turn = ++game.turn;
+      game.since = performance.now();
       if (state === "running") {
         game.state = state;
+        if (errorShown) showNotice("");
         return;
       }
+      if (state === "key" && !announcedSinceWait) announce(words.pressAKey);
+      announcedSinceWait = false;
+      if (state === "ended" || state === "failed") game.over = true;
+      touchKeys.classList.toggle("candil-key-read", state === "key");
       keeping = keeping
         .then(() => keepWrites(game))
-        .catch((e) => say(String(e)))
+        .catch((e) => showError(Fill(words.cannotKeep, [e.message || String(e)])))
         .then(() => {
           if (game.turn !== turn) return;
+          if (state === "ended" || state === "failed") {
+            const report = state === "failed" ? module.ccall("candil_last_report", "string", [], []) : "";
+            showEnd(state, report);
+          }
           game.state = state;
           game.waits = waits;
         });
     };
     current = game;
-    showNotice("");
-    say("");
+    canvas.setAttribute("aria-label", Fill(words.screenOf, [sourceName]));
     document.title = sourceName + " - Candil";
-    keyInput.focus();
+    loaded();
+    keyInput.focus({ preventScroll: true });
     const goOn = params.has("resume") ? "resume" : params.has("fresh") ? "fresh" : "";
     game.finished = playGame(module, params.get("clock") || "", goOn).then(async (code) => {
       await keeping;
@@ -254,11 +363,32 @@
     });
   }
 
-  // `load` gives {files, name}: the game's files and the name of its folder or archive.
-  function start(load) {
+  // `load(onBytes)` gives {files, name}: the game's files and the name of its folder or
+  // archive; `title` is shown while it loads.
+  function start(title, load) {
+    lastLoad = { title, load };
     starting = starting
-      .then(async () => play(await load()))
-      .catch((e) => say(e instanceof Games.GameError ? e.message : "cannot start the game: " + e));
+      .then(async () => {
+        if (current) {
+          current.host.stop();
+          await current.finished;
+        }
+        current = null;
+        failedStart = false;
+        endPanel.hidden = true;
+        busy.hidden = true;
+        showNotice("");
+        status.textContent = "";
+        showLoading(title);
+        await play(await load(loadingBytes));
+      })
+      .catch((e) => {
+        loaded();
+        current = null;
+        failedStart = true;
+        showError(e instanceof Games.GameError ? e.message : Fill(words.cannotStart, [e.message || String(e)]));
+        showEnd("failed", "");
+      });
     return starting;
   }
 
@@ -267,37 +397,56 @@
     return base.toLowerCase().endsWith(extension) ? base.slice(0, -extension.length) : base;
   }
 
-  $("candil-open-zip").addEventListener("change", (event) => {
+  function startBundled() {
+    start(words.bundled, (onBytes) => Games.fromSite("game/", onBytes));
+  }
+
+  // The file inputs are out of sight: their buttons open them.
+  const chooser = (buttonId, inputId) => $(buttonId).addEventListener("click", () => $(inputId).click());
+  chooser("candil-open-zip", "candil-open-zip-file");
+  chooser("candil-open-folder", "candil-open-folder-files");
+  chooser("candil-upload", "candil-upload-file");
+
+  $("candil-open-zip-file").addEventListener("change", (event) => {
     const file = event.target.files[0];
-    if (file) {
-      start(async () => ({ files: Games.fromZip(new Uint8Array(await file.arrayBuffer())),
-                           name: nameWithout(file.name, ".zip") }));
-    }
     event.target.value = "";
+    if (!file) return;
+    const name = nameWithout(file.name, ".zip");
+    start(name, async () => ({ files: Games.fromZip(new Uint8Array(await file.arrayBuffer())), name }));
   });
-  $("candil-open-folder").addEventListener("change", (event) => {
+  $("candil-open-folder-files").addEventListener("change", (event) => {
     const files = [...event.target.files];
-    const folder = files.length ? (files[0].webkitRelativePath || "game").split("/")[0] : "game";
-    if (files.length) start(async () => ({ files: await Games.fromFileList(files), name: folder }));
     event.target.value = "";
+    if (!files.length) return;
+    const folder = (files[0].webkitRelativePath || "game").split("/")[0];
+    start(folder, async () => ({ files: await Games.fromFileList(files), name: folder }));
   });
-  $("candil-bundled").addEventListener("click", () => start(() => Games.fromSite("game/")));
+  $("candil-bundled").addEventListener("click", startBundled);
+  $("candil-play-again").addEventListener("click", () => {
+    if (lastLoad) start(lastLoad.title, lastLoad.load);
+  });
+  $("candil-choose").addEventListener("click", () => {
+    endPanel.hidden = true;
+    showNotice(words.chooseHint);
+    $("candil-open-zip").focus();
+  });
   $("candil-fullscreen").addEventListener("click", () => {
-    const frame = $("candil-frame");
     const request = frame.requestFullscreen || frame.webkitRequestFullscreen;
     if (request) Promise.resolve(request.call(frame)).catch(() => {}).then(() => keyInput.focus());
   });
   $("candil-download").addEventListener("click", () => {
     const path = current && findFile(current.module.FS, "partida.i");
-    if (!path) return say("no saved game yet: save with the game's own word first");
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([current.module.FS.readFile(path)]));
-    link.download = "partida.i";
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    if (!path) return showError(words.noSavedGame);
+    downloadBytes(current.module.FS.readFile(path), "partida.i");
     keyInput.focus();
   });
-  $("candil-upload").addEventListener("change", async (event) => {
+  $("candil-transcript").addEventListener("click", () => {
+    const FS = current && current.module.FS;
+    if (!FS || !FS.analyzePath("/transcript.txt").exists) return showError(words.noTranscript);
+    downloadBytes(FS.readFile("/transcript.txt"), (current.gameId || "candil") + ".txt");
+    keyInput.focus();
+  });
+  $("candil-upload-file").addEventListener("change", async (event) => {
     const file = event.target.files[0];
     event.target.value = "";
     if (!file || !current) return;
@@ -305,16 +454,16 @@
     const path = findFile(current.module.FS, "partida.i") || "/game/partida.i";
     current.module.FS.writeFile(path, bytes);
     await keepWrites(current);
-    say("partida.i uploaded: load it with the game's own word");
+    showError(words.uploaded);
     keyInput.focus();
   });
 
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   const url = params.get("game");
   if (url) {
-    start(async () => ({ files: Games.fromZip(await Games.fetchBytes(url)),
-                         name: nameWithout(new URL(url, location.href).pathname, ".zip") }));
+    const name = nameWithout(new URL(url, location.href).pathname, ".zip");
+    start(name, async (onBytes) => ({ files: Games.fromZip(await Games.fetchBytes(url, onBytes)), name }));
   } else {
-    start(() => Games.fromSite("game/"));
+    startBundled();
   }
 })();

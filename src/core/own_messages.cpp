@@ -9,6 +9,10 @@
 
 #include "core/installed_place.h"
 #define CANDIL_HAS_GETTEXT 1
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <cstdlib>
 #endif
 
 namespace candil {
@@ -49,6 +53,27 @@ void OpenCatalogue() {
 std::string Tr(const char* english) {
   OpenCatalogue();
   return dgettext(kDomain, english);
+}
+#elif defined(__EMSCRIPTEN__)
+// The browser build's libc maps no catalogue file, so the page, which loads the same
+// catalogues (catalogue.js, made from po/ when the site is made), translates; a page
+// without one leaves the English.
+// clang-format off
+EM_JS(char*, candil_js_tr, (const char* english), {
+  const text = UTF8ToString(english);
+  const translated = Module.candilTr ? Module.candilTr(text) : text;
+  const size = lengthBytesUTF8(translated) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(translated, copy, size);
+  return copy;
+});
+// clang-format on
+
+std::string Tr(const char* english) {
+  char* translated = candil_js_tr(english);
+  std::string out = translated;
+  std::free(translated);
+  return out;
 }
 #else
 std::string Tr(const char* english) { return english; }

@@ -26,7 +26,7 @@ EM_JS(void, candil_js_announce, (const char* text), {
   Module.candilHost.announce(UTF8ToString(text));
 });
 EM_JS(void, candil_js_set_state, (int state, double waits), {
-  Module.candilHost.setState(["running", "line", "key", "ended"][state], waits);
+  Module.candilHost.setState(["running", "line", "key", "ended", "failed"][state], waits);
 });
 // -1: no key; 0x1000000 | code point: a typed character; else code | scan << 8.
 EM_JS(int, candil_js_take_key, (), {

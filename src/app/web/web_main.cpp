@@ -24,6 +24,9 @@ using candil::BrowserHost;
 namespace {
 // The game the page named last (candil_game_id), for the run that follows.
 std::string game_id;
+// What the last run's run-time error said (empty after a normal end), for the page's
+// end panel.
+std::string last_report;
 }  // namespace
 
 extern "C" {
@@ -34,6 +37,8 @@ EMSCRIPTEN_KEEPALIVE const char* candil_game_id(const char* source_name, const c
   game_id = candil::GameIdFrom(source_name, sha256_hex);
   return game_id.c_str();
 }
+
+EMSCRIPTEN_KEEPALIVE const char* candil_last_report() { return last_report.c_str(); }
 
 // Plays the game in `game_dir`; `clock` is "HH:MM:SS.hh" for a fixed time of day, or
 // empty for the real one; `go_on` answers the question whether to go on from the
@@ -64,7 +69,8 @@ EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock, in
       candil::SetUpProgress(choices, game.place, screen, frontend, files);
   const candil::SessionEnd end = candil::PlaySession(game, false, progress.after_load);
   progress.Finish(end);
-  frontend.Ended(screen);
+  last_report = end.report;
+  frontend.Ended(screen, end.status != 0);
   return end.status;
 }
 

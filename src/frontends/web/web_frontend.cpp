@@ -154,11 +154,11 @@ bool WebFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
   return yes;
 }
 
-void WebFrontend::Ended(const Screen& screen) {
+void WebFrontend::Ended(const Screen& screen, bool failed) {
   ended_ = true;
   Draw(screen);
   AnnounceNewText();
-  SetState(WebState::kEnded);
+  SetState(failed ? WebState::kFailed : WebState::kEnded);
 }
 
 void WebFrontend::RowLeft(int row, bool newline) {

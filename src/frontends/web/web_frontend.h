@@ -46,8 +46,9 @@ class WebFrontend : public Frontend, public ScreenListener {
   // Shown over the canvas; answered by the keys of YesNoAnswer.
   bool Confirm(Screen& screen, const std::string& question_utf8) override;
 
-  // The game has ended: the last screen stays, without a cursor.
-  void Ended(const Screen& screen);
+  // The game has ended (`failed`: on a run-time error): the last screen stays, without a
+  // cursor.
+  void Ended(const Screen& screen, bool failed = false);
 
   void RowLeft(int row, bool newline) override;
 

@@ -13,7 +13,8 @@
 namespace candil {
 
 // What the page's script and its tests see of the run (window.candil.state).
-enum class WebState { kRunning, kLine, kKey, kEnded };
+// kFailed: the game stopped on a run-time error (or a refused picture).
+enum class WebState { kRunning, kLine, kKey, kEnded, kFailed };
 
 class WebHost {
  public:

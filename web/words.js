@@ -1,0 +1,82 @@
+// The page's own words, each once, as English message ids in Tr("..."): the program's
+// catalogues (po/*.po) translate them as they translate its notices. tools/web-site.js
+// asks the built program for each language's text and writes catalogue.js, which the
+// page loads first; under node (the tests) the words stay English.
+(function (root) {
+  "use strict";
+
+  function wordsIn(Tr) {
+    return {
+      openZip: Tr("Open .zip"),
+      openFolder: Tr("Open folder"),
+      bundled: Tr("Bundled adventure"),
+      download: Tr("Download partida.i"),
+      upload: Tr("Upload partida.i"),
+      fullScreen: Tr("Full screen"),
+      transcript: Tr("Download transcript"),
+      screenOf: Tr("Screen of {}"),
+      screenText: Tr("Text of the screen"),
+      typeHere: Tr("Type your commands here"),
+      controls: Tr("Controls"),
+      loadingOf: Tr("Loading {}…"),
+      startingGame: Tr("Starting the game…"),
+      busy: Tr("The game is busy."),
+      stop: Tr("Stop"),
+      ended: Tr("The game has ended."),
+      failed: Tr("The game stopped on an error."),
+      couldNotStart: Tr("The game could not start."),
+      playAgain: Tr("Play again"),
+      chooseAnother: Tr("Choose another game"),
+      chooseHint: Tr("Open a .zip or a folder, or play the bundled adventure."),
+      stateLine: Tr("The game waits for a command."),
+      stateKey: Tr("The game waits for a key."),
+      pressAKey: Tr("Press a key."),
+      moreWentBy: Tr("… (more went by: PgUp shows it)"),
+      touchKeys: Tr("Keys"),
+      yes: Tr("yes"),
+      no: Tr("no"),
+      noSavedGame: Tr("No saved game yet: save with the game's own word first."),
+      uploaded: Tr("partida.i is in the game: load it with the game's own word."),
+      noTranscript: Tr("Nothing to put in a transcript yet."),
+      noBase: Tr("There is no base.i in the game."),
+      twoGames: Tr("There is more than one game in the archive: {}"),
+      sameNameTwice: Tr("The same name is in the game twice: {}"),
+      badName: Tr("A file name in the game cannot be used: {}"),
+      tooManyEntries: Tr("The game holds more than {} files and folders."),
+      fileTooLarge: Tr("A file of the game is too large."),
+      gameTooLarge: Tr("The game is too large."),
+      notZip: Tr("The .zip is damaged or is no .zip: {}"),
+      notFetched: Tr("{} cannot be fetched: {}"),
+      otherSite: Tr("The game on another site cannot be fetched from here: download it and open it."),
+      cannotStart: Tr("The game cannot start: {}"),
+      cannotKeep: Tr("What the game wrote cannot be kept in this browser: {}"),
+    };
+  }
+
+  // `pattern` with each "{}" the next of `values`, as the program's Fill().
+  function Fill(pattern, values) {
+    let next = 0;
+    return pattern.replace(/\{\}/g, () => (next < values.length ? String(values[next++]) : "{}"));
+  }
+
+  // The first of the browser's languages that the page speaks, Spanish or English;
+  // Spanish when it names neither: the games are Spanish.
+  function pageLanguage(languages) {
+    for (const tag of languages || []) {
+      const language = String(tag).toLowerCase().split("-")[0];
+      if (language === "es" || language === "en") return language;
+    }
+    return "es";
+  }
+
+  const catalogue = root.CandilCatalogue || {};
+  const nav = typeof navigator !== "undefined" ? navigator : null;
+  const language = nav && catalogue.es ? pageLanguage(nav.languages || [nav.language]) : "en";
+  const table = catalogue[language] || {};
+  // One of Candil's own texts in the page's language: the page's words, and the program's
+  // notices, which it asks for here.
+  const translate = (english) => table[english] || english;
+  const words = wordsIn(translate);
+
+  root.CandilWords = { words, wordsIn, Fill, pageLanguage, language, translate };
+})(typeof self !== "undefined" ? self : globalThis);
