@@ -72,7 +72,9 @@
   const WHOLE_STEP_SLACK = 0.05;
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.min(frame.clientWidth, (frame.clientHeight * 4) / 3);
+    // The frame's padding keeps the focus ring in sight.
+    const padding = 4;
+    const width = Math.min(frame.clientWidth - padding, ((frame.clientHeight - padding) * 4) / 3);
     if (width <= 0) return;
     const whole = Math.floor((width * ratio) / 640);
     const stepped = (whole * 640) / ratio;
@@ -157,11 +159,11 @@
   const ANNOUNCED_FOR_MS = 4000;
   const MOST_ANNOUNCED = 2000;
   let clearLive = 0;
-  let announcedSinceWait = false;
+  let announcedThisTurn = false;
   function announce(text) {
     if (text.length > MOST_ANNOUNCED) text = words.moreWentBy + "\n" + text.slice(-MOST_ANNOUNCED);
     live.textContent = text;
-    announcedSinceWait = true;
+    announcedThisTurn = true;
     clearTimeout(clearLive);
     clearLive = setTimeout(() => (live.textContent = ""), ANNOUNCED_FOR_MS);
   }
@@ -331,11 +333,13 @@
       game.since = performance.now();
       if (state === "running") {
         game.state = state;
+        announcedThisTurn = false;
         if (errorShown) showNotice("");
         return;
       }
-      if (state === "key" && !announcedSinceWait) announce(words.pressAKey);
-      announcedSinceWait = false;
+      busy.hidden = true;
+      // A key read under a picture says nothing of itself: the hint says it.
+      if (state === "key" && !announcedThisTurn) announce(words.pressAKey);
       if (state === "ended" || state === "failed") game.over = true;
       touchKeys.classList.toggle("candil-key-read", state === "key");
       keeping = keeping

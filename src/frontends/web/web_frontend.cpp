@@ -120,7 +120,10 @@ std::optional<Text> WebFrontend::ReadLine(Screen& screen, LineHistory& history) 
 }
 
 void WebFrontend::Notice(const std::string& message_utf8) {
-  host_.ShowNotice(message_utf8);
+  // A command's answer may come as several notices (/ayuda gives one a line): all of them
+  // stay until the next key.
+  notice_text_ = notice_shown_ ? notice_text_ + "\n" + message_utf8 : message_utf8;
+  host_.ShowNotice(notice_text_);
   host_.Announce(message_utf8);
   notice_shown_ = true;
 }

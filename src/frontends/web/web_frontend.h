@@ -75,6 +75,7 @@ class WebFrontend : public Frontend, public ScreenListener {
   bool polling_ = false;
   bool stopped_ = false;
   bool notice_shown_ = false;
+  std::string notice_text_;
   bool ended_ = false;
   uint64_t last_yield_ms_ = 0;
   uint64_t start_ms_ = 0;

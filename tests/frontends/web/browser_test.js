@@ -5,88 +5,31 @@
 const assert = require("node:assert/strict");
 const crypto = require("node:crypto");
 const fs = require("node:fs");
-const http = require("node:http");
 const path = require("node:path");
 const test = require("node:test");
-const { createRequire } = require("node:module");
 
 const [siteDir, nativeCandil] = process.argv.slice(2);
 const { repo, clock, bundledGame: gameDir, walkthrough, nativeScreenshot } = require("./native_run.js");
-const webRequire = createRequire(path.join(repo, "web/package.json"));
-const { chromium } = webRequire("playwright-core");
+const { webRequire, browserAndSite, nextWait, open: openUrl, give, playLines } = require("./browser_site.js");
 const fflate = webRequire("fflate");
 // The id the program itself gives a game (GameIdFrom): its folder's or archive's name and
 // the start of base.i's SHA-256.
 const hashOfBase = crypto.createHash("sha256").update(fs.readFileSync(path.join(gameDir, "base.i"))).digest("hex");
 
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-                ".wasm": "application/wasm", ".json": "application/json", ".zip": "application/zip" };
+const shared = browserAndSite(siteDir);
+const { extra, site } = shared;
+const open = (page, query) => openUrl(page, site(query));
+// Candil's own words are tested in English here, as an English browser has them.
+const newContext = () => shared.browser.newContext({ locale: "en-GB" });
 
-// The site, and the extra files a test adds (name -> bytes).
-function serve(extra) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.join(siteDir, path.normalize(name));
-    const body = extra.has(name) ? extra.get(name)
-               : file.startsWith(siteDir) && fs.existsSync(file) && fs.statSync(file).isFile() ? fs.readFileSync(file) : null;
-    if (!body) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(name)] || "application/octet-stream" });
-    response.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-let browser, server;
-const extra = new Map();
-test.before(async () => {
-  server = await serve(extra);
-  browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
-  });
-});
-test.after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-function site(query) {
-  return "http://127.0.0.1:" + server.address().port + "/" + (query || "");
-}
-
-// Waits until the game has taken what it was given and waits for more.
-async function nextWait(page, after) {
-  await page.waitForFunction((n) => window.candil.waits > n && window.candil.state !== "running" ||
-                                    window.candil.state === "ended", after, { polling: 5 });
-  return page.evaluate(() => ({ state: window.candil.state, waits: window.candil.waits }));
-}
-
-async function open(page, query) {
-  await page.goto(site(query));
-  return nextWait(page, 0);
-}
-
-// Types one line (at a line read) or its first character (at a key read), as plain mode
-// reads its input; returns the wait that follows.
-async function give(page, wait, line) {
-  if (wait.state === "line" || line === "") {
-    await page.keyboard.type(line, { delay: 0 });
-    await page.keyboard.press("Enter");
-  } else {
-    await page.keyboard.type(line[0]);
-  }
-  return nextWait(page, wait.waits);
-}
-
-async function playLines(page, wait, lines) {
-  for (const line of lines) {
-    if (wait.state === "ended") break;
-    wait = await give(page, wait, line);
-  }
-  return wait;
+// Before the page's scripts: window.told collects what the live region is given to say,
+// which it holds only for a while.
+function watchLiveRegion() {
+  window.told = [];
+  new MutationObserver((records) => {
+    const live = document.getElementById("candil-live");
+    if (live && live.textContent && records.some((r) => live.contains(r.target))) window.told.push(live.textContent);
+  }).observe(document, { subtree: true, childList: true, characterData: true });
 }
 
 // Pixels of the canvas that differ from the PNG (decoded by the browser itself).
@@ -110,7 +53,7 @@ function canvasDifference(page, png) {
 }
 
 test("the walkthrough typed key by key ends on the native program's picture", async () => {
-  const page = await (await browser.newContext()).newPage();
+  const page = await (await newContext()).newPage();
   let wait = await open(page, "?clock=" + clock);
   wait = await playLines(page, wait, walkthrough.replace(/\n$/, "").split("\n"));
   assert.equal(wait.state, "ended");
@@ -125,7 +68,7 @@ test("the walkthrough typed key by key ends on the native program's picture", as
 });
 
 test("a game saved with the game's own word is there after the page is loaded again", async () => {
-  const context = await browser.newContext();
+  const context = await newContext();
   const page = await context.newPage();
   const intro = ["Marta", "", "", ""];
   let wait = await playLines(page, await open(page, "?clock=" + clock), [...intro, "n", "n", "coger el candil", "guardar"]);
@@ -139,7 +82,7 @@ test("a game saved with the game's own word is there after the page is loaded ag
 
 test("partida.i goes out with the download button and comes back with the upload one", async () => {
   const intro = ["Marta", "", "", ""];
-  const first = await browser.newContext();
+  const first = await newContext();
   let page = await first.newPage();
   await playLines(page, await open(page, "?clock=" + clock), [...intro, "n", "n", "coger el candil", "guardar"]);
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#candil-download")]);
@@ -147,11 +90,12 @@ test("partida.i goes out with the download button and comes back with the upload
   const saved = fs.readFileSync(await download.path());
   await first.close();
 
-  const second = await browser.newContext();  // another browser: nothing kept there
+  const second = await newContext();  // another browser: nothing kept there
   page = await second.newPage();
   let wait = await open(page, "?clock=" + clock);
-  await page.setInputFiles("#candil-upload", { name: "partida.i", mimeType: "text/plain", buffer: saved });
-  await page.waitForFunction(() => document.getElementById("candil-status").textContent.includes("uploaded"));
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.click("#candil-upload")]);
+  await chooser.setFiles({ name: "partida.i", mimeType: "text/plain", buffer: saved });
+  await page.waitForFunction(() => document.getElementById("candil-notice").textContent.includes("partida.i is in the game"));
   wait = await playLines(page, wait, [...intro, "cargar", "i"]);
   const rows = await page.evaluate(() => window.candil.screenText());
   assert.ok(rows.includes("EL CANDIL"), rows.join("\n"));
@@ -159,7 +103,7 @@ test("partida.i goes out with the download button and comes back with the upload
 });
 
 test("undo at the prompt, and the autosave offered on the next visit", async () => {
-  const context = await browser.newContext();
+  const context = await newContext();
   const page = await context.newPage();
   const intro = ["Marta", "", "", ""];
   let wait = await playLines(page, await open(page, "?clock=" + clock), [...intro, "n", "n", "coger el candil", "/deshacer"]);
@@ -183,23 +127,25 @@ test("undo at the prompt, and the autosave offered on the next visit", async () 
 });
 
 test("ñ, á and ¿ reach the game and its text copy as typed; the live region tells the new text", async () => {
-  const context = await browser.newContext();
+  const context = await newContext();
   const page = await context.newPage();
+  await page.addInitScript(watchLiveRegion);
   const wait = await open(page, "?clock=" + clock);
   await page.keyboard.type("¿Ñandú á?");
   await page.waitForFunction(() => window.candil.screenText().some((row) => row.includes("¿Ñandú á?")));
   assert.match(await page.textContent("#candil-text"), /¿Ñandú á\?/);
   await page.keyboard.press("Enter");
   await nextWait(page, wait.waits);
-  const told = await page.$$eval("#candil-live p", (paragraphs) => paragraphs.map((p) => p.textContent));
+  const told = await page.evaluate(() => window.told);
   assert.match(told[0], /¿Cómo te llamas\?$/);
   assert.match(told[1], /^Adelante, ¿Ñandú á\?/, "the typed line's echo is not told");
   assert.equal(told.length, 2);
+  assert.equal(await page.getAttribute("#candil-live", "lang"), "es");
   await context.close();
 });
 
 test("keys that type nothing come from keydown, composed characters when composed", async () => {
-  const context = await browser.newContext();
+  const context = await newContext();
   const page = await context.newPage();
   let wait = await open(page, "?clock=" + clock);
   const row = async () => (await page.evaluate(() => window.candil.screenText())).find((r) => r.startsWith("¿Cómo"));
@@ -227,10 +173,11 @@ test("keys that type nothing come from keydown, composed characters when compose
 });
 
 test("a folder the player picks is played under its own name", async () => {
-  const context = await browser.newContext();
+  const context = await newContext();
   const page = await context.newPage();
   await open(page, "?clock=" + clock);
-  await page.setInputFiles("#candil-open-folder", path.join(repo, "tests/games/termina"));
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.click("#candil-open-folder")]);
+  await chooser.setFiles(path.join(repo, "tests/games/termina"));
   await page.waitForFunction(() => window.candil.gameId && window.candil.gameId.startsWith("termina-"));
   await playLines(page, await nextWait(page, 0), ["adios"]);
   assert.ok((await page.evaluate(() => window.candil.screenText())).includes("Hasta pronto."));
@@ -242,13 +189,14 @@ test("a .zip named by ?game= is played from its one game folder", async () => {
   for (const name of fs.readdirSync(gameDir)) files["faro/" + name] = fs.readFileSync(path.join(gameDir, name));
   extra.set("faro.zip", Buffer.from(fflate.zipSync(files)));
   extra.set("dos.zip", Buffer.from(fflate.zipSync({ "a/base.i": files["faro/base.i"], "b/base.i": files["faro/base.i"] })));
-  const context = await browser.newContext();
+  const context = await newContext();
   const page = await context.newPage();
   await open(page, "?game=faro.zip&clock=" + clock);
   assert.ok((await page.evaluate(() => window.candil.screenText())).some((row) => row.includes("¿Cómo te llamas?")));
   assert.equal(await page.evaluate(() => window.candil.gameId), "faro-" + hashOfBase.slice(0, 8));
   await page.goto(site("?game=dos.zip"));
-  await page.waitForFunction(() => document.getElementById("candil-status").textContent !== "");
-  assert.match(await page.textContent("#candil-status"), /more than one game/);
+  assert.equal((await nextWait(page, 0)).state, "failed");
+  assert.match(await page.textContent("#candil-notice"), /more than one game in the archive: a\/, b\//);
+  assert.ok(await page.isVisible("#candil-end"));
   await context.close();
 });

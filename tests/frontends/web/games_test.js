@@ -10,6 +10,7 @@ const test = require("node:test");
 const [siteDir] = process.argv.slice(2);
 globalThis.fflate = require(path.join(siteDir, "fflate.js"));
 require(path.join(siteDir, "archive_limits.js"));
+require(path.join(siteDir, "words.js"));
 require(path.join(siteDir, "games.js"));
 const Games = globalThis.CandilGames;
 const { zipSync, strToU8 } = globalThis.fflate;
@@ -46,30 +47,30 @@ test("a .zip that is not one safe game is refused with the reason", () => {
   const cases = [
     { entries: ["a/base.i", "b/base.i"], error: /more than one game/ },
     { entries: ["aventura.i"], error: /no base\.i/ },
-    { entries: ["x/a/base.i", "x/b/BASE.I", "y/z/q/base.i"], error: /more than one game.*x\/a\/ and x\/b\// },
+    { entries: ["x/a/base.i", "x/b/BASE.I", "y/z/q/base.i"], error: /more than one game.*x\/a\/, x\/b\// },
     { entries: ["base.i/", "a/base.i/x"], error: /no base\.i/ },  // folders, not files
-    { entries: ["base.i", "x.i", "./x.i"], error: /same name twice.*x\.i/ },
-    { entries: ["base.i", "a.i", "a.i/x"], error: /same name twice/ },
-    { entries: ["base.i", "a.i/x", "a.i"], error: /same name twice/ },
-    { entries: ["base.i", "a.i/", "a.i"], error: /same name twice/ },
-    { entries: ["base.i", "1:x"], error: /bad file name/ },
-    { entries: ["base.i", "a\x01b"], error: /bad file name/ },
-    { entries: ["base.i", "a/../b"], error: /bad file name/ },
-    { entries: ["base.i", "../fuera.i"], error: /bad file name.*fuera/ },
-    { entries: ["base.i", "/etc/x"], error: /bad file name/ },
-    { entries: ["base.i", "C:/x"], error: /bad file name/ },
-    { entries: ["base.i", "a\\..\\..\\x"], error: /bad file name/ },
+    { entries: ["base.i", "x.i", "./x.i"], error: /same name is in the game twice.*x\.i/ },
+    { entries: ["base.i", "a.i", "a.i/x"], error: /same name is in the game twice/ },
+    { entries: ["base.i", "a.i/x", "a.i"], error: /same name is in the game twice/ },
+    { entries: ["base.i", "a.i/", "a.i"], error: /same name is in the game twice/ },
+    { entries: ["base.i", "1:x"], error: /cannot be used/ },
+    { entries: ["base.i", "a\x01b"], error: /cannot be used/ },
+    { entries: ["base.i", "a/../b"], error: /cannot be used/ },
+    { entries: ["base.i", "../fuera.i"], error: /cannot be used.*fuera/ },
+    { entries: ["base.i", "/etc/x"], error: /cannot be used/ },
+    { entries: ["base.i", "C:/x"], error: /cannot be used/ },
+    { entries: ["base.i", "a\\..\\..\\x"], error: /cannot be used/ },
   ];
   for (const c of cases) assert.throws(() => Games.fromZip(zip(c.entries)), c.error, c.entries.join(" "));
-  assert.throws(() => Games.fromZip(strToU8("not a zip at all")), /not a \.zip/);
+  assert.throws(() => Games.fromZip(strToU8("not a zip at all")), /no \.zip/);
 });
 
 test("sizes and counts are refused before anything is unpacked", () => {
   const saved = { ...Games.LIMITS };
   try {
     const cases = [
-      { limits: { entries: 2 }, entries: ["base.i", "a", "b"], error: /more than 2 entries/ },
-      { limits: { entries: 2 }, entries: ["base.i", "a/", "a/b"], error: /more than 2 entries/ },  // folders count
+      { limits: { entries: 2 }, entries: ["base.i", "a", "b"], error: /more than 2 files and folders/ },
+      { limits: { entries: 2 }, entries: ["base.i", "a/", "a/b"], error: /more than 2 files and folders/ },  // folders count
       { limits: { entryBytes: 3 }, entries: ["base.i", "long name"], error: /too large/ },
       { limits: { totalBytes: 10 }, entries: ["base.i", "aaaa", "bbbb", "cccc"], error: /too large/ },
     ];

@@ -72,10 +72,10 @@ test("an endless loop and a fatal report leave the page its events", async (t) =
   const cases = [
     { name: "an endless loop of jumps ends when the page stops it",
       game: gameFiles(path.join(repo, "tests/games/termina"), { "aventura.i": ".VUELTA.\r\nSALTA\r\nVUELTA\r\n" }),
-      status: 0, whenRunning: (host) => host.stop() },
+      status: 0, state: "ended", whenRunning: (host) => host.stop() },
     { name: "a missing aventura.i is reported, and the report waits for a key",
       game: gameFiles(path.join(repo, "tests/games/sin_aventura")),
-      status: 1, row: "Hit any key to return to system", whenKey: (host) => host.typeText("x") },
+      status: 1, state: "failed", row: "Hit any key to return to system", whenKey: (host) => host.typeText("x") },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
@@ -88,7 +88,7 @@ test("an endless loop and a fatal report leave the page its events", async (t) =
       assert.equal(host.state, "running");
       if (c.whenRunning) c.whenRunning(host);
       assert.equal(await finished, c.status);
-      assert.equal(host.state, "ended");
+      assert.equal(host.state, c.state);
       if (c.row) assert.ok(host.rows.some((row) => row.includes(c.row)), host.rows.join("\n"));
     });
   }

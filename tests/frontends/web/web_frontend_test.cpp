@@ -204,6 +204,18 @@ TEST(WebFrontendTest, ANoticeStaysUntilTheNextKeyWhichStillGoesToTheGame) {
   EXPECT_EQ(f.host.notices, (std::vector<std::string>{"Partida guardada.", ""}));
 }
 
+// A command's answer of several notices (/ayuda) shows whole; the next answer starts anew.
+TEST(WebFrontendTest, NoticesUntilTheNextKeyShowTogether) {
+  WebFixture f;
+  f.frontend.Notice("Las órdenes:");
+  f.frontend.Notice("/deshacer");
+  EXPECT_EQ(f.host.notices.back(), "Las órdenes:\n/deshacer");
+  f.host.Type("a");
+  f.frontend.WaitKey(f.screen);
+  f.frontend.Notice("Partida guardada.");
+  EXPECT_EQ(f.host.notices.back(), "Partida guardada.");
+}
+
 TEST(WebFrontendTest, AQuestionTakesSYOrNAndEscAndDropsWhatWasTypedAhead) {
   const struct {
     std::string typed_ahead, keys;
