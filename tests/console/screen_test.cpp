@@ -9,17 +9,15 @@
 
 #include "console/fonts.h"
 #include "core/errors.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
 
+using testing::CodeOf;
+
 void ExpectIllegal(const std::function<void()>& call) {
-  try {
-    call();
-    ADD_FAILURE() << "no error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), ErrorCode::kIllegalFunctionCall);
-  }
+  EXPECT_EQ(CodeOf(call), ErrorCode::kIllegalFunctionCall);
 }
 
 struct ColourCase {
@@ -75,7 +73,7 @@ TEST(ScreenTest, CursorAndWindowLimits) {
       {1, 24, true, 1, 40, true},    {1, 24, true, 1, 41, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << c.top << ".." << c.bottom << " move " << c.row << "," << c.column);
     Screen screen;
     if (c.graphics) screen.ShowGraphicsScreen();

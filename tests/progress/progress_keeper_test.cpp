@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../script/game_fixture.h"
+#include "support/game_fixture.h"
+#include "support/scratch_folder.h"
 #include "turn/turn_loop.h"
 
 namespace candil {
@@ -31,22 +32,14 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A scratch folder for Candil's own files, gone at the end of the test.
+// A scratch folder for Candil's own files, gone at the end of the test; made by the
+// keeper at its first write.
 class CandilFolder {
  public:
-  CandilFolder() {
-    std::string pattern = (fs::temp_directory_path() / "candil-progress-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-  }
-  ~CandilFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  fs::path path() const { return root_ / "candil"; }
+  fs::path path() const { return scratch_.path() / "candil"; }
 
  private:
-  fs::path root_;
+  testing::ScratchFolder scratch_;
 };
 
 ProgressSettings SettingsFor(const fs::path& folder) {

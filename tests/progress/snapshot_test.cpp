@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../script/game_fixture.h"
 #include "progress/undo_ring.h"
+#include "support/game_fixture.h"
 
 namespace candil {
 namespace {

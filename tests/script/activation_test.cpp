@@ -20,12 +20,12 @@ class ActivationTest : public testing::HandlerTest,
 TEST_P(ActivationTest, SetsTheModeOfTheNamedCommandOnly) {
   const ActivationCase& c = GetParam();
   Script({c.word, "SIGUE"});
-  game_.world.ActivationMode.fill(7);  // to see which entry changed
-  CommandActivation(game_, c.mode);
+  game().world.ActivationMode.fill(7);  // to see which entry changed
+  CommandActivation(game(), c.mode);
   for (int e = 0; e < 10; ++e) {
-    EXPECT_EQ(game_.world.ActivationMode[e], e == c.entry ? c.mode : 7) << c.word << " " << e;
+    EXPECT_EQ(game().world.ActivationMode[e], e == c.entry ? c.mode : 7) << c.word << " " << e;
   }
-  EXPECT_EQ(game_.world.TurnOutcome, 0);
+  EXPECT_EQ(game().world.TurnOutcome, 0);
   EXPECT_EQ(NextItem(), "SIGUE");  // the word, and nothing more, was read
 }
 
@@ -46,10 +46,10 @@ class ActivationWordTest : public testing::HandlerTest {};
 TEST_F(ActivationWordTest, Msj2AnswersTheTurn) {
   for (int mode : {0, 1, 2}) {
     Script({"MSJ2"});
-    game_.world.TurnOutcome = 0;
-    CommandActivation(game_, mode);
-    EXPECT_EQ(game_.world.TurnOutcome, 1) << mode;
-    for (Number m : game_.world.ActivationMode) EXPECT_EQ(m, 1);
+    game().world.TurnOutcome = 0;
+    CommandActivation(game(), mode);
+    EXPECT_EQ(game().world.TurnOutcome, 1) << mode;
+    for (Number m : game().world.ActivationMode) EXPECT_EQ(m, 1);
   }
 }
 

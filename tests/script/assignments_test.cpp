@@ -12,7 +12,7 @@ namespace {
 class AssignmentTest : public testing::HandlerTest {
  protected:
   AssignmentTest() {
-    WorldModel& w = game_.world;
+    WorldModel& w = game().world;
     w.ObjectNames.at(1) = "llave";
     w.ObjectNames.at(2) = "farol";
     w.ObjectDescriptions.at(2) = "Un farol.";
@@ -23,16 +23,16 @@ class AssignmentTest : public testing::HandlerTest {
   }
   // What the loop leaves for VALOR.T / VALOR.N; `index` only where the loop reads one.
   void SetText(const Text& target, std::optional<Number> index, const Text& source) {
-    game_.args.ArgRegister = target;
-    if (index) game_.args.ArgNumber = *index;
-    game_.args.ArgSource = source;
-    CommandSetText(game_);
+    game().args.ArgRegister = target;
+    if (index) game().args.ArgNumber = *index;
+    game().args.ArgSource = source;
+    CommandSetText(game());
   }
   void SetNumber(const Text& target, std::optional<Number> index, const Text& value) {
-    game_.args.ArgRegister = target;
-    if (index) game_.args.ArgNumber = *index;
-    game_.args.ArgValueText = value;
-    CommandSetNumber(game_);
+    game().args.ArgRegister = target;
+    if (index) game().args.ArgNumber = *index;
+    game().args.ArgValueText = value;
+    CommandSetNumber(game());
   }
   template <typename Call>
   void ExpectError(ErrorCode code, Call call) {
@@ -49,13 +49,13 @@ class AssignmentTest : public testing::HandlerTest {
 
 TEST_F(AssignmentTest, SourceAndTargetShareOneIndex) {
   SetText("PILA.T1", 2, "PILA.T4");
-  EXPECT_EQ(game_.world.ObjectDescriptions.at(2), "farol");
+  EXPECT_EQ(game().world.ObjectDescriptions.at(2), "farol");
 }
 
 TEST_F(AssignmentTest, IndexLeftOverFromAnEarlierCommand) {
-  game_.args.ArgNumber = 7;  // as E with PILA.GT 7 left it
+  game().args.ArgNumber = 7;  // as E with PILA.GT 7 left it
   SetText("BT", std::nullopt, "PILA.GT");
-  EXPECT_EQ(game_.world.TitleLine.text, "siete");
+  EXPECT_EQ(game().world.TitleLine.text, "siete");
 }
 
 struct ChainCase {
@@ -71,7 +71,7 @@ class TextSourceChainTest : public AssignmentTest,
 TEST_P(TextSourceChainTest, ResolvesRegisterNamesFurtherOnEachRow) {
   const ChainCase& c = GetParam();
   SetMaskRows(c.mask_rows);
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   // Index 1 everywhere: the description names the title, location 1's text names the
   // description register, and element 1 of the general texts names location texts.
   w.ObjectDescriptions.at(1) = "BT";
@@ -100,39 +100,39 @@ TEST_F(AssignmentTest, TextMasksAsSourceAndTarget) {
   SetMask(1, "NOMBRE", "7", true);
   SetMask(2, "CUENTA", "8", false);
   SetText("BT", std::nullopt, "NOMBRE");
-  EXPECT_EQ(game_.world.TitleLine.text, "siete");
+  EXPECT_EQ(game().world.TitleLine.text, "siete");
   SetText("NOMBRE", std::nullopt, "nuevo");
-  EXPECT_EQ(game_.world.GeneralTextTable.at(7), "nuevo");
+  EXPECT_EQ(game().world.GeneralTextTable.at(7), "nuevo");
   // A number mask is no text register: nothing is read or stored.
   SetText("CUENTA", std::nullopt, "x");
-  EXPECT_EQ(game_.world.GeneralTextTable.at(8), "");
+  EXPECT_EQ(game().world.GeneralTextTable.at(8), "");
   SetText("BT", std::nullopt, "CUENTA");
-  EXPECT_EQ(game_.world.TitleLine.text, "CUENTA");
+  EXPECT_EQ(game().world.TitleLine.text, "CUENTA");
 }
 
 TEST_F(AssignmentTest, WritingTheLineChangesOnlyTheUpperCasedLine) {
   SetText("PREGUNTA", std::nullopt, "mirar");
-  EXPECT_EQ(game_.input.line, "mirar");  // not upper-cased
-  EXPECT_EQ(game_.input.typed, "abre la Puerta");
-  EXPECT_EQ(game_.input.verb, "ABRE ");
-  EXPECT_EQ(game_.input.rest, "LA PUERTA");
+  EXPECT_EQ(game().input.line, "mirar");  // not upper-cased
+  EXPECT_EQ(game().input.typed, "abre la Puerta");
+  EXPECT_EQ(game().input.verb, "ABRE ");
+  EXPECT_EQ(game().input.rest, "LA PUERTA");
 }
 
 TEST_F(AssignmentTest, MessageTargetsNeedAnExactSelector) {
-  game_.world.Message(8, 2) = "viejo";
+  game().world.Message(8, 2) = "viejo";
   SetText("PILA.T3", 8.2f, "nuevo");
-  EXPECT_EQ(game_.world.Message(8, 2), "nuevo");
+  EXPECT_EQ(game().world.Message(8, 2), "nuevo");
   SetText("PILA.T3", 8, "otro");
-  EXPECT_EQ(game_.world.Message(8, 1), "");
-  EXPECT_EQ(game_.world.Message(8, 2), "nuevo");
+  EXPECT_EQ(game().world.Message(8, 1), "");
+  EXPECT_EQ(game().world.Message(8, 2), "nuevo");
   SetText("BT", std::nullopt, "PILA.T3");  // ArgNumber 8 selects nothing: a literal
-  EXPECT_EQ(game_.world.TitleLine.text, "PILA.T3");
+  EXPECT_EQ(game().world.TitleLine.text, "PILA.T3");
 }
 
 TEST_F(AssignmentTest, UnknownTargetStoresNothing) {
   SetText("PILA.T9", 1, "x");
   SetText("pila.t1", 1, "x");
-  EXPECT_EQ(game_.world.ObjectDescriptions.at(1), "");
+  EXPECT_EQ(game().world.ObjectDescriptions.at(1), "");
 }
 
 TEST_F(AssignmentTest, TextIndexOutsideItsTableStops) {
@@ -156,14 +156,14 @@ class RepeatedWalkTest : public AssignmentTest, public ::testing::WithParamInter
 TEST_P(RepeatedWalkTest, RegisterWorkIsDoneOncePerRow) {
   const RepeatCase& c = GetParam();
   SetMaskRows(c.mask_rows);
-  game_.world.ActionCounter = 10;
-  game_.world.GeneralIntTable.at(5) = 10;
+  game().world.ActionCounter = 10;
+  game().world.GeneralIntTable.at(5) = 10;
   SetNumber(c.target, 5, c.value);
   bool counter = std::string(c.target).find("ACN") != std::string::npos;
   if (counter) {
-    EXPECT_FLOAT_EQ(game_.world.ActionCounter, c.expected);
+    EXPECT_FLOAT_EQ(game().world.ActionCounter, c.expected);
   } else {
-    EXPECT_EQ(game_.world.GeneralIntTable.at(5), c.expected);
+    EXPECT_EQ(game().world.GeneralIntTable.at(5), c.expected);
   }
 }
 
@@ -187,55 +187,55 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AssignmentTest, OperatorFormsActOnlyOnTheRowOfTheirMask) {
   SetMaskRows(5);
   SetMask(3, "PUNTOS", "9", false);
-  game_.world.GeneralIntTable.at(9) = 100;
+  game().world.GeneralIntTable.at(9) = 100;
   SetNumber("/PUNTOS", std::nullopt, "4");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(9), 25);
+  EXPECT_EQ(game().world.GeneralIntTable.at(9), 25);
   SetNumber("*PUNTOS", std::nullopt, "1.5");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(9), 38);  // 37.5 -> 38
+  EXPECT_EQ(game().world.GeneralIntTable.at(9), 38);  // 37.5 -> 38
   SetNumber("+PUNTOS", std::nullopt, "2");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(9), 40);
+  EXPECT_EQ(game().world.GeneralIntTable.at(9), 40);
   SetNumber("-PUNTOS", std::nullopt, "50");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(9), -10);
+  EXPECT_EQ(game().world.GeneralIntTable.at(9), -10);
   SetNumber("PUNTOS", std::nullopt, "7");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(9), 7);
+  EXPECT_EQ(game().world.GeneralIntTable.at(9), 7);
   SetNumber("%PUNTOS", std::nullopt, "7");  // no such operator
   SetNumber("PUNTOS+", std::nullopt, "7");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(9), 7);
+  EXPECT_EQ(game().world.GeneralIntTable.at(9), 7);
 }
 
 TEST_F(AssignmentTest, DivisionByZeroStops) {
   SetMask(1, "PUNTOS", "9", false);
-  game_.world.GeneralIntTable.at(9) = 100;
+  game().world.GeneralIntTable.at(9) = 100;
   ExpectError(ErrorCode::kDivisionByZero, [&] { SetNumber("/PUNTOS", std::nullopt, "0"); });
-  EXPECT_EQ(game_.world.GeneralIntTable.at(9), 100);
+  EXPECT_EQ(game().world.GeneralIntTable.at(9), 100);
 }
 
 TEST_F(AssignmentTest, SixteenBitCellsOverflow) {
   SetMaskRows(1);
   SetMask(1, "PUNTOS", "9", false);
-  game_.world.GeneralIntTable.at(9) = 30000;
+  game().world.GeneralIntTable.at(9) = 30000;
   ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PILA.G", 5, "40000"); });
   ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PUNTOS", std::nullopt, "-32769"); });
   ExpectError(ErrorCode::kOverflow, [&] { SetNumber("*PUNTOS", std::nullopt, "2"); });
   ExpectError(ErrorCode::kOverflow, [&] { SetNumber("+PILA.G", 9, "2767.5"); });
-  EXPECT_EQ(game_.world.GeneralIntTable.at(9), 30000);
+  EXPECT_EQ(game().world.GeneralIntTable.at(9), 30000);
   SetNumber("+PILA.G", 9, "2767.4");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(9), 32767);
+  EXPECT_EQ(game().world.GeneralIntTable.at(9), 32767);
 }
 
 TEST_F(AssignmentTest, ValueBeyondSinglePrecisionOverflows) {
-  game_.world.ActionCounter = 4;
+  game().world.ActionCounter = 4;
   ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PILA.ACN", 0, "1E39"); });
   ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PILA.N2", 1, "-1E39"); });
-  EXPECT_EQ(game_.world.ActionCounter, 4);
-  EXPECT_EQ(game_.world.ObjectTable.at(1)[2], 0);
+  EXPECT_EQ(game().world.ActionCounter, 4);
+  EXPECT_EQ(game().world.ObjectTable.at(1)[2], 0);
 }
 
 TEST_F(AssignmentTest, PlaceValuesStoreOnceAndEndTheCommand) {
   // A number mask named like the target, after row 1: reached only when the command
   // goes on past row 1.
   SetMask(2, "PILA.N1", "9", false);
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   struct Place {
     const char* value;
     Number place;
@@ -251,7 +251,7 @@ TEST_F(AssignmentTest, PlaceValuesStoreOnceAndEndTheCommand) {
 }
 
 TEST_F(AssignmentTest, ObjectAndExitRegisters) {
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   SetNumber("PILA.N2", 3, "1");
   SetNumber("PILA.N3", 3, "4");
   SetNumber("PILA.SN", 2, "3");
@@ -270,15 +270,15 @@ TEST_F(AssignmentTest, ObjectAndExitRegisters) {
 
 TEST_F(AssignmentTest, MemoryBytes) {
   SetNumber("PILA.M", -1, "300");
-  EXPECT_EQ(game_.memory.Read(65535), 44);
+  EXPECT_EQ(game().memory.Read(65535), 44);
   ExpectError(ErrorCode::kIllegalFunctionCall, [&] { SetNumber("PILA.M", 70000, "1"); });
 }
 
 TEST_F(AssignmentTest, ValueFromANumberMask) {
   SetMask(2, "TESORO", "4", false);
-  game_.world.GeneralIntTable.at(4) = -12;
+  game().world.GeneralIntTable.at(4) = -12;
   SetNumber("PILA.G", 7, "TESORO");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(7), -12);
+  EXPECT_EQ(game().world.GeneralIntTable.at(7), -12);
 }
 
 TEST_F(AssignmentTest, TextMaskAsValueKeepsTheLastValue) {
@@ -286,23 +286,23 @@ TEST_F(AssignmentTest, TextMaskAsValueKeepsTheLastValue) {
   SetMask(1, "NOMBRE", "7", true);  // the only row: v is never worked out from the text
   SetNumber("PILA.G", 1, "33");
   SetNumber("PILA.G", 2, "NOMBRE");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(2), 33);
+  EXPECT_EQ(game().world.GeneralIntTable.at(2), 33);
 
   // With more rows, every other row reads the text as a number: 0.
   SetMaskRows(3);
   SetMask(1, "NOMBRE", "7", true);
   SetNumber("PILA.G", 3, "NOMBRE");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(3), 0);
+  EXPECT_EQ(game().world.GeneralIntTable.at(3), 0);
 }
 
 TEST_F(AssignmentTest, UnknownTargetStoresNothingButWorksOutTheValue) {
   SetMaskRows(1);
   SetNumber("PILA.X", 1, "5");
   SetNumber("pila.g", 1, "5");
-  EXPECT_EQ(game_.world.GeneralIntTable.at(1), 0);
+  EXPECT_EQ(game().world.GeneralIntTable.at(1), 0);
   SetMask(1, "NOMBRE", "7", true);
   SetNumber("PILA.G", 2, "NOMBRE");  // the 5 worked out above
-  EXPECT_EQ(game_.world.GeneralIntTable.at(2), 5);
+  EXPECT_EQ(game().world.GeneralIntTable.at(2), 5);
 }
 
 TEST_F(AssignmentTest, NumberMaskWithElementOutsideItsTableStops) {

@@ -6,6 +6,7 @@
 #include "handler_fixture.h"
 #include "script/commands.h"
 #include "support/case_name.h"
+#include "support/trace_recorder.h"
 
 namespace candil {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 class ConditionTest : public testing::HandlerTest {
  protected:
   ConditionTest() {
-    WorldModel& w = game_.world;
+    WorldModel& w = game().world;
     w.CurrentLocation = 2;
     w.CurrentObject = 3;
     w.ObjectTable.at(1) = {0, 2, 0, 0, 0, 0};   // here
@@ -28,8 +29,8 @@ class ConditionTest : public testing::HandlerTest {
     w.GeneralIntTable.at(6) = -1;
     w.GeneralIntTable.at(8) = 3;
     w.ActionCounter = 5;
-    game_.memory.Write(1000, 200);
-    game_.memory.Write(40000, 9);
+    game().memory.Write(1000, 200);
+    game().memory.Write(40000, 9);
     SetMask(1, "PUNTOS", "8", false);
     SetMask(2, "PUNTOS", "5", false);
     SetMask(3, "NOMBRE", "1", true);
@@ -38,11 +39,11 @@ class ConditionTest : public testing::HandlerTest {
   // and the label; then the condition.
   bool Condition(char op, const Text& name, Number x, Number v) {
     Script({".SI.", "after"});
-    game_.args.ArgRegister = name;
-    game_.args.ArgIndex = x;
-    game_.args.ArgValue = v;
-    game_.args.ArgLabel = "SI";
-    CommandCondition(game_, op);
+    game().args.ArgRegister = name;
+    game().args.ArgIndex = x;
+    game().args.ArgValue = v;
+    game().args.ArgLabel = "SI";
+    CommandCondition(game(), op);
     return JumpedTo() == ".SI.";
   }
 };
@@ -182,24 +183,24 @@ TEST_F(ConditionTest, IndexOutsideItsTableStops) {
 
 TEST_F(ConditionTest, MaskRowsAreTestedAfterARegisterThatJumped) {
   SetMask(1, "PILA.G", "8", false);
-  testing::LineRecorder trace;
-  game_.tracer = &trace;
+  testing::TraceRecorder trace;
+  game().tracer = &trace;
   EXPECT_TRUE(Condition('=', "PILA.G", 8, 3));
-  EXPECT_EQ(trace.CountContaining("holds, jump"), 2);  // the register, then the mask
+  EXPECT_EQ(trace.Count("holds, jump"), 2);  // the register, then the mask
 
   // With -0.1 the register test ends the command: the mask row is not looked at.
   trace.lines.clear();
-  game_.world.GeneralIntTable.at(8) = 2;
+  game().world.GeneralIntTable.at(8) = 2;
   EXPECT_TRUE(Condition('=', "PILA.G", 8, -0.1f));
-  EXPECT_EQ(trace.CountContaining("holds, jump"), 1);
-  game_.tracer = nullptr;
+  EXPECT_EQ(trace.Count("holds, jump"), 1);
+  game().tracer = nullptr;
 }
 
 TEST_F(ConditionTest, EachDrawReseedsAndAdvances) {
   EXPECT_TRUE(Condition('=', "PILA.AZAR", 6, 3));
   EXPECT_FALSE(Condition('=', "PILA.AZAR", 6, 3));  // the second draw is 2
   EXPECT_TRUE(Condition('=', "PILA.AZAR", 100, 9));
-  EXPECT_EQ(game_.random_seed, 1378389u);
+  EXPECT_EQ(game().random_seed, 1378389u);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "command_test_fixture.h"
 #include "script/commands.h"
+#include "support/game_fixture.h"
 
 namespace candil {
 namespace {
 
-class ExternalCommandTest : public testing::CommandTest {
+class ExternalCommandTest : public testing::GameTest {
  protected:
   // Runs CARGAx with `command`; what it told the player: its stderr, then its notices,
   // each as a line.

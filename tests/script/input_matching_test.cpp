@@ -53,14 +53,14 @@ TEST_P(MatchCaseTest, MatchesAndJumpsOrGoesOn) {
   const MatchCase& c = GetParam();
   Script({".L.", "after"});
   Line(c.line);
-  game_.args.ArgText = c.text;
-  game_.args.ArgNumber = c.number;
-  game_.args.ArgNumber2 = c.number2;
-  game_.args.ArgLabel = "L";
-  game_.world.TurnOutcome = 0;
-  c.handler(game_);
+  game().args.ArgText = c.text;
+  game().args.ArgNumber = c.number;
+  game().args.ArgNumber2 = c.number2;
+  game().args.ArgLabel = "L";
+  game().world.TurnOutcome = 0;
+  c.handler(game());
   EXPECT_EQ(JumpedTo() == ".L.", c.matches);
-  EXPECT_EQ(game_.world.TurnOutcome, c.matches ? 1 : 0);
+  EXPECT_EQ(game().world.TurnOutcome, c.matches ? 1 : 0);
   EXPECT_EQ(NextItem(), c.matches ? "after" : ".L.");
 }
 
@@ -160,39 +160,39 @@ TEST_F(MatchingTest, NounSuffixLeavesTheHeadInArgText) {
                  Case{"coger la llave", 1, "COGER "}, Case{"coger llave", 0, "COGER "}}) {
     Script({".L.", "after"});
     Line(c.line);
-    game_.args.ArgText = "antes";
-    game_.args.ArgNumber = c.row;
-    game_.args.ArgLabel = "L";
-    CommandAskNounSuffix(game_);
-    EXPECT_EQ(game_.args.ArgText, c.head) << c.line;
+    game().args.ArgText = "antes";
+    game().args.ArgNumber = c.row;
+    game().args.ArgLabel = "L";
+    CommandAskNounSuffix(game());
+    EXPECT_EQ(game().args.ArgText, c.head) << c.line;
   }
 }
 
 TEST_F(MatchingTest, WordFormsLeaveArgTextAsWritten) {
   Script({".L.", "after"});
   Line("coger llave");
-  game_.args.ArgText = "llave";
-  game_.args.ArgNumber = 1;
-  game_.args.ArgLabel = "L";
-  CommandAskVerbWord(game_);
+  game().args.ArgText = "llave";
+  game().args.ArgNumber = 1;
+  game().args.ArgLabel = "L";
+  CommandAskVerbWord(game());
   EXPECT_EQ(JumpedTo(), ".L.");
-  EXPECT_EQ(game_.args.ArgText, "llave");
+  EXPECT_EQ(game().args.ArgText, "llave");
 }
 
 TEST_F(MatchingTest, TablesNeverCreatedMatchNothing) {
-  game_.world.NounTable = IndexedTable<VocabularyRow>();
-  game_.world.VerbTable = IndexedTable<VocabularyRow>();
+  game().world.NounTable = IndexedTable<VocabularyRow>();
+  game().world.VerbTable = IndexedTable<VocabularyRow>();
   for (Handler handler : {CommandAskVocabulary, CommandAskVerbPrefix, CommandAskNounSuffix,
                           CommandAskVerbWord, CommandAskWordNoun}) {
     Script({".L.", "after"});
     Line("coger llave");
-    game_.args.ArgText = "";
-    game_.args.ArgNumber = 1;
-    game_.args.ArgNumber2 = 1;
-    game_.args.ArgLabel = "L";
-    handler(game_);
+    game().args.ArgText = "";
+    game().args.ArgNumber = 1;
+    game().args.ArgNumber2 = 1;
+    game().args.ArgLabel = "L";
+    handler(game());
     EXPECT_EQ(JumpedTo(), "");
-    EXPECT_EQ(game_.world.TurnOutcome, 0);
+    EXPECT_EQ(game().world.TurnOutcome, 0);
   }
 }
 
@@ -214,12 +214,12 @@ TEST_P(WordListTest, FindsTheWordsInOrder) {
   Script(script);
   Line(c.line);
   // Left by earlier commands: a count outside 1..5 must not test them.
-  game_.args.ArgText = "DAR";
-  game_.args.ArgLabel = "L";
-  game_.world.TurnOutcome = 0;
-  CommandAskWordList(game_);
+  game().args.ArgText = "DAR";
+  game().args.ArgLabel = "L";
+  game().world.TurnOutcome = 0;
+  CommandAskWordList(game());
   EXPECT_EQ(JumpedTo() == ".L.", c.matches);
-  EXPECT_EQ(game_.world.TurnOutcome, c.matches ? 1 : 0);
+  EXPECT_EQ(game().world.TurnOutcome, c.matches ? 1 : 0);
   EXPECT_EQ(NextItem(), c.next);
 }
 
@@ -246,14 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MatchingTest, EarlierLongerWordListsDoNotCount) {
   Script({"3", "X", "Y", "Z", "M", "2", "DAR", "PAN", "L", ".L.", "after"});
   Line("dar el pan");
-  CommandAskWordList(game_);
+  CommandAskWordList(game());
   EXPECT_EQ(JumpedTo(), "");
-  CommandAskWordList(game_);
+  CommandAskWordList(game());
   EXPECT_EQ(JumpedTo(), ".L.");
-  EXPECT_EQ(game_.args.ArgText, "DAR");
-  EXPECT_EQ(game_.args.ArgWord[0], "PAN");
-  EXPECT_EQ(game_.args.ArgWord[1], "Z");  // left from the longer list, and not tested
-  EXPECT_EQ(game_.args.ArgNumber, 2);
+  EXPECT_EQ(game().args.ArgText, "DAR");
+  EXPECT_EQ(game().args.ArgWord[0], "PAN");
+  EXPECT_EQ(game().args.ArgWord[1], "Z");  // left from the longer list, and not tested
+  EXPECT_EQ(game().args.ArgNumber, 2);
 }
 
 // --- t-tPREGUNTA ----------------------------------------------------------------------
@@ -272,15 +272,15 @@ TEST_P(KeyMenuTest, JumpsByTheWaitingKey) {
   const KeyMenuCase& c = GetParam();
   Script({"13",      "ENTER", "27",    "ESC", "97",    "MIN", "65",    "MAY", "0",      "CERO",
           ".ENTER.", "e",     ".ESC.", "x",   ".MIN.", "m",   ".MAY.", "M",   ".CERO.", "0"});
-  if (c.key) frontend_.keys.push_back(*c.key);
-  frontend_.keys.push_back(Key::Char('z'));  // a second key stays waiting
-  game_.args.ArgCount = c.count;
-  game_.world.TurnOutcome = 0;
-  CommandKeyMenu(game_);
+  if (c.key) keys().Press(*c.key);
+  keys().Press(Key::Char('z'));  // a second key stays waiting
+  game().args.ArgCount = c.count;
+  game().world.TurnOutcome = 0;
+  CommandKeyMenu(game());
   EXPECT_EQ(JumpedTo(), c.jumped);
   EXPECT_EQ(NextItem(), c.next);
-  EXPECT_EQ(game_.world.TurnOutcome, 0);
-  ASSERT_EQ(frontend_.keys.size(), c.key ? 1u : 0u);  // one key taken, whatever followed
+  EXPECT_EQ(game().world.TurnOutcome, 0);
+  ASSERT_EQ(keys().pending(), c.key ? 1u : 0u);  // one key taken, whatever followed
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,20 +299,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MatchingTest, KeyMenuWithoutAKeyReadsEveryPair) {
   Script({"13", "ENTER", "27", "ESC", "SIGUE"});
-  game_.args.ArgCount = 2;
-  CommandKeyMenu(game_);
+  game().args.ArgCount = 2;
+  keys().NoKey().Type("z");  // no key now, and the input goes on
+  CommandKeyMenu(game());
   EXPECT_EQ(JumpedTo(), "");
   EXPECT_EQ(NextItem(), "SIGUE");
-  EXPECT_EQ(game_.args.ArgKey, 27);
-  EXPECT_EQ(game_.args.ArgLabel, "ESC");
+  EXPECT_EQ(game().args.ArgKey, 27);
+  EXPECT_EQ(game().args.ArgLabel, "ESC");
 }
 
 TEST_F(MatchingTest, KeyCodeOutsideACharacterStops) {
   for (const char* code : {"256", "-1", "255.5"}) {
     Script({code, "X"});
-    game_.args.ArgCount = 1;
+    game().args.ArgCount = 1;
+    keys().NoKey().Type("z");
     try {
-      CommandKeyMenu(game_);
+      CommandKeyMenu(game());
       FAIL() << code;
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.code(), ErrorCode::kIllegalFunctionCall) << code;

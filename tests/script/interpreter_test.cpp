@@ -11,25 +11,16 @@
 
 #include "core/errors.h"
 #include "core/field_reader.h"
-#include "game_fixture.h"
 #include "script/command_schema.h"
+#include "support/game_fixture.h"
+#include "support/trace_recorder.h"
 
 namespace candil {
 namespace {
 
 using testing::GameFixture;
 using testing::Lines;
-
-class Recorder : public Tracer {
- public:
-  void Line(const std::string& line) override { lines.push_back(line); }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : lines) n += line.find(part) != std::string::npos;
-    return n;
-  }
-  std::vector<std::string> lines;
-};
+using testing::TraceRecorder;
 
 // The error a pass stops with, as "Text in place".
 std::string PassError(GameFixture& g) {
@@ -312,7 +303,7 @@ TEST(LocalidadZTest, CountsThroughTheRangeAndRunsOnAfterAJump) {
     g.world().CurrentLocation = c.location;
     g.Write("aventura.i", "LOCALIDADz\r\n" + TrimLeft(NumberText(c.from)) + "\r\n" +
                               TrimLeft(NumberText(c.to)) + "\r\nL\r\n.L.\r\nFINALIZA\r\n");
-    Recorder recorder;
+    TraceRecorder recorder;
     g.game().tracer = &recorder;
     EXPECT_EQ(RunScriptPass(g.game()), Next::kFullEntry);
     EXPECT_EQ(recorder.Count("jump to .L."), c.jumps);
@@ -353,7 +344,7 @@ TEST(IncludeTest, AJumpInAnIncludeSearchesOnlyThatFile) {
   GameFixture g;
   g.Write("aventura.i", Lines({"CARGA,dentro.i", ".X.", "LOCALIDADx,3", "FINALIZA"}));
   g.Write("dentro.i", Lines({"SALTA,X", "FINALIZAx", ".X.", "LOCALIDADx,2", "FINALIZAm"}));
-  Recorder recorder;
+  TraceRecorder recorder;
   g.game().tracer = &recorder;
   EXPECT_EQ(RunScriptPass(g.game()), Next::kFullEntry);
   EXPECT_EQ(g.world().CurrentLocation, 3);
@@ -403,7 +394,7 @@ TEST(PassErrorTest, StopsWithTheMessageAndThePlace) {
 TEST(PassTest, TracesTheCommandsOfTheLoop) {
   GameFixture g;
   g.Write("aventura.i", Lines({"SALTA,L", ".L.", "FINALIZA"}));
-  Recorder recorder;
+  TraceRecorder recorder;
   g.game().tracer = &recorder;
   RunScriptPass(g.game());
   EXPECT_EQ(recorder.Count("aventura.i:2: SALTA \"L\""), 1);

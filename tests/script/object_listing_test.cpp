@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace candil {
 namespace {

@@ -30,7 +30,7 @@ class ObjectMatchingTest : public testing::HandlerTest,
                            public ::testing::WithParamInterface<ObjectCase> {
  protected:
   ObjectMatchingTest() {
-    WorldModel& w = game_.world;
+    WorldModel& w = game().world;
     w.CurrentLocation = kHere;
     w.ObjectNames.at(1) = "llave";
     w.ObjectNames.at(2) = "farol";
@@ -42,24 +42,24 @@ class ObjectMatchingTest : public testing::HandlerTest,
   }
   void Ask(const Text& verb, Number column) {
     Script({".L0.", "a0", ".L1.", "a1", ".L2.", "a2"});
-    game_.args.ArgText = verb;
-    game_.args.ArgColumn = column;
-    game_.args.ArgLabel = "L0";
-    game_.args.ArgLabel2 = "L1";
-    game_.args.ArgLabel3 = "L2";
-    game_.world.TurnOutcome = 0;
-    CommandAskObject(game_);
+    game().args.ArgText = verb;
+    game().args.ArgColumn = column;
+    game().args.ArgLabel = "L0";
+    game().args.ArgLabel2 = "L1";
+    game().args.ArgLabel3 = "L2";
+    game().world.TurnOutcome = 0;
+    CommandAskObject(game());
   }
   int NotHereLines() const {
     int count = 0;
-    for (int r = 1; r <= Screen::kRows; ++r) count += screen_.RowText(r) == "No esta aqui.";
+    for (int r = 1; r <= Screen::kRows; ++r) count += screen().RowText(r) == "No esta aqui.";
     return count;
   }
 };
 
 TEST_P(ObjectMatchingTest, BranchesOnTheNamedObject) {
   const ObjectCase& c = GetParam();
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   w.ObjectTable.at(4)[1] = c.door_place;
   w.ObjectTable.at(4)[3] = c.value;
   w.Message(12, 1) = c.article;
@@ -69,10 +69,10 @@ TEST_P(ObjectMatchingTest, BranchesOnTheNamedObject) {
   EXPECT_EQ(NotHereLines(), c.not_here);
   EXPECT_EQ(w.TurnOutcome, c.outcome);
   EXPECT_EQ(w.CurrentObject, c.current);
-  EXPECT_EQ(game_.args.ArgText, UpperCase(c.verb));  // upper-cased in place, whatever came
+  EXPECT_EQ(game().args.ArgText, UpperCase(c.verb));  // upper-cased in place, whatever came
   // ArgLabel names the label jumped to (label 1 and 2 are copied into it).
   if (*c.jumped) {
-    EXPECT_EQ("." + game_.args.ArgLabel + ".", c.jumped);
+    EXPECT_EQ("." + game().args.ArgLabel + ".", c.jumped);
   }
 }
 
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SharedNameTest : public ObjectMatchingTest {};
 
 TEST_F(SharedNameTest, AbsentNamesakesReportBeforeThePresentOneDecides) {
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   w.ObjectNames.at(2) = "PUERTA";
   w.ObjectTable.at(2)[1] = kElsewhere;
   w.ObjectTable.at(4)[1] = kHere;
@@ -121,7 +121,7 @@ TEST_F(SharedNameTest, AbsentNamesakesReportBeforeThePresentOneDecides) {
 }
 
 TEST_F(SharedNameTest, ThePresentOneWithAValueDecidesFirst) {
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   w.ObjectNames.at(1) = "puerta";  // here, column 3 holds 7: selects no label
   w.ObjectTable.at(1)[3] = 7;
   w.ObjectNames.at(2) = "puerta";  // here, column 3 holds 0
@@ -134,7 +134,7 @@ TEST_F(SharedNameTest, ThePresentOneWithAValueDecidesFirst) {
 }
 
 TEST_F(SharedNameTest, EveryAbsentNamesakeReportsOnce) {
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   w.ObjectNames.at(2) = "puerta";
   w.ObjectTable.at(2)[1] = kElsewhere;
   w.ObjectTable.at(4)[1] = 0;
@@ -150,7 +150,7 @@ TEST_F(SharedNameTest, EveryAbsentNamesakeReportsOnce) {
 }
 
 TEST_F(SharedNameTest, AnyClassArticleNamesTheObject) {
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   w.ObjectTable.at(4)[1] = kHere;
   w.ObjectTable.at(4)[3] = 1;
   w.ObjectTable.at(4)[0] = 0;  // the article of the form need not be its own class's

@@ -4,12 +4,15 @@
 
 #include <string>
 
-#include "command_test_fixture.h"
 #include "core/errors.h"
 #include "script/commands.h"
+#include "support/error_code_of.h"
+#include "support/game_fixture.h"
 
 namespace candil {
 namespace {
+
+using testing::CodeOf;
 
 // A 2 x 1 GIF87a: two colours, pixels 1 and 2 at the top left, background 0.
 const std::string kTinyGif = std::string(
@@ -31,7 +34,7 @@ std::string FullPcx() {
   return pcx;
 }
 
-class PictureTest : public testing::CommandTest {};
+class PictureTest : public testing::GameTest {};
 
 TEST_F(PictureTest, GifNameWithoutDotGetsGifAndIsFoundInAnyCase) {
   Write("sala.gif", kTinyGif);
@@ -96,7 +99,7 @@ TEST_F(PictureTest, MissingGifIsNotCreatedAndIsRefusedAsAnEmptyFile) {
 
 TEST_F(PictureTest, MissingPcxIsNotCreatedAndRunsOutOfData) {
   game().args.ArgPicture = "NADA.PCX";
-  EXPECT_EQ(ErrorOf([&] { CommandPicture(game(), true, true); }), ErrorCode::kIllegalFunctionCall);
+  EXPECT_EQ(CodeOf([&] { CommandPicture(game(), true, true); }), ErrorCode::kIllegalFunctionCall);
   EXPECT_FALSE(Exists("NADA.PCX"));
 }
 
@@ -107,9 +110,9 @@ TEST_F(PictureTest, PictureFileNumbersInUseAreFileAlreadyOpen) {
   files().Open(9, "otro.i", FileMode::kInput);
   files().Open(10, "otro.i", FileMode::kInput);
   game().args.ArgPicture = "sala";
-  EXPECT_EQ(ErrorOf([&] { CommandPicture(game(), false, true); }), ErrorCode::kFileAlreadyOpen);
+  EXPECT_EQ(CodeOf([&] { CommandPicture(game(), false, true); }), ErrorCode::kFileAlreadyOpen);
   game().args.ArgPicture = "sala.pcx";
-  EXPECT_EQ(ErrorOf([&] { CommandPicture(game(), true, true); }), ErrorCode::kFileAlreadyOpen);
+  EXPECT_EQ(CodeOf([&] { CommandPicture(game(), true, true); }), ErrorCode::kFileAlreadyOpen);
   EXPECT_TRUE(files().IsOpen(9));  // the script's files stay as they were
   EXPECT_TRUE(files().IsOpen(10));
 }

@@ -65,32 +65,32 @@ TEST(SpecialValueTest, OnlyTheNearestSinglePrecisionValueCounts) {
 class RegisterTest : public HandlerTest {};
 
 TEST_F(RegisterTest, IndexRoundsHalfToEven) {
-  game_.world.GeneralTextTable.at(2) = "dos";
-  game_.world.GeneralTextTable.at(4) = "cuatro";
-  EXPECT_EQ(*TextRegister(game_, "PILA.GT", 2.5f, TextAccess::kRead), "dos");
-  EXPECT_EQ(*TextRegister(game_, "PILA.GT", 2.4f, TextAccess::kRead), "dos");
-  EXPECT_EQ(*TextRegister(game_, "PILA.GT", 3.5f, TextAccess::kRead), "cuatro");
+  game().world.GeneralTextTable.at(2) = "dos";
+  game().world.GeneralTextTable.at(4) = "cuatro";
+  EXPECT_EQ(*TextRegister(game(), "PILA.GT", 2.5f, TextAccess::kRead), "dos");
+  EXPECT_EQ(*TextRegister(game(), "PILA.GT", 2.4f, TextAccess::kRead), "dos");
+  EXPECT_EQ(*TextRegister(game(), "PILA.GT", 3.5f, TextAccess::kRead), "cuatro");
 }
 
 TEST_F(RegisterTest, TextRegistersAreViewsOnTheWorld) {
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   w.ObjectDescriptions.at(3) = "desc";
   w.LocationTable.at(kLocations + 2) = "fuera";
   w.ObjectNames.at(1) = "llave";
   w.TitleLine.text = "TITULO";
   w.Message(12, 3) = "unas";
   Line("coge la llave");
-  EXPECT_EQ(TextRegister(game_, "PILA.T1", 3, TextAccess::kRead), &w.ObjectDescriptions.at(3));
-  EXPECT_EQ(*TextRegister(game_, "PILA.T2", kLocations + 2, TextAccess::kRead), "fuera");
-  EXPECT_EQ(*TextRegister(game_, "PILA.T3", Item("12.3"), TextAccess::kRead), "unas");
-  EXPECT_EQ(*TextRegister(game_, "PILA.T4", 1, TextAccess::kRead), "llave");
-  EXPECT_EQ(*TextRegister(game_, "BT", 99, TextAccess::kRead), "TITULO");
+  EXPECT_EQ(TextRegister(game(), "PILA.T1", 3, TextAccess::kRead), &w.ObjectDescriptions.at(3));
+  EXPECT_EQ(*TextRegister(game(), "PILA.T2", kLocations + 2, TextAccess::kRead), "fuera");
+  EXPECT_EQ(*TextRegister(game(), "PILA.T3", Item("12.3"), TextAccess::kRead), "unas");
+  EXPECT_EQ(*TextRegister(game(), "PILA.T4", 1, TextAccess::kRead), "llave");
+  EXPECT_EQ(*TextRegister(game(), "BT", 99, TextAccess::kRead), "TITULO");
   // Read, PREGUNTA is the line as typed; written, the upper-cased line.
-  EXPECT_EQ(*TextRegister(game_, "PREGUNTA", 0, TextAccess::kRead), "coge la llave");
-  EXPECT_EQ(*TextRegister(game_, "PREGUNTA", 0, TextAccess::kWrite), "COGE LA LLAVE");
-  EXPECT_EQ(TextRegister(game_, "PILA.T3", 12, TextAccess::kRead), nullptr);
-  EXPECT_EQ(TextRegister(game_, "PILA.T9", 1, TextAccess::kRead), nullptr);
-  EXPECT_EQ(TextRegister(game_, "pila.t1", 1, TextAccess::kRead), nullptr);
+  EXPECT_EQ(*TextRegister(game(), "PREGUNTA", 0, TextAccess::kRead), "coge la llave");
+  EXPECT_EQ(*TextRegister(game(), "PREGUNTA", 0, TextAccess::kWrite), "COGE LA LLAVE");
+  EXPECT_EQ(TextRegister(game(), "PILA.T3", 12, TextAccess::kRead), nullptr);
+  EXPECT_EQ(TextRegister(game(), "PILA.T9", 1, TextAccess::kRead), nullptr);
+  EXPECT_EQ(TextRegister(game(), "pila.t1", 1, TextAccess::kRead), nullptr);
 }
 
 struct OutOfRangeCase {
@@ -103,7 +103,7 @@ class TextRegisterBoundsTest : public HandlerTest,
 
 TEST_P(TextRegisterBoundsTest, IndexOutsideItsTableStops) {
   try {
-    TextRegister(game_, GetParam().name, GetParam().index, TextAccess::kRead);
+    TextRegister(game(), GetParam().name, GetParam().index, TextAccess::kRead);
     FAIL() << GetParam().name << " " << GetParam().index;
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);
@@ -152,11 +152,11 @@ TEST_F(RegisterTest, MemoryBytesKeepTheLowEightBits) {
   };
   for (Store s : {Store{300, 44}, Store{-1, 255}, Store{256, 0}, Store{255.5, 0}, Store{254.5, 254},
                   Store{32767, 255}}) {
-    StoreMemoryByte(game_, 100, s.value);
-    EXPECT_EQ(ReadMemoryByte(game_, 100), s.byte) << s.value;
+    StoreMemoryByte(game(), 100, s.value);
+    EXPECT_EQ(ReadMemoryByte(game(), 100), s.byte) << s.value;
   }
   try {
-    StoreMemoryByte(game_, 100, 32768);
+    StoreMemoryByte(game(), 100, 32768);
     FAIL();
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.code(), ErrorCode::kOverflow);
@@ -164,29 +164,29 @@ TEST_F(RegisterTest, MemoryBytesKeepTheLowEightBits) {
 }
 
 TEST_F(RegisterTest, MemoryWindowFollowsTheGraphicsScreen) {
-  StoreMemoryByte(game_, 645, 9);
-  game_.memory.ShowScreen(&screen_);
-  const uint64_t before_reads = screen_.change_count();
-  EXPECT_EQ(ReadMemoryByte(game_, 645), 0);         // the screen's pixel, not the data area
-  EXPECT_EQ(screen_.change_count(), before_reads);  // a read is no reason to redraw
-  StoreMemoryByte(game_, 320 * 2 + 5, 17);
-  EXPECT_GT(screen_.change_count(), before_reads);
-  EXPECT_EQ(std::as_const(screen_).pixels()[645], 17);
-  StoreMemoryByte(game_, 65535, 3);  // beyond the pixels, still read back
-  EXPECT_EQ(ReadMemoryByte(game_, -1), 3);
-  game_.memory.ShowScreen(nullptr);
-  EXPECT_EQ(ReadMemoryByte(game_, 645), 9);
+  StoreMemoryByte(game(), 645, 9);
+  game().memory.ShowScreen(&screen());
+  const uint64_t before_reads = screen().change_count();
+  EXPECT_EQ(ReadMemoryByte(game(), 645), 0);         // the screen's pixel, not the data area
+  EXPECT_EQ(screen().change_count(), before_reads);  // a read is no reason to redraw
+  StoreMemoryByte(game(), 320 * 2 + 5, 17);
+  EXPECT_GT(screen().change_count(), before_reads);
+  EXPECT_EQ(std::as_const(screen()).pixels()[645], 17);
+  StoreMemoryByte(game(), 65535, 3);  // beyond the pixels, still read back
+  EXPECT_EQ(ReadMemoryByte(game(), -1), 3);
+  game().memory.ShowScreen(nullptr);
+  EXPECT_EQ(ReadMemoryByte(game(), 645), 9);
 }
 
 TEST_F(RegisterTest, GeneralIntStoresRoundAndOverflow) {
-  StoreGeneralInt(game_, 7, 2.5);
-  EXPECT_EQ(game_.world.GeneralIntTable.at(7), 2);
-  StoreGeneralInt(game_, 7, 3.5);
-  EXPECT_EQ(game_.world.GeneralIntTable.at(7), 4);
-  StoreGeneralInt(game_, 7, -32768.5);
-  EXPECT_EQ(game_.world.GeneralIntTable.at(7), -32768);
-  StoreGeneralInt(game_, 16381, 32767.4);
-  EXPECT_EQ(game_.world.GeneralIntTable.at(16381), 32767);
+  StoreGeneralInt(game(), 7, 2.5);
+  EXPECT_EQ(game().world.GeneralIntTable.at(7), 2);
+  StoreGeneralInt(game(), 7, 3.5);
+  EXPECT_EQ(game().world.GeneralIntTable.at(7), 4);
+  StoreGeneralInt(game(), 7, -32768.5);
+  EXPECT_EQ(game().world.GeneralIntTable.at(7), -32768);
+  StoreGeneralInt(game(), 16381, 32767.4);
+  EXPECT_EQ(game().world.GeneralIntTable.at(16381), 32767);
   struct Bad {
     int64_t element;
     double value;
@@ -196,13 +196,13 @@ TEST_F(RegisterTest, GeneralIntStoresRoundAndOverflow) {
                 Bad{0, 1, ErrorCode::kSubscriptOutOfRange},
                 Bad{16382, 1, ErrorCode::kSubscriptOutOfRange}}) {
     try {
-      StoreGeneralInt(game_, b.element, b.value);
+      StoreGeneralInt(game(), b.element, b.value);
       FAIL() << b.element << " " << b.value;
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.code(), b.code);
     }
   }
-  EXPECT_EQ(game_.world.GeneralIntTable.at(7), -32768);  // a refused store changes nothing
+  EXPECT_EQ(game().world.GeneralIntTable.at(7), -32768);  // a refused store changes nothing
 }
 
 TEST_F(RegisterTest, MaskElementReadsTheTextAsAnIndex) {
@@ -211,7 +211,7 @@ TEST_F(RegisterTest, MaskElementReadsTheTextAsAnIndex) {
   EXPECT_EQ(MaskElement(MaskRow{"A", "siete", "1"}), 0);
   EXPECT_EQ(MaskElement(MaskRow{}), 0);
   EXPECT_FALSE(IsTextMask(MaskRow{}));  // a row never filled counts as a number mask
-  EXPECT_EQ(MaskRowCount(game_), 3);
+  EXPECT_EQ(MaskRowCount(game()), 3);
 }
 
 // Worked by hand for 12:34:56.78: 4529678 hundredths / 100 = 45296.78, nearest single
@@ -226,28 +226,28 @@ TEST_F(RegisterTest, MaskElementReadsTheTextAsAnIndex) {
 // At midnight the time is 0.0, all bits 0: seed 0x000000 -> 12820163, u = 0.76414...
 //     n = 10: 8
 TEST_F(RegisterTest, RandomDrawFollowsTheSeedRule) {
-  EXPECT_EQ(RandomDraw(game_, 6), 3);
-  EXPECT_EQ(game_.random_seed, 6463939u);
-  EXPECT_EQ(RandomDraw(game_, 6), 2);  // same hundredth, yet a new value
-  EXPECT_EQ(game_.random_seed, 5073786u);
-  EXPECT_EQ(RandomDraw(game_, 100), 9);
-  EXPECT_EQ(game_.random_seed, 1378389u);
+  EXPECT_EQ(RandomDraw(game(), 6), 3);
+  EXPECT_EQ(game().random_seed, 6463939u);
+  EXPECT_EQ(RandomDraw(game(), 6), 2);  // same hundredth, yet a new value
+  EXPECT_EQ(game().random_seed, 5073786u);
+  EXPECT_EQ(RandomDraw(game(), 100), 9);
+  EXPECT_EQ(game().random_seed, 1378389u);
 
-  game_.random_seed = 327680;
-  clock_.time = TimeOfDay{0, 0, 0, 0};
-  EXPECT_EQ(RandomDraw(game_, 10), 8);
-  EXPECT_EQ(game_.random_seed, 12820163u);
+  game().random_seed = 327680;
+  clock().time = TimeOfDay{0, 0, 0, 0};
+  EXPECT_EQ(RandomDraw(game(), 10), 8);
+  EXPECT_EQ(game().random_seed, 12820163u);
 }
 
 TEST_F(RegisterTest, RandomDrawStaysWithinOneToN) {
   for (int hundredths = 0; hundredths < 100; ++hundredths) {
-    clock_.time = TimeOfDay{23, 59, 59, hundredths};
-    double six = RandomDraw(game_, 6);
+    clock().time = TimeOfDay{23, 59, 59, hundredths};
+    double six = RandomDraw(game(), 6);
     EXPECT_GE(six, 1);
     EXPECT_LE(six, 6);
-    EXPECT_EQ(RandomDraw(game_, 0), 1);
-    EXPECT_EQ(RandomDraw(game_, 1), 1);
-    EXPECT_LT(game_.random_seed, 1u << 24);
+    EXPECT_EQ(RandomDraw(game(), 0), 1);
+    EXPECT_EQ(RandomDraw(game(), 1), 1);
+    EXPECT_LT(game().random_seed, 1u << 24);
   }
 }
 

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "command_test_fixture.h"
 #include "core/errors.h"
 #include "script/commands.h"
+#include "support/error_code_of.h"
+#include "support/game_fixture.h"
 
 namespace candil {
 namespace {
 
-class ScreenCommandsTest : public testing::CommandTest {
+using testing::CodeOf;
+
+class ScreenCommandsTest : public testing::GameTest {
  protected:
   void SetTitle(const Text& text, int fg, int bg, bool at_bottom) {
     world().TitleLine =
@@ -80,13 +83,13 @@ TEST_F(ScreenCommandsTest, TwoColourCommandsStopOnTheGraphicsScreenAndOutOfRange
   SetTitle("T", 7, 0, false);
   world().TextColour = 14;
   game().args.ArgCount = 16;  // no background colour 16
-  EXPECT_EQ(ErrorOf([&] { CommandChangeColour(game()); }), ErrorCode::kIllegalFunctionCall);
+  EXPECT_EQ(CodeOf([&] { CommandChangeColour(game()); }), ErrorCode::kIllegalFunctionCall);
   game().args.ArgCount = 40000;  // beyond the 16-bit argument
-  EXPECT_EQ(ErrorOf([&] { CommandChangeColour(game()); }), ErrorCode::kOverflow);
+  EXPECT_EQ(CodeOf([&] { CommandChangeColour(game()); }), ErrorCode::kOverflow);
   game().args.ArgCount = 1;
   screen().ShowGraphicsScreen();
-  EXPECT_EQ(ErrorOf([&] { CommandChangeColour(game()); }), ErrorCode::kIllegalFunctionCall);
-  EXPECT_EQ(ErrorOf([&] { CommandClearText(game()); }), ErrorCode::kIllegalFunctionCall);
+  EXPECT_EQ(CodeOf([&] { CommandChangeColour(game()); }), ErrorCode::kIllegalFunctionCall);
+  EXPECT_EQ(CodeOf([&] { CommandClearText(game()); }), ErrorCode::kIllegalFunctionCall);
 }
 
 TEST_F(ScreenCommandsTest, PauseTakesOneKeyAndShowsNothing) {
@@ -148,7 +151,7 @@ TEST_F(ScreenCommandsTest, KeyJumpRefusesCodesOutsideACharacter) {
   keys().Type("S");
   for (Number code : {-1.0f, 256.0f}) {
     game().args.ArgKey = code;
-    EXPECT_EQ(ErrorOf([&] { CommandKeyJump(game()); }), ErrorCode::kIllegalFunctionCall);
+    EXPECT_EQ(CodeOf([&] { CommandKeyJump(game()); }), ErrorCode::kIllegalFunctionCall);
   }
   EXPECT_EQ(keys().pending(), 1u);  // refused before a key was read
 }

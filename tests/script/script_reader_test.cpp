@@ -10,19 +10,15 @@
 
 #include "core/errors.h"
 #include "core/field_reader.h"
-#include "game_fixture.h"
+#include "support/game_fixture.h"
+#include "support/trace_recorder.h"
 
 namespace candil {
 namespace {
 
 using testing::GameFixture;
 using testing::Lines;
-
-class Recorder : public Tracer {
- public:
-  void Line(const std::string& line) override { lines.push_back(line); }
-  std::vector<std::string> lines;
-};
+using testing::TraceRecorder;
 
 void OpenMain(GameFixture& g, const std::string& bytes) {
   g.Write("aventura.i", bytes);
@@ -291,7 +287,7 @@ TEST(TraceTest, PrefixesTheFileAndLineAndCostsNothingWhenOff) {
   OpenMain(g, Lines({"A", ".X.", "B"}));
   g.game().args.ArgLabel = "X";
   IndexedJump(g.game());  // no tracer: nothing to report to
-  Recorder recorder;
+  TraceRecorder recorder;
   g.game().tracer = &recorder;
   g.game().args.ArgLabel = "X";
   IndexedJump(g.game());

@@ -2,14 +2,17 @@
 
 #include <string>
 
-#include "command_test_fixture.h"
 #include "core/errors.h"
 #include "script/commands.h"
+#include "support/error_code_of.h"
+#include "support/game_fixture.h"
 
 namespace candil {
 namespace {
 
-class SideFilesTest : public testing::CommandTest {};
+using testing::CodeOf;
+
+class SideFilesTest : public testing::GameTest {};
 
 TEST_F(SideFilesTest, WriteAppendCloseAndWriteAgain) {
   Write("notas.txt", "\"VIEJO\"\r\n");
@@ -55,7 +58,7 @@ TEST_F(SideFilesTest, InputReadsOneFieldPerUseAsThePlayersLine) {
   CommandSideInput(game());
   EXPECT_EQ(game().input.line, "NORTE");
   EXPECT_EQ(NextItem(), "SIGUE");  // only the first use read the name from the script
-  EXPECT_EQ(ErrorOf([&] { CommandSideInput(game()); }), ErrorCode::kInputPastEndOfFile);
+  EXPECT_EQ(CodeOf([&] { CommandSideInput(game()); }), ErrorCode::kInputPastEndOfFile);
 }
 
 TEST_F(SideFilesTest, SideFileIsOneAboveTheCurrentScriptFile) {
@@ -95,20 +98,20 @@ TEST_F(SideFilesTest, FileErrors) {
   Write("otro.i", "x\r\n");
   {
     Script({"falta.txt"});
-    EXPECT_EQ(ErrorOf([&] { CommandSideInput(game()); }), ErrorCode::kFileNotFound);
+    EXPECT_EQ(CodeOf([&] { CommandSideInput(game()); }), ErrorCode::kFileNotFound);
   }
   {
     // A flag still set after a pass end closed every file.
     Script({"texto"});
     game().SideOutputOpen = true;
-    EXPECT_EQ(ErrorOf([&] { CommandSideAppend(game()); }), ErrorCode::kBadFileNameOrNumber);
+    EXPECT_EQ(CodeOf([&] { CommandSideAppend(game()); }), ErrorCode::kBadFileNameOrNumber);
     game().SideOutputOpen = false;
   }
   {
     // File 2 is a CARGA's while the script at level 1 opens its side file.
     Script({"salida.txt", "texto"});
     files().Open(2, "otro.i", FileMode::kInput);
-    EXPECT_EQ(ErrorOf([&] { CommandSideWrite(game()); }), ErrorCode::kFileAlreadyOpen);
+    EXPECT_EQ(CodeOf([&] { CommandSideWrite(game()); }), ErrorCode::kFileAlreadyOpen);
   }
 }
 

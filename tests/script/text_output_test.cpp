@@ -21,7 +21,7 @@ struct PrintCase {
 class PrintTest : public testing::HandlerTest, public ::testing::WithParamInterface<PrintCase> {
  protected:
   PrintTest() {
-    WorldModel& w = game_.world;
+    WorldModel& w = game().world;
     w.LocationTable.at(2) = "El bosque.";
     w.LocationTable.at(3) = "Una cueva.";
     w.ObjectDescriptions.at(1) = "Una llave dorada.";
@@ -33,7 +33,7 @@ class PrintTest : public testing::HandlerTest, public ::testing::WithParamInterf
     w.Message(8, 2) = " aqui.";
     w.Message(12, 3) = "unas";
     w.Message(14, 2) = "Nada.";
-    game_.args.ArgText = "LLAVE";
+    game().args.ArgText = "LLAVE";
     Line("coge la llave");
   }
 };
@@ -44,12 +44,12 @@ TEST_P(PrintTest, PrintsTheFormAndEndsTheLineForE) {
   std::vector<std::string> items = c.items;
   items.push_back("SIGUE");
   Script(items);
-  game_.world.PrintMode = c.stay_on_line ? 1 : 0;
-  game_.world.TurnOutcome = 0;
-  game_.args.ArgPrint = c.form;
-  CommandPrint(game_);
+  game().world.PrintMode = c.stay_on_line ? 1 : 0;
+  game().world.TurnOutcome = 0;
+  game().args.ArgPrint = c.form;
+  CommandPrint(game());
   EXPECT_EQ(Printed(), c.printed);
-  EXPECT_EQ(game_.world.TurnOutcome, 1);
+  EXPECT_EQ(game().world.TurnOutcome, 1);
   EXPECT_EQ(NextItem(), "SIGUE");  // exactly the form's own number item was read
 }
 
@@ -81,32 +81,32 @@ INSTANTIATE_TEST_SUITE_P(
 class TextOutputTest : public testing::HandlerTest {
  protected:
   void Print(bool stay_on_line, const Text& form) {
-    game_.world.PrintMode = stay_on_line ? 1 : 0;
-    game_.args.ArgPrint = form;
-    CommandPrint(game_);
+    game().world.PrintMode = stay_on_line ? 1 : 0;
+    game().args.ArgPrint = form;
+    CommandPrint(game());
   }
   void Assign(const std::string& name, const std::string& element, const std::string& kind) {
     Script({name, element, kind});
-    CommandAssignMask(game_);
+    CommandAssignMask(game());
   }
 };
 
 TEST_F(TextOutputTest, StayingOnTheLineJoinsTwoForms) {
-  game_.world.LocationTable.at(3) = "Una cueva.";
-  game_.world.TitleLine.text = "AVENTURA";
+  game().world.LocationTable.at(3) = "Una cueva.";
+  game().world.TitleLine.text = "AVENTURA";
   Script({"3"});
   Print(true, "PILA.T2");
   Print(false, "BT");
   EXPECT_EQ(Printed(), "Una cueva.AVENTURA|");
-  EXPECT_EQ(game_.args.ArgNumber, 3);  // the form's number went into ArgNumber
+  EXPECT_EQ(game().args.ArgNumber, 3);  // the form's number went into ArgNumber
 }
 
 TEST_F(TextOutputTest, MessageEightFitsEachPieceToTheRow) {
   // Cursor at column 71: "No veo " fits, the 12-letter word does not and starts the
   // next row whole, as the old PRINT did with each item.
-  game_.world.Message(8, 1) = "No veo ";
-  game_.world.Message(8, 2) = ".";
-  game_.args.ArgText = "CANDELABRITO";
+  game().world.Message(8, 1) = "No veo ";
+  game().world.Message(8, 2) = ".";
+  game().args.ArgText = "CANDELABRITO";
   Script({"8"});
   Print(true, std::string(70, 'x'));
   Print(false, "PILA.T3");
@@ -114,16 +114,16 @@ TEST_F(TextOutputTest, MessageEightFitsEachPieceToTheRow) {
 }
 
 TEST_F(TextOutputTest, MasksPrintTheirElements) {
-  game_.world.GeneralTextTable.at(7) = "una puerta de roble";
-  game_.world.GeneralIntTable.at(3) = -4;
-  game_.world.GeneralIntTable.at(5) = 12;
+  game().world.GeneralTextTable.at(7) = "una puerta de roble";
+  game().world.GeneralIntTable.at(3) = -4;
+  game().world.GeneralIntTable.at(5) = 12;
   Assign("PUERTA", "7", "texto");
   Assign("PUNTOS", "3", "numero");
   Assign("OTROS", "5", "Texto");  // only "texto" exactly makes a text mask
-  EXPECT_EQ(game_.world.MaskCount, 3);
-  EXPECT_EQ(game_.world.MaskTable.at(1).kind, "1");
-  EXPECT_EQ(game_.world.MaskTable.at(2).kind, "0");
-  EXPECT_EQ(game_.world.MaskTable.at(3).kind, "0");
+  EXPECT_EQ(game().world.MaskCount, 3);
+  EXPECT_EQ(game().world.MaskTable.at(1).kind, "1");
+  EXPECT_EQ(game().world.MaskTable.at(2).kind, "0");
+  EXPECT_EQ(game().world.MaskTable.at(3).kind, "0");
   Print(false, "PUERTA");
   Print(false, "PUNTOS");
   Print(true, "OTROS");
@@ -131,8 +131,8 @@ TEST_F(TextOutputTest, MasksPrintTheirElements) {
 }
 
 TEST_F(TextOutputTest, FirstMaskOfANameWins) {
-  game_.world.GeneralTextTable.at(1) = "primera";
-  game_.world.GeneralTextTable.at(2) = "segunda";
+  game().world.GeneralTextTable.at(1) = "primera";
+  game().world.GeneralTextTable.at(2) = "segunda";
   Assign("X", "1", "texto");
   Assign("X", "2", "texto");
   Print(true, "X");
@@ -144,20 +144,20 @@ TEST_F(TextOutputTest, AssignBeyondTheLastRowStops) {
   Assign("A", "1", "texto");
   Script({"B", "2", "texto"});
   try {
-    CommandAssignMask(game_);
+    CommandAssignMask(game());
     FAIL();
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);
   }
-  EXPECT_EQ(game_.world.MaskCount, 1);
-  EXPECT_EQ(game_.world.MaskTable.at(1).name, "A");
+  EXPECT_EQ(game().world.MaskCount, 1);
+  EXPECT_EQ(game().world.MaskTable.at(1).name, "A");
 }
 
 TEST_F(TextOutputTest, EmptyTextMeetingAnUnfilledRowPrintsNothing) {
   Assign("A", "1", "texto");  // rows 2 and 3 stay unfilled
   Print(true, "");
   EXPECT_EQ(Printed(), "");
-  EXPECT_EQ(game_.world.TurnOutcome, 1);
+  EXPECT_EQ(game().world.TurnOutcome, 1);
 }
 
 TEST_F(TextOutputTest, MaskWithElementOutsideItsTableStops) {
@@ -183,7 +183,7 @@ TEST_F(TextOutputTest, IndexOutsideItsTableStops) {
 }
 
 TEST_F(TextOutputTest, ListsTheObjectsWithoutEndingTheLineItself) {
-  WorldModel& w = game_.world;
+  WorldModel& w = game().world;
   w.Message(6, 1) = "Ves ";
   w.Message(6, 4) = ".";
   w.Message(12, 1) = "una";
@@ -208,16 +208,16 @@ TEST_P(CaseChangeTest, ChangesOnlyAsciiLetters) {
   SetMask(1, "NOMBRE", "9", false);  // a number mask of the name does not stop the search
   SetMask(2, "NOMBRE", "6", true);
   // "Niño Ávila" in code page 437: ñ 0xA4, Á 0xB5.
-  for (int e : {5, 6}) game_.world.GeneralTextTable.at(e) = "Ni\xA4o \xB5vila";
-  game_.world.GeneralTextTable.at(9) = "nueve";
-  game_.args.ArgPrint = c.target;
+  for (int e : {5, 6}) game().world.GeneralTextTable.at(e) = "Ni\xA4o \xB5vila";
+  game().world.GeneralTextTable.at(9) = "nueve";
+  game().args.ArgPrint = c.target;
   if (c.upper) {
-    CommandUpperCase(game_);
+    CommandUpperCase(game());
   } else {
-    CommandLowerCase(game_);
+    CommandLowerCase(game());
   }
-  EXPECT_EQ(game_.world.GeneralTextTable.at(c.element), c.after);
-  EXPECT_EQ(game_.world.GeneralTextTable.at(9), "nueve");
+  EXPECT_EQ(game().world.GeneralTextTable.at(c.element), c.after);
+  EXPECT_EQ(game().world.GeneralTextTable.at(9), "nueve");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaseChangeTest,
@@ -231,21 +231,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaseChangeTest,
 TEST_F(TextOutputTest, FirstTextMaskDecidesEvenWithANegativeElement) {
   SetMask(1, "NOMBRE", "-1", true);  // outside the table, and it is the row that counts
   SetMask(2, "NOMBRE", "6", true);
-  game_.world.GeneralTextTable.at(6) = "seis";
-  game_.args.ArgPrint = "NOMBRE";
+  game().world.GeneralTextTable.at(6) = "seis";
+  game().args.ArgPrint = "NOMBRE";
   try {
-    CommandUpperCase(game_);
+    CommandUpperCase(game());
     FAIL();
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);
   }
-  EXPECT_EQ(game_.world.GeneralTextTable.at(6), "seis");
+  EXPECT_EQ(game().world.GeneralTextTable.at(6), "seis");
 }
 
 TEST_F(TextOutputTest, CaseChangeOfANonNumberStops) {
-  game_.args.ArgPrint = "ninguno";  // reads as element 0
+  game().args.ArgPrint = "ninguno";  // reads as element 0
   try {
-    CommandUpperCase(game_);
+    CommandUpperCase(game());
     FAIL();
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "../script/game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace candil {
 namespace {

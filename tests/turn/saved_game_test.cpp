@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../script/game_fixture.h"
 #include "core/field_reader.h"
+#include "support/game_fixture.h"
 
 namespace candil {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../script/game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace candil {
 namespace {
