@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         Vocabulary(1, 1, "coger llave", true), Vocabulary(1, 1, "tomad la llave", true),
         Vocabulary(1, 1, "coge unas llaves", true),  // noun chunk from b + 6
         Vocabulary(1, 1, "cogerlo llave", true), Vocabulary(1, 1, "pillar el cerrojo", true),
-        Vocabulary(1, 1, "coger", false),              // no blank
+        Vocabulary(1, 1, "coger", false),  // no blank
+        Vocabulary(1, 1, "coge las llaves", true), Vocabulary(2, 1, "coge del farol", true),
         Vocabulary(1, 1, "coge a llave", false),       // one letter is no article
         Vocabulary(1, 1, "coge alguna llave", false),  // nor are five
         Vocabulary(1, 1, "deja llave", false), Vocabulary(2, 1, "coger linterna", true),
@@ -143,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerbWord(1, "llave", "coger llave", true), VerbWord(1, "LLAVE", "coger la llave", false),
         VerbWord(1, "la llave", "coger la llave", true), VerbWord(1, "lla", "coger llave", true),
         VerbWord(1, "coge", "coge", true),  // no blank: the chunk from 1
+        VerbWord(2, "a", "ir a", true),     // the word is the line's last character
         VerbWord(1, "llave", "deja llave", false), VerbWord(9, "llave", "coger llave", false),
         WordNoun("abrir", 4, "abrir puerta", true), WordNoun("abrir", 4, "abrir portones", true),
         WordNoun("abrir", 4, "abrirla puerta", false),

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -109,9 +111,56 @@ TEST(PassTest, TerminaPrintsMsj5AndWaitsForAKey) {
   EXPECT_THROW(RunScriptPass(ended.game()), InputEnded);
 }
 
+// The items of a script line after its keyword, handed out in order.
+class ListedItems : public ParameterSource {
+ public:
+  explicit ListedItems(std::vector<std::string> items) : items_(std::move(items)) {}
+  const Text& ReadText(const CommandParameter&) override { return Next(); }
+  Number ReadNumber(const CommandParameter&) override {
+    return static_cast<Number>(NumberOf(Next()));
+  }
+  bool SideInputOpen() const override { return false; }
+  bool SideOutputOpen() const override { return false; }
+  std::size_t read() const { return read_; }
+
+ private:
+  const Text& Next() {
+    item_ = read_ < items_.size() ? items_[read_] : "(past the line)";
+    ++read_;
+    return item_;
+  }
+  std::vector<std::string> items_;
+  std::size_t read_ = 0;
+  Text item_;
+};
+
+// Where the table's walk stands after the command's items, as the checker walks them.
+std::size_t ItemsTheTableReads(const std::string& line) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    items.push_back(line.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  const std::string keyword = items.front();
+  items.erase(items.begin());
+  for (const ScriptCommand& command : ScriptCommands()) {
+    if (command.keyword_is_prefix ? keyword.starts_with(command.keyword)
+                                  : keyword == command.keyword) {
+      ListedItems source(items);
+      ReadParameters(command, source, ParameterScope::kAll);
+      return source.read();
+    }
+  }
+  ADD_FAILURE() << "no command " << keyword;
+  return 0;
+}
+
 TEST(PassTest, EveryCommandReadsExactlyItsParameters) {
   // Each command is followed by LOCALIDADx 3 and FINALIZA: a command that read one
-  // item too many or too few would put the rest out of step.
+  // item too many or too few would put the rest out of step. The table's own walk
+  // must stop at the end of the line too.
   const std::vector<std::string> commands = {
       "PREGUNTA,NADIE,L",
       "PREGUNTA.**,NADIE,L",
@@ -135,12 +184,18 @@ TEST(PassTest, EveryCommandReadsExactlyItsParameters) {
       "SUPERACTIVA,NADA",
       "lPREGUNTA,0",
       "lPREGUNTA,2,A,B,L",
+      "lPREGUNTA,5,A,B,C,D,E,L",
       "E_,hola",
       "E,hola",
+      "E,PILA.T2,1",
+      "E,PILA.T3,1",
+      "E,PILA.T4,1",
       "ASIGNA,NOMBRE,1,texto",
   };
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
+    EXPECT_EQ(ItemsTheTableReads(command),
+              static_cast<std::size_t>(std::count(command.begin(), command.end(), ',')));
     GameFixture g;
     g.Write("aventura.i", command + "\r\nLOCALIDADx,3\r\nFINALIZA\r\n.L.\r\nFINALIZAx\r\n");
     EXPECT_STREQ(NextName(RunScriptPass(g.game())), "full entry");
