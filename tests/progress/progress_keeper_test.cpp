@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,15 +55,17 @@ struct Played {
   std::string saved_game;  // partida.i
   Screen::Image screen;
   std::vector<std::string> notices;
+  std::string killed_autosave;  // what a kill -9 at the last prompt would have left
 };
 
 // Plays `lines` from the first pass (or, with `resume`, from the autosave) with a
 // progress keeper on `folder`.
 Played Play(const std::vector<std::string>& lines, const fs::path& folder, bool resume = false,
-            bool commands = true) {
+            bool commands = true, ProgressSettings settings = {}) {
   GameFixture g;
   g.Write("aventura.i", kScript);
-  ProgressSettings settings = SettingsFor(folder);
+  settings.folder = folder;
+  settings.identity = "test game";
   settings.commands = commands;
   Played run;
   {
@@ -71,6 +74,7 @@ Played Play(const std::vector<std::string>& lines, const fs::path& folder, bool 
     for (const std::string& line : lines) g.keys().TypeLine(line);
     const bool resumed = resume && keeper.Resume(g.game());
     PlayGame(g.game(), resumed);
+    run.killed_autosave = ReadFile(AutosavePath(folder));
   }
   run.output = g.Output();
   run.saved_game = g.Read("partida.i");
@@ -156,6 +160,37 @@ TEST(ProgressKeeperTest, ARunCutOffGoesOnFromItsAutosave) {
   EXPECT_TRUE(SameScreen(resumed.screen, expected.screen));
   // Straight to the line read: no first pass, no location shown.
   EXPECT_EQ(resumed.output.rfind("<MSJ9>grabar\n", 0), 0u) << resumed.output;
+}
+
+// The autosave on the disk at every prompt is the state there, also after Candil's own
+// commands; and one that waits for the interval of a large world is written at the end.
+TEST(ProgressKeeperTest, TheAutosaveAtAPromptIsTheStateShownThere) {
+  CandilFolder whole;
+  const Played expected = Play({"coger llave", "hola", "grabar"}, whole.path());
+  ProgressSettings large;
+  large.large_snapshot = 0;
+  large.large_interval = std::chrono::hours(1);
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    ProgressSettings settings;
+    bool killed;  // else the run ended as the input did
+  } cases[] = {
+      {"killed after an undo", {"coger llave", "hola", "este", "/deshacer"}, {}, true},
+      {"killed after a redo", {"coger llave", "hola", "/deshacer", "/rehacer"}, {}, true},
+      {"a large world at the end", {"coger llave", "hola"}, large, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CandilFolder cut;
+    const Played first = Play(c.lines, cut.path(), false, true, c.settings);
+    if (c.killed) {
+      std::ofstream(AutosavePath(cut.path()), std::ios::binary | std::ios::trunc)
+          << first.killed_autosave;
+    }
+    const Played resumed = Play({"grabar"}, cut.path(), /*resume=*/true);
+    EXPECT_TRUE(resumed.saved_game == expected.saved_game) << "partida.i differs";
+  }
 }
 
 TEST(ProgressKeeperTest, ABadAutosaveIsRefusedAndKeptAside) {

@@ -25,24 +25,34 @@ TEST(SnapshotFileTest, ADamagedFileIsRefused) {
   const std::string good = EncodeSnapshotFile(snapshot, {"id", "", 0});
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x10;
-  std::string version = good;
-  version[16] = 2;
+  // Another version, with a sum that is right for it: refused for its version alone.
+  std::string version = good.substr(0, good.size() - 4);
+  version[16] = static_cast<char>(version[16] + 1);
+  const uint32_t crc = Crc32(version);
+  for (int shift = 0; shift < 32; shift += 8) version.push_back(static_cast<char>(crc >> shift));
   std::string magic = good;
   magic[0] = 'X';
   const struct {
     const char* name;
     std::string bytes;
+    const char* says;
   } cases[] = {
-      {"empty", ""},
-      {"only the magic", good.substr(0, 16)},
-      {"cut short", good.substr(0, good.size() - 10)},
-      {"a byte changed", flipped},
-      {"another format version", version},
-      {"not a snapshot", magic},
-      {"a byte too many", good + "\n"},
+      {"empty", "", "not a snapshot"},
+      {"only the magic", good.substr(0, 16), "not a snapshot"},
+      {"cut short", good.substr(0, good.size() - 10), "damaged"},
+      {"a byte changed", flipped, "damaged"},
+      {"another format version", version, "another version"},
+      {"not a snapshot", magic, "not a snapshot"},
+      {"a byte too many", good + "\n", "damaged"},
   };
   for (const auto& c : cases) {
-    EXPECT_THROW(DecodeSnapshotFile(c.bytes), SnapshotDamaged) << c.name;
+    SCOPED_TRACE(c.name);
+    try {
+      DecodeSnapshotFile(c.bytes);
+      ADD_FAILURE() << "taken";
+    } catch (const SnapshotDamaged& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,6 +126,19 @@ TEST(SnapshotTest, ABadSnapshotIsRefusedAndChangesNothing) {
   std::string huge_text = good;
   // The object word's length, after the counts, flags and the 20 numbers before it.
   huge_text.replace(8 + 8 + 1 + 8 + 20 * 4, 4, "\xFF\xFF\xFF\x7F", 4);
+  // The text window's rows, found as the bytes that change with them.
+  auto window_with = [&](int top, int bottom) {
+    GameFixture shaped;
+    shaped.screen().SetTextWindow(top, bottom);
+    return Bytes(shaped.game());
+  };
+  auto first_difference = [&](const std::string& a) {
+    return static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.end(), good.begin(), good.end()).first - a.begin());
+  };
+  std::string window_from_zero = good, window_to_26 = good;
+  window_from_zero[first_difference(window_with(2, 24))] = 0;
+  window_to_26[first_difference(window_with(1, 23))] = 26;
 
   const struct {
     const char* name;
@@ -138,6 +152,8 @@ TEST(SnapshotTest, ABadSnapshotIsRefusedAndChangesNothing) {
       {"another location count", flipped_length},
       {"a text longer than what is left", huge_text},
       {"a world with another object count", foreign},
+      {"a text window from row 0", window_from_zero},
+      {"a text window to row 26", window_to_26},
   };
   g.world().ObjectTable.at(1)[1] = 2;  // the game being played, which must stay
   const std::string now = Bytes(g.game());
