@@ -19,6 +19,7 @@ class JsonFrontendTest : public testing::Test {
  protected:
   void Start(const std::string& input) {
     in_.str(input);
+    in_.clear();  // the end of the last case's input
     frontend_ = std::make_unique<JsonFrontend>(screen_, in_, out_);
   }
   std::vector<json> Events() const {
@@ -57,6 +58,7 @@ TEST_F(JsonFrontendTest, WhatAnInputGivesAtAKeyRead) {
       {R"({"line": "sí"})", Key::Char('s')},  // a line gives its first character
       {R"({"line": ""})", Key::Char(keys::kEnter)},
       {R"({"key": "none"})", std::nullopt},  // nothing at a wait: the input then ends
+      {"{\"key\": \"none\"}\n{\"key\": \"x\"}", Key::Char('x')},  // nothing, then the key
       {"", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -131,6 +133,41 @@ TEST_F(JsonFrontendTest, RowsPromptNoticesAndTheEnd) {
   EXPECT_EQ(events[4]["rows"][0]["text"], "¿Qué haces? coger la llave");
   EXPECT_EQ(events[7]["status"], 1);
   EXPECT_EQ(events[7]["report"], "Illegal function call");
+}
+
+// A prompt to the last column leaves the cursor waiting to wrap: the wait still shows
+// all of it. A line longer than a typed one may be is cut as typing would cut it.
+TEST_F(JsonFrontendTest, APromptToTheLastColumnAndALongLine) {
+  Start(R"({"line": ")" + std::string(kMaxLineLength + 40, 'x') + "\"}\n");
+  const std::string prompt = std::string(Screen::kTextColumns - 1, '-') + "?";
+  screen_.Put(prompt);
+  const std::optional<Text> line = Line();
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(*line, Text(kMaxLineLength, 'x'));
+  const std::vector<json> events = Events();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[1]["event"], "wait");
+  EXPECT_EQ(events[1]["prompt"], prompt);
+}
+
+// Each change of colour starts a span, of the paper alone too; a switch of screen sends
+// every row again, changed or not.
+TEST_F(JsonFrontendTest, ColourSpansAndAWholeScreenAfterASwitch) {
+  Start("");
+  screen_.SetColours(7, 0);
+  screen_.Put("ab");
+  screen_.SetColours(7, 1);
+  screen_.Put("cd");
+  frontend_->Present(screen_);
+  screen_.ShowGraphicsScreen();
+  frontend_->Present(screen_);
+  const std::vector<json> events = Events();
+  ASSERT_EQ(events.size(), 2u) << out_.str();
+  EXPECT_EQ(events[0]["rows"][0]["colours"], (json{{{"from", 1}, {"fg", 7}, {"bg", 0}},
+                                                   {{"from", 3}, {"fg", 7}, {"bg", 1}},
+                                                   {{"from", 5}, {"fg", 7}, {"bg", 0}}}));
+  EXPECT_EQ(events[1]["screen"], "graphics");
+  EXPECT_EQ(events[1]["rows"].size(), static_cast<std::size_t>(Screen::kRows));
 }
 
 }  // namespace
