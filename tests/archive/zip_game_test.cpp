@@ -4,12 +4,15 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "archive/archive_limits.h"
 #include "core/errors.h"
 #include "support/error_code_of.h"
 #include "support/scratch_folder.h"
@@ -48,6 +51,8 @@ TEST_F(ZipGameTest, TheShallowestFolderWithBaseIsTheGameAndNamesMatchTheDosWay) 
                              {"Cueva/BASE.I", "base"},
                              {"Cueva/aventura.i", "guion"},
                              {"Cueva/Dibujos/Sala.PCX", "dibujo"},
+                             {"Cueva/Nota.i", "mayusculas"},
+                             {"Cueva/nota.i", "minusculas"},
                              {"Cueva/extra/base.i", "otra base, mas honda"}});
   const auto game = OpenZipGame(zip);
   const std::pair<const char*, const char*> cases[] = {
@@ -56,6 +61,8 @@ TEST_F(ZipGameTest, TheShallowestFolderWithBaseIsTheGameAndNamesMatchTheDosWay) 
       {"dibujos\\sala.pcx", "dibujo"},
       {"DIBUJOS/SALA.PCX", "dibujo"},
       {"EXTRA\\BASE.I", "otra base, mas honda"},
+      {"nota.i", "minusculas"},  // the exact name first, else the first that sorts
+      {"NOTA.I", "mayusculas"},
       {"leeme.txt", "<none>"},  // beside the game's folder: not the game's
       {"nada.i", "<none>"},
   };
@@ -96,6 +103,9 @@ TEST_F(ZipGameTest, RefusesWhatNoGameCanBe) {
       {"two folders at the same depth", {{"a/base.i", "1"}, {"b/BASE.I", "2"}}},
       {"a name both a file and a folder", {{"base.i", "1"}, {"a.i", "1"}, {"a.i/x", "2"}}},
       {"a name both a folder and a file", {{"base.i", "1"}, {"a.i/x", "2"}, {"a.i", "1"}}},
+      {"a name twice, with either slash", {{"base.i", "1"}, {"x/a.i", "1"}, {"x\\a.i", "2"}}},
+      // Refused at the opening, not as a damaged file in the middle of the game.
+      {"an encrypted entry", {{"base.i", "1"}, {"a.i", "secreto", true}}},
   };
   for (const auto& [why, entries] : cases) {
     SCOPED_TRACE(why);
@@ -108,10 +118,44 @@ TEST_F(ZipGameTest, RefusesWhatNoGameCanBe) {
   EXPECT_THROW(OpenZipGame(top_ / "tubo.zip"), ArchiveRefused);  // and never waits
 }
 
-TEST_F(ZipGameTest, AnEntryBeyondTheLimitIsRefusedBeforeItIsUnpacked) {
+// Sets every entry's declared unpacked size, in its local header and in the directory,
+// leaving the data as it is: what a zip bomb's directory says.
+void DeclareSizes(const fs::path& zip, uint32_t size) {
+  std::fstream file(zip, std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  auto put = [&](std::size_t at) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(size >> (8 * i));
+  };
+  for (std::size_t at = 0; (at = bytes.find("PK\x03\x04", at)) != std::string::npos; at += 4) {
+    put(at + 22);
+  }
+  for (std::size_t at = 0; (at = bytes.find("PK\x01\x02", at)) != std::string::npos; at += 4) {
+    put(at + 24);
+  }
+  file.seekp(0);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(ZipGameTest, WhatWouldUnpackBeyondTheLimitsIsRefusedBeforeItIsUnpacked) {
   // A few kilobytes of archive that would unpack to more than any game holds.
   const std::string zeros(kMaxEntryBytes + 1, '\0');
   EXPECT_THROW(OpenZipGame(Make({{"base.i", "b"}, {"bomba.bin", zeros}})), ArchiveRefused);
+
+  // Entries each within the limit, together beyond it.
+  std::vector<ZipEntry> parts = {{"base.i", "b"}};
+  for (uint64_t i = 0; i * kMaxEntryBytes <= kMaxArchiveBytes; ++i) {
+    parts.push_back({"parte" + std::to_string(i), "x"});
+  }
+  const fs::path bomb = Make(parts);
+  DeclareSizes(bomb, static_cast<uint32_t>(kMaxEntryBytes));
+  EXPECT_THROW(OpenZipGame(bomb), ArchiveRefused);
+
+  // One entry more than an archive may hold.
+  std::vector<ZipEntry> many = {{"base.i", "b"}};
+  while (many.size() <= kMaxArchiveEntries) many.push_back({std::to_string(many.size()), ""});
+  EXPECT_THROW(OpenZipGame(Make(many, true)), ArchiveRefused);
+  many.pop_back();
+  EXPECT_NO_THROW(OpenZipGame(Make(many, true)));
 }
 
 TEST_F(ZipGameTest, ADamagedEntryIsADeviceErrorWhenRead) {

@@ -13,6 +13,7 @@ namespace candil::testing {
 struct ZipEntry {
   std::string name;
   std::string bytes;  // a name ending in "/" is a folder
+  bool encrypted = false;
 };
 
 // Writes `entries` into a new archive at `path`, stored or deflated.
@@ -32,6 +33,12 @@ inline void WriteZip(const std::filesystem::path& path, const std::vector<ZipEnt
     EXPECT_GE(index, 0) << entry.name;
     if (stored)
       zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    if (entry.encrypted) {
+      EXPECT_EQ(zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256,
+                                        "clave"),
+                0)
+          << entry.name;
+    }
   }
   EXPECT_EQ(zip_close(archive), 0);
 }
