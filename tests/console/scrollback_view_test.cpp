@@ -53,6 +53,35 @@ TEST(ScrollbackViewTest, PagesTurnWithinWhatThereIs) {
   EXPECT_EQ(TurnScrollback(live, 3, Key::Extended(keys::kUp)), std::nullopt);
 }
 
+TEST(ScrollbackViewTest, APageIsTheWindowLessOneRow) {
+  Screen live;
+  for (int n = 1; n <= 80; ++n) {
+    live.Put("Linea " + std::to_string(n));
+    live.NewLine();
+  }
+  ASSERT_EQ(MostScrollback(live), 80 - 23);
+  EXPECT_EQ(TurnScrollback(live, 0, Key::Extended(keys::kPgUp)), 23);
+  EXPECT_EQ(TurnScrollback(live, 23, Key::Extended(keys::kPgUp)), 46);
+  EXPECT_EQ(TurnScrollback(live, 46, Key::Extended(keys::kPgDn)), 23);
+}
+
+TEST(ScrollbackViewTest, RowsKeepTheirColoursAndBlink) {
+  Screen live;
+  live.SetColours(14 + 16, 1);  // blinking yellow on blue
+  live.Put("Parpadea");
+  live.NewLine();
+  live.SetColours(7, 0);
+  for (int n = 1; n <= 30; ++n) {
+    live.Put("Linea " + std::to_string(n));
+    live.NewLine();
+  }
+  const Screen view = ScrollbackView(live, MostScrollback(live));
+  ASSERT_EQ(view.RowText(1), "Parpadea");
+  EXPECT_EQ(view.cell(1, 1).fg, 14 + 16);
+  EXPECT_EQ(view.cell(1, 1).bg, 1);
+  EXPECT_EQ(view.cell(2, 1).fg, 7);
+}
+
 TEST(ScrollbackViewTest, KeepsTheLastTwoThousandRows) {
   Screen screen;
   for (int n = 1; n <= 2100; ++n) {

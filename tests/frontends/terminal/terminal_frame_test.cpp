@@ -91,6 +91,9 @@ TEST(TerminalFrameTest, EightyByTwentyFourHidesOneRowOfTheTextWindow) {
            Case{"title above, cleared", 2, 25, 1, 2, 25, 25},
            Case{"text still growing down", 1, 24, 25, 12, 12, 24},
            Case{"typing on the empty last row", 1, 24, 25, 24, 23, 1},
+           // No row of a one-row window to spare: the row farthest from it goes.
+           Case{"a one-row window at the top", 1, 1, 2, 1, 1, 25},
+           Case{"a one-row window at the bottom", 25, 25, 24, 25, 25, 1},
        }) {
     SCOPED_TRACE(c.name);
     Screen screen;

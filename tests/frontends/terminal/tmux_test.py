@@ -298,15 +298,21 @@ def play_in_sixteen_colours(tmux, candil, game_dir):
     rows = game.wait_text("El ñu te saluda.")
     expect("Línea 1" not in rows and "> ñu" in rows, "the key that ended it was lost", game)
 
-    # Too small: a request instead of the game; back to size: the game again.
+    # Too small: a request instead of the game, and keys typed blind are lost; back to
+    # size: the game again.
     tmux.run("resize-window", "-t", game.name, "-x", "60", "-y", "20")
     game.wait_text("Please enlarge the terminal")
+    game.keys("x", "y", "z")
+    time.sleep(1)  # taken and dropped before the terminal grows again
     tmux.run("resize-window", "-t", game.name, "-x", "100", "-y", "30")
     rows = game.wait_for("the screen centred in 100x30",
                          lambda rows: len(rows) >= 27 and rows[26] == " " * 10 + TITLE)
 
     tmux.run("resize-window", "-t", game.name, "-x", "80", "-y", "25")
     check_title(game, yellow, ("44", "48;5;4"))
+    game.type_line("lista")
+    rows = game.wait_for("the list after the blind keys", lambda rows: rows[22] == "Línea 30")
+    expect(not any("xyz" in row for row in rows), "keys typed blind reached the game", game)
     game.type_line("fin")
     game.wait_text("¡Hasta pronto!")
     game.keys("x")
