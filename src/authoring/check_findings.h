@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,27 @@ class LineTable {
  private:
   std::vector<std::size_t> starts_;
 };
+
+// A finding with what an editor needs beside its line: the bytes it is about and, where
+// the checker knows one, how to mend them.
+enum class FixKind : uint8_t {
+  kNone,
+  kReplace,       // the item at [begin, end) says `replacement` instead
+  kCrLfLineEnds,  // the file is to be saved with CR LF line ends
+  kFromUtf8,      // the file's bytes are UTF-8 text, to be turned into code page 437
+};
+
+struct Finding {
+  Text file;
+  int line = 0;  // 0: the file as a whole
+  bool error = false;
+  std::string message;             // UTF-8
+  std::size_t begin = 0, end = 0;  // bytes of the file as checked; equal: the whole line
+  FixKind fix = FixKind::kNone;
+  Text replacement;  // kReplace: what the item says instead (it keeps its quotes)
+};
+
+using FindingSink = std::function<void(const Finding&)>;
 
 // A section of base.i: its keyword and the byte where the keyword field begins.
 struct SectionPlace {

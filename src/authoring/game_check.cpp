@@ -43,7 +43,8 @@ bool OneEditApart(std::string_view a, std::string_view b) {
 
 class GameChecker {
  public:
-  GameChecker(const GameFolder& game, std::ostream& out) : folder_(game), files_(game), out_(out) {}
+  GameChecker(const GameFolder& game, const FindingSink& sink, const GameFolder* stored)
+      : folder_(game), files_(game), sink_(sink), stored_(stored) {}
 
   int Run() {
     CheckWorld();
@@ -58,8 +59,6 @@ class GameChecker {
       WalkScriptFiles(folder_, checks);
       CheckMaskRows();
     }
-    out_ << errors_ << (errors_ == 1 ? " error, " : " errors, ") << warnings_
-         << (warnings_ == 1 ? " warning" : " warnings") << "\n";
     return errors_ > 0 ? 1 : 0;
   }
 
@@ -70,12 +69,34 @@ class GameChecker {
     int side_line = 0;      // where a side file was opened and not yet closed
   };
 
-  void Report(const Text& file, int line, bool error, const std::string& message) {
+  void Report(const Text& file, int line, bool error, const std::string& message,
+              ItemSpan span = {}, FixKind fix = FixKind::kNone, Text replacement = {}) {
     if (!reporting_) return;
     (error ? errors_ : warnings_) += 1;
-    out_ << Cp437ToUtf8(file, false);
-    if (line > 0) out_ << ":" << line;
-    out_ << ": " << (error ? "error" : "warning") << ": " << message << "\n";
+    sink_({file, line, error, message, span.begin, span.end, fix, std::move(replacement)});
+  }
+
+  // Line ends and encoding, judged on the file as it is stored when that is not what is
+  // being checked (an editor's unsaved text); a file not stored yet has none to judge.
+  void CheckStoredTextFile(const Text& name, const std::string& bytes) {
+    std::string stored_bytes;
+    if (stored_ != nullptr) {
+      try {
+        std::unique_ptr<SourceFile> file = stored_->OpenForReading(name);
+        if (!file) return;
+        stored_bytes = file->ReadAll();
+      } catch (const RunTimeError&) {
+        return;
+      }
+    }
+    const std::string& judged = stored_ != nullptr ? stored_bytes : bytes;
+    auto tagged = [this](FixKind fix) {
+      return [this, fix](const Text& file, int line, bool error, const std::string& message) {
+        Report(file, line, error, message, {}, fix);
+      };
+    };
+    CheckLineEnds(name, judged, tagged(FixKind::kCrLfLineEnds));
+    CheckEncoding(name, judged, tagged(FixKind::kFromUtf8));
   }
 
   static std::string Quote(const Text& text) { return Cp437ToUtf8(text, false); }
@@ -98,7 +119,7 @@ class GameChecker {
     // The bytes outlive the open file: the checks below read them after it is closed.
     const std::shared_ptr<const std::string> bytes = in.bytes();
     LineTable lines(*bytes);
-    CheckTextFile("base.i", *bytes, report_);
+    CheckStoredTextFile("base.i", *bytes);
     SectionRecorder recorder;
     try {
       LoadWorld(world_, in, recorder);
@@ -221,19 +242,21 @@ class GameChecker {
     explicit ScriptChecks(GameChecker& checker) : checker_(checker) {}
 
     void FileStarts(const Text& name, const std::string& bytes) override {
-      CheckTextFile(name, bytes, checker_.report_);
+      checker_.CheckStoredTextFile(name, bytes);
       ScriptFile file{name, {}, 0};
       CollectLabels(file, bytes);
       files_.push_back(std::move(file));
     }
     void NoCommand(const Text&, int line, const Text& item) override {
-      checker_.NearMiss(files_.back(), line, item);
+      checker_.NearMiss(files_.back(), line, item_span, item);
     }
     void TextItem(const ItemPlace& place, const Text& item) override {
-      checker_.CheckText(files_.back(), place.line, place.keyword, place.parameter, item);
+      checker_.CheckText(files_.back(), {place.line, item_span}, place.keyword, place.parameter,
+                         item);
     }
     void NumberItem(const ItemPlace& place, Number item) override {
-      checker_.CheckNumber(files_.back(), place.line, place.keyword, place.parameter, item);
+      checker_.CheckNumber(files_.back(), {place.line, item_span}, place.keyword, place.parameter,
+                           item);
     }
     void CommandRead(const Text&, int line, const ScriptCommand& command) override {
       ScriptFile& file = files_.back();
@@ -243,14 +266,15 @@ class GameChecker {
       if (command.keyword == "TERMINA.f") file.side_line = 0;
     }
     void IncludeMissing(const Text& name, int line, const Text& missing) override {
-      checker_.Report(name, line, true, "CARGA: file " + Quote(missing) + " not found");
+      checker_.Report(name, line, true, "CARGA: file " + Quote(missing) + " not found", item_span);
     }
     void FileEnds(const Text& name, int line, const Text& keyword,
                   const RunTimeError* error) override {
       if (error != nullptr && error->code() == ErrorCode::kInputPastEndOfFile) {
         if (!keyword.empty()) {
           checker_.Report(name, line, true,
-                          keyword + ": its parameters run past the end of " + Quote(name));
+                          keyword + ": its parameters run past the end of " + Quote(name),
+                          item_span);
         }
       } else if (error != nullptr) {
         checker_.Report(name, line, true, std::string(ErrorText(error->code())));
@@ -267,37 +291,45 @@ class GameChecker {
     std::vector<ScriptFile> files_;
   };
 
-  void Label(const ScriptFile& file, int line, const Text& keyword, const Text& label) {
+  // Where an item stands: its line, and its bytes for an editor.
+  struct Place {
+    int line;
+    ItemSpan span;
+  };
+
+  void Label(const ScriptFile& file, Place at, const Text& keyword, const Text& label) {
     if (text_masks_.count(label) > 0) return;  // a mask may rename it at run time
     if (file.labels.count("." + label + ".") > 0) return;
-    Report(file.name, line, true,
-           keyword + ": label ." + Quote(label) + ". not found in " + Quote(file.name));
+    Report(file.name, at.line, true,
+           keyword + ": label ." + Quote(label) + ". not found in " + Quote(file.name), at.span);
   }
 
-  void VocabularyRow(const ScriptFile& file, int line, const Text& keyword, Number row, bool noun) {
+  void VocabularyRow(const ScriptFile& file, Place at, const Text& keyword, Number row, bool noun) {
     if (!world_loaded_) return;
     const IndexedTable<candil::VocabularyRow>& table = noun ? world_.NounTable : world_.VerbTable;
     int64_t r = RoundHalfEven(row);
     if (table.Contains(r)) return;
-    Report(file.name, line, false,
+    Report(file.name, at.line, false,
            keyword + ": " + (noun ? "noun" : "verb") + " row " + std::to_string(r) +
                (table.exists()
                     ? " is beyond the vocabulary's " + std::to_string(table.size()) + " rows"
                     : " of a vocabulary that base.i does not give") +
-               " (it never matches)");
+               " (it never matches)",
+           at.span);
   }
 
-  void Picture(const ScriptFile& file, int line, const Text& keyword, Text name, bool gif) {
+  void Picture(const ScriptFile& file, Place at, const Text& keyword, Text name, bool gif) {
     if (name.empty()) return;  // the loader asks the player for one
     if (gif && name.find('.') == Text::npos) name += ".gif";
     const bool upper_part = keyword == "CARGAi-" || keyword == "CARGAi-.PCX";
-    if (!CheckPicture(folder_, {file.name, line, keyword, name, gif, upper_part, text_colour_},
+    if (!CheckPicture(folder_, {file.name, at.line, keyword, name, gif, upper_part, text_colour_},
                       report_)) {
-      Report(file.name, line, true, keyword + ": picture " + Quote(name) + " not found");
+      Report(file.name, at.line, true, keyword + ": picture " + Quote(name) + " not found",
+             at.span);
     }
   }
 
-  void NearMiss(const ScriptFile& file, int line, const Text& item) {
+  void NearMiss(const ScriptFile& file, int line, ItemSpan span, const Text& item) {
     if (item.size() < 2 || item.starts_with("\xAD/") || item.front() == '.') return;
     auto near = [&](std::string_view keyword) {
       bool same_but_case = UpperCase(item) == UpperCase(Text(keyword));
@@ -305,7 +337,8 @@ class GameChecker {
       if (!same_but_case && !one_off) return false;
       Report(file.name, line, false,
              "\"" + Quote(item) + "\" is no command; did you mean " + std::string(keyword) +
-                 "? (keywords are case-sensitive)");
+                 "? (keywords are case-sensitive)",
+             span, FixKind::kReplace, Text(keyword));
       return true;
     };
     for (const ScriptCommand& command : ScriptCommands()) {
@@ -319,22 +352,24 @@ class GameChecker {
     }
   }
 
-  void CheckText(const ScriptFile& file, int line, const Text& k, const CommandParameter& parameter,
+  void CheckText(const ScriptFile& file, Place at, const Text& k, const CommandParameter& parameter,
                  const Text& item) {
+    const int line = at.line;
     switch (parameter.role) {
       case ItemRole::kLabel:
-        Label(file, line, k, item);
+        Label(file, at, k, item);
         break;
       case ItemRole::kGifPicture:
       case ItemRole::kPcxPicture:
-        Picture(file, line, k, item, parameter.role == ItemRole::kGifPicture);
+        Picture(file, at, k, item, parameter.role == ItemRole::kGifPicture);
         break;
       case ItemRole::kActivationWord:
         if (!IsActivationWord(item)) {
           Report(file.name, line, false,
                  k + ": \"" + Quote(item) +
                      "\" names no built-in command (SALIDAS, EXAMINAR, COGER, DEJAR, NORTE, SUR, "
-                     "ESTE, OESTE, FIN or MSJ2)");
+                     "ESTE, OESTE, FIN or MSJ2)",
+                 at.span);
         }
         break;
       case ItemRole::kMaskKind:
@@ -345,7 +380,8 @@ class GameChecker {
           Report(file.name, line, false,
                  Fill(Tr("{}: \"{}\" has lower-case letters and never matches: the player's "
                          "line is upper-cased; write it in capitals"),
-                      {Quote(k), Quote(item)}));
+                      {Quote(k), Quote(item)}),
+                 at.span, FixKind::kReplace, UpperCase(item));
         }
         break;
       case ItemRole::kMaskName:
@@ -359,18 +395,18 @@ class GameChecker {
     }
   }
 
-  void CheckNumber(const ScriptFile& file, int line, const Text& k,
+  void CheckNumber(const ScriptFile& file, Place at, const Text& k,
                    const CommandParameter& parameter, Number item) {
     switch (parameter.role) {
       case ItemRole::kObjectColumn:
         if (int64_t c = RoundHalfEven(item); c < 0 || c > 5) {
-          Report(file.name, line, false,
-                 k + ": column " + std::to_string(c) + " is outside the objects' 0..5");
+          Report(file.name, at.line, false,
+                 k + ": column " + std::to_string(c) + " is outside the objects' 0..5", at.span);
         }
         break;
       case ItemRole::kNounRow:
       case ItemRole::kVerbRow:
-        VocabularyRow(file, line, k, item, parameter.role == ItemRole::kNounRow);
+        VocabularyRow(file, at, k, item, parameter.role == ItemRole::kNounRow);
         break;
       default:
         break;
@@ -393,7 +429,8 @@ class GameChecker {
 
   GameFolder folder_;
   FileTable files_;
-  std::ostream& out_;
+  const FindingSink& sink_;
+  const GameFolder* stored_;
   WorldModel world_;
   bool world_loaded_ = false;
   bool reporting_ = true;
@@ -412,11 +449,33 @@ class GameChecker {
 }  // namespace
 
 int CheckGame(const GameFolder& game, std::ostream& out) {
+  int errors = 0, warnings = 0;
+  const FindingSink print = [&](const Finding& finding) {
+    (finding.error ? errors : warnings) += 1;
+    out << Cp437ToUtf8(finding.file, false);
+    if (finding.line > 0) out << ":" << finding.line;
+    out << ": " << (finding.error ? "error" : "warning") << ": " << finding.message << "\n";
+  };
   try {
-    return GameChecker(game, out).Run();
+    GameChecker(game, print, nullptr).Run();
   } catch (const RunTimeError& e) {
     out << "candil --check: " << e.what() << "\n";
     return 1;
+  }
+  out << errors << (errors == 1 ? " error, " : " errors, ") << warnings
+      << (warnings == 1 ? " warning" : " warnings") << "\n";
+  return errors > 0 ? 1 : 0;
+}
+
+void CheckGameFindings(const GameFolder& game, const FindingSink& sink, const GameFolder* stored) {
+  try {
+    GameChecker(game, sink, stored).Run();
+  } catch (const RunTimeError& e) {
+    Finding finding;
+    finding.file = "aventura.i";
+    finding.error = true;
+    finding.message = std::string("candil --check: ") + e.what();
+    sink(finding);
   }
 }
 

@@ -6,10 +6,17 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/check_findings.h"
 #include "core/game_folder.h"
 
 namespace candil {
 
 int CheckGame(const GameFolder& game, std::ostream& out);
+
+// The same findings, each to `sink`, with the bytes it is about where the checker knows
+// them. `stored`: where the files are as stored, when `game` reads them otherwise (an
+// editor's unsaved text): their line ends and encoding are judged there.
+void CheckGameFindings(const GameFolder& game, const FindingSink& sink,
+                       const GameFolder* stored = nullptr);
 
 }  // namespace candil

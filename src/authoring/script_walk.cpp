@@ -30,11 +30,15 @@ class Walker {
     SideFiles side;
     int line = 1;
     Text keyword;
+    ItemSpan keyword_span;
     try {
       while (!in.AtEnd()) {
         line = lines.LineOf(in.position());
         keyword.clear();
+        const std::size_t from = in.position();
         const Text item = FieldReader::ReadText(in);
+        keyword_span = SpanOfItem(*bytes, from, in.position());
+        visitor_.item_span = keyword_span;
         const ScriptCommand* command = FindScriptCommand(item);
         if (command == nullptr) {
           visitor_.NoCommand(name, line, item);
@@ -44,9 +48,11 @@ class Walker {
         Items items(*this, name, line, keyword, in, side);
         ReadParameters(*command, items, ParameterScope::kAll);
         if (keyword == "TERMINA.f") side = {};
+        visitor_.item_span = keyword_span;
         visitor_.CommandRead(name, line, *command);
       }
     } catch (const RunTimeError& e) {
+      visitor_.item_span = keyword_span;
       visitor_.FileEnds(name, line, keyword, &e);
       return;
     }
@@ -65,7 +71,9 @@ class Walker {
         : walker_(walker), file_(file), line_(line), keyword_(keyword), in_(in), side_(side) {}
 
     const Text& ReadText(const CommandParameter& parameter) override {
+      const std::size_t from = in_.position();
       FieldReader::ReadText(in_, item_);
+      walker_.visitor_.item_span = SpanOfItem(*in_.bytes(), from, in_.position());
       const Text& item = item_;
       walker_.visitor_.TextItem({file_, line_, keyword_, parameter}, item);
       if (parameter.role == ItemRole::kSideFile) {
@@ -75,7 +83,9 @@ class Walker {
       return item;
     }
     Number ReadNumber(const CommandParameter& parameter) override {
+      const std::size_t from = in_.position();
       Number item = FieldReader::ReadNumber(in_);
+      walker_.visitor_.item_span = SpanOfItem(*in_.bytes(), from, in_.position());
       walker_.visitor_.NumberItem({file_, line_, keyword_, parameter}, item);
       return item;
     }
@@ -106,6 +116,17 @@ class Walker {
 };
 
 }  // namespace
+
+ItemSpan SpanOfItem(const std::string& bytes, std::size_t from, std::size_t to) {
+  auto blank = [&](std::size_t at) {
+    return bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n';
+  };
+  while (from < to && blank(from)) ++from;
+  while (to > from && blank(to - 1)) --to;
+  if (to > from && bytes[to - 1] == ',') --to;
+  while (to > from && blank(to - 1)) --to;
+  return {from, to};
+}
 
 bool MatchesUpperCasedLine(const Text& keyword, const Text& word) {
   const bool as_written = keyword == "PREGUNTA" || keyword == "PREGUNTA.**" ||

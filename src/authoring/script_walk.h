@@ -20,10 +20,21 @@ struct ItemPlace {
   const CommandParameter& parameter;
 };
 
+// Where an item stands in its file's bytes: from its first byte (a quote included) to
+// its last, without the blanks and the separator around it.
+struct ItemSpan {
+  std::size_t begin = 0, end = 0;
+};
+// The item's span within [from, to), the bytes a field read took.
+ItemSpan SpanOfItem(const std::string& bytes, std::size_t from, std::size_t to);
+
 // What a walk reports; every call has a default that does nothing.
 class ScriptWalkVisitor {
  public:
   virtual ~ScriptWalkVisitor() = default;
+  // The item of the call being made: the item for the item calls, the command's own
+  // for the calls about a command. Set by the walk before each call.
+  ItemSpan item_span;
   // `file` is about to be walked; these are its bytes.
   virtual void FileStarts(const Text& file, const std::string& bytes) { (void)file, (void)bytes; }
   // An item that names no command.

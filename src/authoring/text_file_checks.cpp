@@ -44,8 +44,8 @@ std::optional<std::size_t> FirstUtf8Sequence(const std::string& bytes) {
   return first;
 }
 
-void CheckLineEnds(const Text& file, const std::string& bytes, const LineTable& lines,
-                   const ReportFinding& report) {
+void ReportLineEnds(const Text& file, const std::string& bytes, const LineTable& lines,
+                    const ReportFinding& report) {
   int bare = 0;
   std::size_t first = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -129,9 +129,17 @@ std::vector<std::size_t> WordCuts(const Text& text, int columns) {
 }
 
 void CheckTextFile(const Text& file, const std::string& bytes, const ReportFinding& report) {
-  const LineTable lines(bytes);
-  CheckLineEnds(file, bytes, lines, report);
+  CheckLineEnds(file, bytes, report);
+  CheckEncoding(file, bytes, report);
+}
+
+void CheckLineEnds(const Text& file, const std::string& bytes, const ReportFinding& report) {
+  ReportLineEnds(file, bytes, LineTable(bytes), report);
+}
+
+void CheckEncoding(const Text& file, const std::string& bytes, const ReportFinding& report) {
   if (const std::optional<std::size_t> at = FirstUtf8Sequence(bytes)) {
+    const LineTable lines(bytes);
     const std::string sample = bytes.substr(*at, Utf8SequenceAt(bytes, *at));
     report(file, lines.LineOf(*at), false,
            Fill(Tr("the file is UTF-8 (\"{}\"), which the game shows garbled: convert it to code "

@@ -15,6 +15,9 @@ namespace candil {
 
 // Line ends and encoding of base.i or a script file.
 void CheckTextFile(const Text& file, const std::string& bytes, const ReportFinding& report);
+// The two halves of CheckTextFile, for a caller that mends what each finds in its own way.
+void CheckLineEnds(const Text& file, const std::string& bytes, const ReportFinding& report);
+void CheckEncoding(const Text& file, const std::string& bytes, const ReportFinding& report);
 
 // The texts of a loaded base.i. `sections` as the loader met them in `bytes`.
 void CheckWorldTexts(const WorldModel& world, const std::vector<SectionPlace>& sections,
