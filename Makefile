@@ -6,7 +6,7 @@ GAME ?= examples/candil
 UI ?=
 
 .PHONY: play test deps test-deps build build-play build-asan bench deb clean format format-check lint \
-        web web-deps web-game fuzz
+        web web-deps web-game fuzz vscode vscode-deps
 
 deps:
 	@tools/install-deps.sh packages.txt
@@ -34,7 +34,7 @@ play: build-play
 # on the clock instead of on what it waits for), to be mended where it is.
 CTEST_FLAGS = -j $(JOBS) --output-on-failure
 
-test: test-deps format-check build build-asan web
+test: test-deps format-check build build-asan web vscode
 	ctest --preset dev $(CTEST_FLAGS)
 	ctest --preset asan $(CTEST_FLAGS)
 
@@ -87,6 +87,17 @@ web: web-deps
 web-deps: test-deps
 	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || \
 	  (cd web && npm ci --no-audit --no-fund)
+
+# The VS Code extension (editors/vscode) as build/vscode/candil.vsix: npm's packages as the
+# lock file has them, packed by vsce.
+vscode-deps: test-deps
+	@[ editors/vscode/node_modules/.package-lock.json -nt editors/vscode/package-lock.json ] || \
+	  (cd editors/vscode && npm ci --no-audit --no-fund)
+
+vscode: vscode-deps
+	mkdir -p build/vscode
+	cd editors/vscode && ./node_modules/.bin/vsce package --allow-missing-repository \
+	  --out ../../build/vscode/candil.vsix
 
 # An author's own game as a site to upload anywhere: make web-game GAME=path/to/game OUT=folder
 web-game: web
