@@ -109,6 +109,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--words", o.words,
                "list the words the game understands: command words, vocabulary rows and the "
                "texts the script tests, each with where it is used");
+  app.add_flag("--lsp", o.lsp,
+               "serve an editor as a language server on standard input and output, for the game "
+               "folder the editor opens");
   app.add_flag("--no-meta", o.no_meta,
                "no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
                "/partidas, /ayuda): every line goes to the game");
@@ -124,7 +127,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   for (const char* one_shot :
        {"GAME_DIR", "--screenshot", "--clock", "--trace", "--check", "--transcript", "--record",
         "--replay", "--test", "--convert-picture", "--keep-size", "--keep-text-colours", "--map",
-        "--words", "--resume", "--fresh"}) {
+        "--words", "--lsp", "--resume", "--fresh"}) {
     app.get_option(one_shot)->configurable(false);
   }
   std::string config_file;

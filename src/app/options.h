@@ -35,6 +35,7 @@ struct Options {
   bool keep_text_colours = false;            // --keep-text-colours
   std::string map;                           // --map FILE
   bool words = false;                        // --words
+  bool lsp = false;                          // --lsp: the language server
   // The player's progress.
   bool no_meta = false;        // --no-meta: no "/" commands
   bool resume = false;         // --resume: go on from the autosave without asking

@@ -19,6 +19,7 @@
 #include "console/screen.h"
 #include "core/errors.h"
 #include "core/files.h"
+#include "authoring/lsp/lsp_server.h"
 #include "core/game_id.h"
 #include "core/own_messages.h"
 #include "core/whole_file.h"
@@ -60,6 +61,7 @@ int RunCandil(int argc, char** argv) {
   if (parsed.exit_now) return *parsed.exit_now;
   Options& options = parsed.options;
 
+  if (options.lsp) return RunLanguageServer(0, 1);
   if (!options.convert_picture.empty()) {
     std::string error;
     const int status = ConvertPicture(options.convert_picture[0], options.convert_picture[1],
