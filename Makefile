@@ -46,6 +46,7 @@ bench: test-deps
 	./build/release/bench/progress_bench
 	./build/release/bench/turn_bench
 	./build/release/bench/file_open_bench
+	./build/release/bench/lsp_bench
 
 # The house style: `make format` applies .clang-format to every tracked .cpp/.h file;
 # `make test` fails, naming them, while one is not formatted.
