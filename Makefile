@@ -67,7 +67,7 @@ lint: test-deps build
 # The Debian package, built with Debian's own hardening flags (all of them) and checked by
 # lintian.
 deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-deb: test-deps
+deb: test-deps vscode
 	cmake --preset package \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \

@@ -4,9 +4,10 @@
 # adventure played in plain mode from where the package put it. That place is read-only:
 # as root the game is played as nobody, so that a write there would really be refused,
 # and afterwards every installed file must still be what the package holds.
-#   installed_package_test.sh PACKAGE_DIR VERSION
+#   installed_package_test.sh PACKAGE_DIR VERSION [VSIX]
+# VSIX: the VS Code extension `make vscode` packed, which the package must then hold.
 set -u
-package_dir=$1 version=$2
+package_dir=$1 version=$2 vsix=${3:-}
 deb=$(ls "$package_dir"/candil_*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || { echo "no candil_*.deb in $package_dir"; exit 1; }
 scratch=$(mktemp -d)
@@ -34,6 +35,13 @@ for file in "$candil" "$game/base.i" "$game/aventura.i" "$root/usr/share/doc/can
             "$root/usr/share/man/man1/candil.1.gz"; do
   [ -f "$file" ] || fail "the package has no ${file#"$root"}"
 done
+# The language server's documentation and the editors' files.
+grep -q -- 'candil --lsp' "$root/usr/share/doc/candil/manual.md" ||
+  fail "the installed manual has no chapter on the language server"
+if [ -n "$vsix" ] && [ -f "$vsix" ]; then
+  cmp -s "$vsix" "$root/usr/share/candil/editors/candil.vsix" ||
+    fail "the package lacks the VS Code extension (/usr/share/candil/editors/candil.vsix)"
+fi
 
 # The desktop's view: a valid entry that starts the installed binary and claims no .zip,
 # metainfo of this version, and an icon of every size the entry's Icon names.
