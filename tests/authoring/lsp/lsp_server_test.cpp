@@ -168,6 +168,24 @@ TEST_F(LanguageServerTest, CodeActionsMendWhatTheCheckerCanMend) {
       << actions.dump();
 }
 
+TEST_F(LanguageServerTest, ATakeWordGetsItsBlankBack) {
+  Initialize();
+  std::string text = Stored("base.i");
+  text.replace(text.find("\"TOMAR \""), 8, "TOMAR");
+  Open("base.i", text);
+  const Json diagnostics = Diagnostics("base.i");
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.dump();
+  const auto [line, column] = Find("base.i", "\"TOMAR \"");
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], line);
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["character"], column);
+  const Json actions =
+      Request("textDocument/codeAction", {{"textDocument", {{"uri", Uri("base.i")}}},
+                                          {"range", diagnostics[0]["range"]},
+                                          {"context", {{"diagnostics", diagnostics}}}})["result"];
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0]["edit"]["changes"][Uri("base.i")][0]["newText"], "\"TOMAR \"");
+}
+
 TEST_F(LanguageServerTest, JumpsLabelsAndHovers) {
   Initialize();
   Open("aventura.i", Stored("aventura.i"));
@@ -204,6 +222,22 @@ TEST_F(LanguageServerTest, JumpsLabelsAndHovers) {
                                At("aventura.i", include_line, include_column + 2))["result"];
   ASSERT_EQ(include.size(), 1u);
   EXPECT_EQ(include[0]["uri"], Uri("faro.i"));
+}
+
+TEST_F(LanguageServerTest, HoversSayWhatNumbersAndNamesStandFor) {
+  // In UTF-8 columns, as an editor may ask: the accents before an item move it.
+  Initialize({{"general", {{"positionEncodings", {"utf-8", "utf-16"}}}}});
+  Open("aventura.i", Stored("aventura.i"));
+  auto hover = [&](const std::string& what, int into) {
+    const auto [line, column] = Find("aventura.i", what);
+    const Json reply = Request("textDocument/hover", At("aventura.i", line, column + into));
+    return reply["result"].is_null() ? std::string()
+                                     : reply["result"]["contents"]["value"].get<std::string>();
+  };
+  EXPECT_NE(hover("LOCALIDAD, 9,", 11).find("9: "), std::string::npos);  // its text in base.i
+  EXPECT_NE(hover("PREGUNTAx, 2, 3,", 11).find("CANDIL, LAMPARA"), std::string::npos);
+  EXPECT_NE(hover("\"PILA.G\"", 2).find("PILA.G"), std::string::npos);  // the manual's table
+  EXPECT_NE(hover("\"+PUNTOS\"", 3).find("PUNTOS"), std::string::npos);
 }
 
 TEST_F(LanguageServerTest, CompletionSymbolsAndTokens) {
