@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "authoring/lsp/lsp_diagnostics.h"
-#include "authoring/lsp/lsp_script_index.h"
-#include "authoring/lsp/lsp_server.h"
-#include "authoring/lsp/lsp_workspace.h"
+#include "authoring/lsp_diagnostics.h"
+#include "authoring/lsp_script_index.h"
+#include "authoring/lsp_server.h"
+#include "authoring/lsp_workspace.h"
 #include "console/cp437.h"
 
 namespace candil {

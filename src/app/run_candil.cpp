@@ -11,7 +11,7 @@
 #include "app/options.h"
 #include "archive/zip_game.h"
 #include "authoring/game_check.h"
-#include "authoring/lsp/lsp_server.h"
+#include "authoring/lsp_server.h"
 #include "authoring/picture_convert.h"
 #include "authoring/walkthrough_run.h"
 #include "authoring/words_list.h"

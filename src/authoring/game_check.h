@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/check_findings.h"
+#include "authoring/check_findings.h"
 #include "core/game_folder.h"
 
 namespace candil {

@@ -1,4 +1,4 @@
-#include "authoring/lsp/lsp_protocol.h"
+#include "authoring/lsp_protocol.h"
 
 #include "core/own_messages.h"
 

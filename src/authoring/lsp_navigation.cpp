@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "authoring/lsp/lsp_requests.h"
+#include "authoring/lsp_requests.h"
 #include "console/cp437.h"
 #include "core/own_messages.h"
 

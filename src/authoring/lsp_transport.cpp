@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "authoring/lsp/lsp_server.h"
+#include "authoring/lsp_server.h"
 #include "core/own_messages.h"
 
 namespace candil {

@@ -1,4 +1,4 @@
-#include "authoring/lsp/lsp_workspace.h"
+#include "authoring/lsp_workspace.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include <set>
 
-#include "authoring/lsp/lsp_manual.h"
-#include "authoring/lsp/lsp_requests.h"
+#include "authoring/lsp_manual.h"
+#include "authoring/lsp_requests.h"
 #include "core/own_messages.h"
 
 namespace candil {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/lsp/lsp_diagnostics.h"
-#include "authoring/lsp/lsp_protocol.h"
+#include "authoring/lsp_diagnostics.h"
+#include "authoring/lsp_protocol.h"
 
 namespace candil {
 

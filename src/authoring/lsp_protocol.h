@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "authoring/lsp/lsp_targets.h"
-#include "authoring/lsp/lsp_text.h"
-#include "authoring/lsp/lsp_workspace.h"
+#include "authoring/lsp_targets.h"
+#include "authoring/lsp_text.h"
+#include "authoring/lsp_workspace.h"
 
 namespace candil {
 

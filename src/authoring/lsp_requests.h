@@ -2,7 +2,7 @@
 // The language server's requests on the game's files, each answering its params with
 // the protocol's result. They throw LspError for what they cannot serve.
 
-#include "authoring/lsp/lsp_protocol.h"
+#include "authoring/lsp_protocol.h"
 
 namespace candil {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/lsp/lsp_script_index.h"
-#include "authoring/lsp/lsp_workspace.h"
+#include "authoring/lsp_script_index.h"
+#include "authoring/lsp_workspace.h"
 
 namespace candil {
 

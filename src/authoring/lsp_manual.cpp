@@ -1,4 +1,4 @@
-#include "authoring/lsp/lsp_manual.h"
+#include "authoring/lsp_manual.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "authoring/lsp/lsp_diagnostics.h"
+#include "authoring/lsp_diagnostics.h"
 
 #include "authoring/game_check.h"
 #include "console/cp437.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "authoring/lsp/lsp_script_index.h"
-#include "authoring/lsp/lsp_text.h"
-#include "authoring/lsp/lsp_world_index.h"
+#include "authoring/lsp_script_index.h"
+#include "authoring/lsp_text.h"
+#include "authoring/lsp_world_index.h"
 #include "core/folder_tree.h"
 #include "core/game_folder.h"
 #include "core/text.h"

@@ -1,4 +1,4 @@
-#include "authoring/lsp/lsp_world_index.h"
+#include "authoring/lsp_world_index.h"
 
 #include <memory>
 

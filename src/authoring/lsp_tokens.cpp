@@ -1,6 +1,6 @@
 #include <array>
 
-#include "authoring/lsp/lsp_requests.h"
+#include "authoring/lsp_requests.h"
 #include "core/field_reader.h"
 
 namespace candil {

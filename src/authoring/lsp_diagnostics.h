@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/lsp/lsp_protocol.h"
+#include "authoring/lsp_protocol.h"
 
 namespace candil {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/lsp/lsp_script_index.h"
+#include "authoring/lsp_script_index.h"
 #include "core/text.h"
 #include "core/world_model.h"
 

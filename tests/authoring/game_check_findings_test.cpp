@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/game_check.h"
+#include "authoring/game_check.h"
 #include "support/scratch_folder.h"
 
 namespace candil {

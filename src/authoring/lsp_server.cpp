@@ -1,8 +1,8 @@
-#include "authoring/lsp/lsp_server.h"
+#include "authoring/lsp_server.h"
 
 #include <filesystem>
 
-#include "authoring/lsp/lsp_requests.h"
+#include "authoring/lsp_requests.h"
 #include "candil_version.h"
 #include "core/own_messages.h"
 

@@ -1,11 +1,11 @@
-#include "authoring/lsp/lsp_server.h"
+#include "authoring/lsp_server.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "authoring/lsp/lsp_workspace.h"
+#include "authoring/lsp_workspace.h"
 #include "console/cp437.h"
 #include "support/scratch_folder.h"
 

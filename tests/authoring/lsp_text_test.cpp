@@ -1,4 +1,4 @@
-#include "authoring/lsp/lsp_text.h"
+#include "authoring/lsp_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "authoring/lsp/lsp_targets.h"
+#include "authoring/lsp_targets.h"
 
 #include <algorithm>
 
-#include "authoring/lsp/lsp_manual.h"
+#include "authoring/lsp_manual.h"
 #include "core/field_reader.h"
 
 namespace candil {

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "authoring/lsp/lsp_server.h"
+#include "authoring/lsp_server.h"
 
 namespace candil {
 namespace {

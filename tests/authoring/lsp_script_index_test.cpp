@@ -1,4 +1,4 @@
-#include "authoring/lsp/lsp_script_index.h"
+#include "authoring/lsp_script_index.h"
 
 #include <gtest/gtest.h>
 
