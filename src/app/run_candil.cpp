@@ -54,46 +54,92 @@ ProgressChoices ProgressChoicesOf(const Options& options) {
   return choices;
 }
 
-}  // namespace
+// A usage error the program ends on before it plays or reads anything: status 2.
+int Refuse(const std::string& message) {
+  std::cerr << "candil: " << message << "\n";
+  return 2;
+}
 
-int RunCandil(int argc, char** argv) {
-  ParsedOptions parsed = ParseOptions(argc, argv);
-  if (parsed.exit_now) return *parsed.exit_now;
-  Options& options = parsed.options;
+// A file named on the command line that the run would read or write cannot be had.
+enum class FileUse { kRead, kWrite };
+int RefuseFile(const std::string& path, FileUse use) {
+  return Refuse(
+      Fill(use == FileUse::kRead ? Tr("{}: cannot be read") : Tr("{}: cannot be written"), {path}));
+}
 
-  if (options.lsp) return RunLanguageServer(0, 1);
-  if (!options.convert_picture.empty()) {
-    std::string error;
-    const int status = ConvertPicture(options.convert_picture[0], options.convert_picture[1],
-                                      {options.keep_size, options.keep_text_colours}, &error);
-    if (status != 0) std::cerr << "candil: " << error << "\n";
-    return status;
-  }
+// A tool's own failure, said in its words, with the status it gave.
+int ToolEnded(int status, const std::string& error) {
+  if (status != 0) std::cerr << "candil: " << error << "\n";
+  return status;
+}
 
+// What a sub-command is given: the options, and the game the command line names, opened
+// before the row runs when the row reads one (empty otherwise).
+struct SubCommandCall {
+  Options& options;
+  std::optional<OpenedGame>& opened;
+};
+
+int Play(SubCommandCall& call);
+
+// What the command line asks for: the first row that applies runs, and the program ends
+// with its status. A row that reads a game has the game opened first, so that a folder
+// that is not there or an archive that cannot be played is refused alike for every one.
+enum class Reads { kNothing, kGame };
+struct SubCommand {
+  bool (*applies)(const Options& options);
+  Reads reads;
+  int (*run)(SubCommandCall& call);
+};
+
+const SubCommand kSubCommands[] = {
+    {[](const Options& o) { return o.lsp; }, Reads::kNothing,
+     [](SubCommandCall&) { return RunLanguageServer(0, 1); }},
+    {[](const Options& o) { return !o.convert_picture.empty(); }, Reads::kNothing,
+     [](SubCommandCall& c) {
+       const Options& o = c.options;
+       std::string error;
+       const int status = ConvertPicture(o.convert_picture[0], o.convert_picture[1],
+                                         {o.keep_size, o.keep_text_colours}, &error);
+       return ToolEnded(status, error);
+     }},
+    {[](const Options& o) { return o.check; }, Reads::kGame,
+     [](SubCommandCall& c) { return CheckGame(c.opened->folder, std::cout); }},
+    {[](const Options& o) { return o.words; }, Reads::kGame,
+     [](SubCommandCall& c) { return ListWords(c.opened->folder, std::cout); }},
+    {[](const Options& o) { return !o.map.empty(); }, Reads::kGame,
+     [](SubCommandCall& c) {
+       std::string error;
+       const int status = DrawWorldMap(c.opened->folder, c.options.map, &error);
+       return ToolEnded(status, error);
+     }},
+    {[](const Options& o) { return !o.test.empty(); }, Reads::kGame,
+     [](SubCommandCall& c) {
+       return RunWalkthroughTests(c.options.test, c.opened->folder,
+                                  c.options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);
+     }},
+    // Last, as what is left when no tool is asked for.
+    {[](const Options&) { return true; }, Reads::kGame, Play},
+};
+
+// The folder or .zip the command line names, for a row that reads a game; nullopt once
+// the refusal is said.
+std::optional<OpenedGame> OpenNamedGame(Options& options) {
   options.game_dir = GameFolderNamed(options.game_dir).string();
   std::error_code ec;
   if (!std::filesystem::is_directory(options.game_dir, ec) && !LooksLikeArchive(options.game_dir)) {
-    std::cerr << "candil: " << Fill(Tr("{}: not a folder"), {options.game_dir}) << "\n";
-    return 2;
+    Refuse(Fill(Tr("{}: not a folder"), {options.game_dir}));
+    return std::nullopt;
   }
   std::string open_error;
   std::optional<OpenedGame> opened = OpenGame(options.game_dir, &open_error);
-  if (!opened) {
-    std::cerr << "candil: " << open_error << "\n";
-    return 2;
-  }
-  if (options.check) return CheckGame(opened->folder, std::cout);
-  if (options.words) return ListWords(opened->folder, std::cout);
-  if (!options.map.empty()) {
-    std::string error;
-    const int status = DrawWorldMap(opened->folder, options.map, &error);
-    if (status != 0) std::cerr << "candil: " << error << "\n";
-    return status;
-  }
-  if (!options.test.empty()) {
-    return RunWalkthroughTests(options.test, opened->folder,
-                               options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);
-  }
+  if (!opened) Refuse(open_error);
+  return opened;
+}
+
+int Play(SubCommandCall& call) {
+  Options& options = call.options;
+  std::optional<OpenedGame>& opened = call.opened;
 
   // Neither a game named nor one here: the player's library is offered instead.
   // A base.i that cannot be read is still a game here: the loader says what is wrong with it.
@@ -109,11 +155,11 @@ int RunCandil(int argc, char** argv) {
     const LibraryChoice choice = ChooseFromLibrary(options, *chosen);
     if (!choice.game) return choice.status;
     options.game_dir = choice.game->string();
+    std::string open_error;
     opened = OpenGame(options.game_dir, &open_error);
     if (!opened) {
       chosen.reset();
-      std::cerr << "candil: " << open_error << "\n";
-      return 2;
+      return Refuse(open_error);
     }
     if (chosen->set_screenshot_folder) {
       chosen->set_screenshot_folder(ScreenshotFolder(options.game_dir, opened->folder));
@@ -123,17 +169,11 @@ int RunCandil(int argc, char** argv) {
     std::optional<std::string> replay;
     if (!options.replay.empty()) {
       replay = ReadWholeFile(options.replay);
-      if (!replay) {
-        std::cerr << "candil: " << Fill(Tr("{}: cannot be read"), {options.replay}) << "\n";
-        return 2;
-      }
+      if (!replay) return RefuseFile(options.replay, FileUse::kRead);
     }
     auto wrapped = std::make_unique<RecordReplayFrontend>(
         std::move(chosen->frontend), std::move(replay), options.record, chosen->plain);
-    if (!wrapped->record_ok()) {
-      std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {options.record}) << "\n";
-      return 2;
-    }
+    if (!wrapped->record_ok()) return RefuseFile(options.record, FileUse::kWrite);
     chosen->frontend = std::move(wrapped);
   }
   Frontend& frontend = *chosen->frontend;
@@ -141,18 +181,12 @@ int RunCandil(int argc, char** argv) {
   std::unique_ptr<FileTracer> tracer;
   if (!options.trace.empty()) {
     tracer = std::make_unique<FileTracer>(options.trace);
-    if (!tracer->ok()) {
-      std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {options.trace}) << "\n";
-      return 2;
-    }
+    if (!tracer->ok()) return RefuseFile(options.trace, FileUse::kWrite);
   }
   std::unique_ptr<Transcript> transcript;
   if (!options.transcript.empty()) {
     transcript = std::make_unique<Transcript>(screen, options.transcript);
-    if (!transcript->ok()) {
-      std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {options.transcript}) << "\n";
-      return 2;
-    }
+    if (!transcript->ok()) return RefuseFile(options.transcript, FileUse::kWrite);
   }
 
   FileTable files{opened->folder};
@@ -190,6 +224,24 @@ int RunCandil(int argc, char** argv) {
     std::cerr << "candil: " << Cp437ToUtf8(end.report, false) << "\n";
   }
   return status;
+}
+
+}  // namespace
+
+int RunCandil(int argc, char** argv) {
+  ParsedOptions parsed = ParseOptions(argc, argv);
+  if (parsed.exit_now) return *parsed.exit_now;
+  for (const SubCommand& command : kSubCommands) {
+    if (!command.applies(parsed.options)) continue;
+    std::optional<OpenedGame> opened;
+    if (command.reads == Reads::kGame) {
+      opened = OpenNamedGame(parsed.options);
+      if (!opened) return 2;
+    }
+    SubCommandCall call{parsed.options, opened};
+    return command.run(call);
+  }
+  return 2;  // not reached: play applies to every command line
 }
 
 }  // namespace candil
