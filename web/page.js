@@ -240,6 +240,25 @@
     busy.hidden = !running;
     if (running) status.textContent = words.busy;
   }, 250);
+  // The session's transcript lives in the program's memory: a game printing in a loop
+  // writes megabytes a second into it, so past TRANSCRIPT_MOST bytes it keeps its last
+  // half, from a line's start, after a line that says so. The program appends to it, so
+  // that its writes go on at the new end.
+  const TRANSCRIPT = "/transcript.txt";
+  const TRANSCRIPT_MOST = 8 << 20;
+  function trimTranscript() {
+    const FS = current && current.module.FS;
+    if (!FS || !FS.analyzePath(TRANSCRIPT).exists || FS.stat(TRANSCRIPT).size <= TRANSCRIPT_MOST) return;
+    const bytes = FS.readFile(TRANSCRIPT);
+    let from = bytes.length - TRANSCRIPT_MOST / 2;
+    while (from < bytes.length && bytes[from - 1] !== 10) from += 1;
+    const gone = new TextEncoder().encode("…\n");
+    const kept = new Uint8Array(gone.length + bytes.length - from);
+    kept.set(gone);
+    kept.set(bytes.subarray(from), gone.length);
+    FS.writeFile(TRANSCRIPT, kept);
+  }
+  setInterval(() => current && !current.over && trimTranscript(), 1000);
   $("candil-stop").addEventListener("click", () => {
     if (current) current.host.stop();
     keyInput.focus({ preventScroll: true });
@@ -446,8 +465,9 @@
   });
   $("candil-transcript").addEventListener("click", () => {
     const FS = current && current.module.FS;
-    if (!FS || !FS.analyzePath("/transcript.txt").exists) return showError(words.noTranscript);
-    downloadBytes(FS.readFile("/transcript.txt"), (current.gameId || "candil") + ".txt");
+    if (!FS || !FS.analyzePath(TRANSCRIPT).exists || !FS.stat(TRANSCRIPT).size) return showError(words.noTranscript);
+    trimTranscript();
+    downloadBytes(FS.readFile(TRANSCRIPT), (current.gameId || "candil") + ".txt");
     keyInput.focus();
   });
   $("candil-upload-file").addEventListener("change", async (event) => {

@@ -18,6 +18,7 @@
 #include "script/game.h"
 #include "session/progress_setup.h"
 #include "session/session.h"
+#include "session/transcript.h"
 
 using candil::BrowserHost;
 
@@ -59,8 +60,10 @@ EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock, in
   game.command_policy = candil::CommandPolicy::kDeny;
   if (!game_id.empty()) game.place = candil::PlaceOf(game_id);
 
-  // Undo, the autosave and the "/" commands as the program has them; no automatic
-  // transcript, which would only fill the browser's storage where no one can read it.
+  // The session's transcript, as the automatic one holds it, for the page's download; out
+  // of the folders the page keeps, where it would only fill the browser's storage.
+  candil::Transcript transcript(screen, "/transcript.txt");
+  // Undo, the autosave and the "/" commands as the program has them.
   candil::ProgressChoices choices;
   choices.resume = go_on == 1;
   choices.fresh = go_on == 2;

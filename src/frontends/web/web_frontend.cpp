@@ -1,6 +1,7 @@
 #include "frontends/web/web_frontend.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "console/cp437.h"
 #include "frontends/monitor/monitor_image.h"
@@ -32,6 +33,14 @@ void AppendCodePoint(uint32_t code_point, std::string* utf8) {
     *utf8 += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
     *utf8 += static_cast<char>(0x80 | (code_point & 0x3F));
   }
+}
+
+// Whether a piece of a row holds a letter or a digit (any character past ASCII counts).
+bool SaysSomething(const std::string& utf8) {
+  return std::any_of(utf8.begin(), utf8.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || std::isalnum(byte);
+  });
 }
 
 }  // namespace
@@ -174,6 +183,10 @@ void WebFrontend::RowLeft(int row, bool newline) {
       told_row_ = 0;
     }
     if (!text.empty()) unannounced_.push_back(std::move(text));
+    if (unannounced_.size() > static_cast<std::size_t>(Screen::kRows)) {
+      unannounced_.pop_front();
+      more_went_by_ = true;
+    }
   }
   if (next_listener_ != nullptr) next_listener_->RowLeft(row, newline);
 }
@@ -192,12 +205,13 @@ void WebFrontend::SetState(WebState state) {
 }
 
 void WebFrontend::AnnounceNewText() {
-  std::string text;
+  std::string text = more_went_by_ ? "…" : "";
   for (const std::string& row : unannounced_) {
     if (!text.empty()) text += '\n';
     text += row;
   }
   unannounced_.clear();
+  more_went_by_ = false;
   const int row = screen_.cursor_row();
   if (screen_.row_dirty(row)) {
     const std::string current = RowUtf8(screen_, row);
@@ -205,7 +219,8 @@ void WebFrontend::AnnounceNewText() {
     if (row == told_row_ && rest.compare(0, told_row_text_.size(), told_row_text_) == 0) {
       rest.erase(0, told_row_text_.size());
     }
-    if (!rest.empty()) {
+    // A prompt of signs alone (">") is no news: every turn would end with it.
+    if (SaysSomething(rest)) {
       if (!text.empty()) text += '\n';
       text += rest;
     }

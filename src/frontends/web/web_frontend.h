@@ -6,6 +6,7 @@
 // those waits give the page's event loop its turn.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,9 +90,12 @@ class WebFrontend : public Frontend, public ScreenListener {
   MonitorImage shown_;  // and with it, as the page has it
   std::vector<uint8_t> rgba_;
 
-  // Rows left since the last announcement, and the part of the cursor's row already
-  // told (a prompt), which its row must not tell again when it is left.
-  std::vector<std::string> unannounced_;
+  // Rows left since the last announcement, a screenful at most: a game printing in a
+  // poll loop leaves rows for minutes without a wait, and a screen reader is told the
+  // last screenful with a mark that more went by. Then the part of the cursor's row
+  // already told (a prompt), which its row must not tell again when it is left.
+  std::deque<std::string> unannounced_;
+  bool more_went_by_ = false;
   int told_row_ = 0;
   std::string told_row_text_;
 };

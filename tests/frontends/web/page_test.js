@@ -133,6 +133,12 @@ test("the end panel after the game's end and after a missing picture, and Play a
                          fs.readFileSync(path.join(repo, "tests/games/candil_walkthrough/input"), "utf8").replace(/\n$/, "").split("\n"));
   assert.equal(wait.state, "ended");
   assert.ok(await page.isVisible("#candil-end"));
+  // The session's transcript holds every row, the typed lines too, up to the last.
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#candil-transcript")]);
+  const transcript = fs.readFileSync(await download.path(), "utf8").split("\n");
+  assert.ok(transcript.includes("¿Cómo te llamas? Marta"), transcript.slice(0, 12).join("\n"));
+  const last = (await screenText(page)).filter((row) => row !== "").pop();
+  assert.ok(transcript.includes(last), last);
   assert.ok(await page.isVisible("#candil-play-again") && await page.isVisible("#candil-choose"));
   await page.click("#candil-choose");
   assert.equal(await page.evaluate(() => document.activeElement.id), "candil-open-zip");

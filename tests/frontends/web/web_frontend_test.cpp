@@ -124,9 +124,28 @@ TEST(WebFrontendTest, EachWaitAnnouncesOnlyTheNewText) {
   f.Print(">");
   f.host.Type("\r");
   f.Line();
-  EXPECT_EQ(f.host.announced,
-            (std::vector<std::string>{"Camino de la costa.\n>", "Ante la casa.\nPulsa una tecla",
-                                      " ya.\n>"}));
+  EXPECT_EQ(f.host.announced, (std::vector<std::string>{"Camino de la costa.",
+                                                        "Ante la casa.\nPulsa una tecla", " ya."}))
+      << "a prompt of signs alone is not told";
+}
+
+// A game printing while it polls keys leaves rows for minutes with no wait between: what
+// is told at the next wait is the last screenful, marked as the end of more.
+TEST(WebFrontendTest, RowsLeftInAPollLoopAreToldAsTheLastScreenful) {
+  WebFixture f;
+  EXPECT_EQ(f.frontend.PollKey(f.screen), std::nullopt);
+  for (int i = 1; i <= 5000; ++i) {
+    f.Print("Fila " + std::to_string(i) + "\n");
+    if (i % 100 == 0) f.frontend.PollKey(f.screen);
+  }
+  f.host.Type("\x1b");
+  EXPECT_EQ(f.frontend.PollKey(f.screen), Key::Char(0x1b));
+  f.host.Type("k");
+  f.frontend.WaitKey(f.screen);
+  ASSERT_FALSE(f.host.announced.empty());
+  const std::string& told = f.host.announced.back();
+  EXPECT_EQ(told.rfind("…\nFila 4976\n", 0), 0u) << told;
+  EXPECT_EQ(told.substr(told.size() - 10), "\nFila 5000");
 }
 
 TEST(WebFrontendTest, TheCanvasAndTheTextCopyFollowTheScreen) {
