@@ -240,6 +240,31 @@ TEST_F(LanguageServerTest, HoversSayWhatNumbersAndNamesStandFor) {
   EXPECT_NE(hover("\"+PUNTOS\"", 3).find("PUNTOS"), std::string::npos);
 }
 
+TEST_F(LanguageServerTest, AMaskIsRenamedAcrossTheGame) {
+  Initialize();
+  Open("aventura.i", Stored("aventura.i"));
+  const auto [line, column] = Find("aventura.i", "ASIGNA, \"PUNTOS\"");
+  Json params = At("aventura.i", line, column + 10);
+  params["newName"] = "TANTOS";
+  const Json changes = Request("textDocument/rename", params)["result"]["changes"];
+  ASSERT_TRUE(changes.contains(Uri("faro.i"))) << changes.dump();
+  // "+PUNTOS" keeps its sign: only the name is replaced.
+  const auto [plus_line, plus_column] = Find("faro.i", "\"+PUNTOS\"");
+  bool sign_kept = false;
+  for (const Json& edit : changes[Uri("faro.i")]) {
+    EXPECT_EQ(edit["newText"], "TANTOS");
+    if (edit["range"]["start"]["line"] == plus_line) {
+      sign_kept = edit["range"]["start"]["character"] == plus_column + 2;
+    }
+  }
+  EXPECT_TRUE(sign_kept);
+  const Json definition =
+      Request("textDocument/definition", At("faro.i", plus_line, plus_column + 3))["result"];
+  ASSERT_EQ(definition.size(), 1u);
+  EXPECT_EQ(definition[0]["uri"], Uri("aventura.i"));
+  EXPECT_EQ(definition[0]["range"]["start"]["line"], line);
+}
+
 TEST_F(LanguageServerTest, CompletionSymbolsAndTokens) {
   Initialize(
       {{"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}});
