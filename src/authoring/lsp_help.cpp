@@ -198,6 +198,21 @@ std::string TargetHelp(const LspSession& session, GameTargets& targets, const Te
       }
       return Fill(Tr("base.i has no row {} of the vocabulary"), {std::to_string(target.number)});
     }
+    case TargetKind::kWord: {
+      if (base == nullptr) return {};
+      std::string help;
+      for (const VocabularyEntry* entry : RowsHolding(*base, target.name)) {
+        std::string words;
+        for (const ScriptItem& word : entry->words) {
+          if (!words.empty()) words += ", ";
+          words += EditorText(word.value);
+        }
+        if (!help.empty()) help += "\n\n";
+        help += Fill(entry->noun ? Tr("noun row {}: {}") : Tr("verb row {}: {}"),
+                     {std::to_string(entry->row), words});
+      }
+      return help;
+    }
     case TargetKind::kScriptFile:
     case TargetKind::kPicture:
       return workspace.Exists(target.name)

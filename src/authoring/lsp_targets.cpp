@@ -29,7 +29,33 @@ bool TakesLocation(std::string_view name) {
 
 bool SameName(const Text& a, const Text& b) { return UpperCase(a) == UpperCase(b); }
 
+// The first word of a tested text, upper-cased as the player's line is.
+Text FirstWord(const Text& value) {
+  const Text trimmed = Trim(value);
+  return UpperCase(trimmed.substr(0, trimmed.find(' ')));
+}
+
+bool SameWord(const Text& synonym, const Text& word, std::size_t width) {
+  const Text own = UpperCase(Trim(synonym));
+  if (own.empty() || word.empty()) return false;
+  if (own == word) return true;
+  return own.size() >= width && word.size() >= width && own.compare(0, width, word, 0, width) == 0;
+}
+
 }  // namespace
+
+std::vector<const VocabularyEntry*> RowsHolding(const BaseIndex& base, const Text& word) {
+  std::vector<const VocabularyEntry*> rows;
+  for (const VocabularyEntry& entry : base.vocabulary) {
+    for (const ScriptItem& synonym : entry.words) {
+      if (SameWord(synonym.value, word, entry.noun ? 6 : 4)) {
+        rows.push_back(&entry);
+        break;
+      }
+    }
+  }
+  return rows;
+}
 
 std::optional<std::size_t> ItemAt(const ScriptIndex& index, std::size_t offset) {
   const auto& items = index.items;
@@ -86,6 +112,8 @@ Target GameTargets::TargetOf(const Text& file, const ScriptIndex& index, std::si
       return {TargetKind::kPicture, PictureFileName(item.value, role == ItemRole::kGifPicture), 0};
     case ItemRole::kMaskName:
       return {TargetKind::kMask, item.value, 0};
+    case ItemRole::kWord:
+      return {TargetKind::kWord, FirstWord(item.value), 0};
     case ItemRole::kNounRow:
       return {TargetKind::kNounRow, {}, RowOf(item.value)};
     case ItemRole::kVerbRow:
@@ -152,6 +180,17 @@ std::vector<FilePlace> GameTargets::Definitions(const Text& file, const Target& 
         for (const VocabularyEntry& entry : base->vocabulary) {
           if (entry.noun == (target.kind == TargetKind::kNounRow) && entry.row == target.number) {
             places.push_back({"base.i", entry.words[0].begin, entry.words[3].end});
+          }
+        }
+      }
+      break;
+    case TargetKind::kWord:
+      if (const BaseIndex* base = workspace_.Base()) {
+        for (const VocabularyEntry* entry : RowsHolding(*base, target.name)) {
+          for (const ScriptItem& synonym : entry->words) {
+            if (SameWord(synonym.value, target.name, entry->noun ? 6 : 4)) {
+              places.push_back({"base.i", synonym.begin, synonym.end});
+            }
           }
         }
       }
@@ -226,6 +265,16 @@ std::vector<FilePlace> GameTargets::References(const Text& file, const Target& t
           if (role != ItemRole::kGifPicture && role != ItemRole::kPcxPicture) return false;
           return SameName(PictureFileName(item.value, role == ItemRole::kGifPicture), target.name);
         });
+      }
+      break;
+    case TargetKind::kWord:
+      for (const Text& name : files_) {
+        scan(name, [&](const ScriptItem& item) {
+          return role_is(item, ItemRole::kWord) && FirstWord(item.value) == target.name;
+        });
+      }
+      if (definition) {
+        for (const FilePlace& place : Definitions(file, target)) places.push_back(place);
       }
       break;
     case TargetKind::kNounRow:

@@ -24,7 +24,8 @@ enum class TargetKind {
   kVerbRow,
   kRegister,
   kLocation,
-  kObject
+  kObject,
+  kWord,  // a word the player's line is tested for, as the vocabulary may hold it
 };
 
 struct Target {
@@ -72,6 +73,10 @@ class GameTargets {
 
 // The item of `index` at byte `offset` (its bytes or just after them), or nullopt.
 std::optional<std::size_t> ItemAt(const ScriptIndex& index, std::size_t offset);
+
+// The vocabulary's rows that hold `word` (upper-cased, one word), as the PREGUNTAx family
+// would match it: the nouns by their first 6 letters, the verbs by their first 4.
+std::vector<const VocabularyEntry*> RowsHolding(const BaseIndex& base, const Text& word);
 
 // Whether `name` is one of the registers (PILA.T1, BT, PREGUNTA...).
 bool IsRegisterName(std::string_view name);

@@ -238,6 +238,14 @@ TEST_F(LanguageServerTest, HoversSayWhatNumbersAndNamesStandFor) {
   EXPECT_NE(hover("PREGUNTAx, 2, 3,", 11).find("CANDIL, LAMPARA"), std::string::npos);
   EXPECT_NE(hover("\"PILA.G\"", 2).find("PILA.G"), std::string::npos);  // the manual's table
   EXPECT_NE(hover("\"+PUNTOS\"", 3).find("PUNTOS"), std::string::npos);
+  // A tested word and the vocabulary's row that holds it.
+  EXPECT_NE(hover("PREGUNTA.OB, \"ABRIR\"", 15).find("ABRIR, ABRE"), std::string::npos);
+  const auto [line, column] = Find("aventura.i", "PREGUNTA.OB, \"ABRIR\"");
+  const Json definition =
+      Request("textDocument/definition", At("aventura.i", line, column + 15))["result"];
+  ASSERT_FALSE(definition.empty());
+  EXPECT_EQ(definition[0]["uri"], Uri("base.i"));
+  EXPECT_EQ(definition[0]["range"]["start"]["line"], Find("base.i", "ABRIR, ABRE").first);
 }
 
 TEST_F(LanguageServerTest, AMaskIsRenamedAcrossTheGame) {
