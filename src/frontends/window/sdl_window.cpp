@@ -82,7 +82,10 @@ SdlWindow::SdlWindow(int base_width, int base_height, bool keep_aspect, bool ful
       y = place->y;
     }
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until the renderer is settled: trading GL for SDL's software renderer makes
+  // SDL build the window anew, and a window shown meanwhile flashes up and vanishes (one
+  // that a desktop or a test had already taken for Candil's).
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Candil", x, y, width, height, flags);
   if (!window_) Fail("cannot open a window");
@@ -101,6 +104,7 @@ SdlWindow::SdlWindow(int base_width, int base_height, bool keep_aspect, bool ful
     SDL_DestroyWindow(window_);
     Fail("cannot draw in the window");
   }
+  SDL_ShowWindow(window_);
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
 }
 

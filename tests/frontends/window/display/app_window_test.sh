@@ -20,17 +20,11 @@ cp -r "$game"/. "$work"/
 # Square pixels: the window shows the screen one to one, whatever draws it.
 "$candil" --ui window --aspect off --clock 12:00:00.00 "$work" &
 candil_pid=$!
-find_candil_window
 # The window bears the game's title line, its padding made " — ".
 title=$(grep -a -A1 -E '^TITULO(BAJO)?'$'\r''?$' "$game/base.i" | sed -n 2p | tr -d '\r"' |
   iconv -f CP437 -t UTF-8 | sed -E 's/^ +//; s/ +$//; s/  +/ — /g')
 [ -n "$title" ] || title=Candil
-for _ in $(seq 100); do
-  [ "$(xdotool getwindowname "$window")" = "$title" ] && break
-  sleep 0.1
-done
-[ "$(xdotool getwindowname "$window")" = "$title" ] ||
-  fail "the window's title is '$(xdotool getwindowname "$window")', not '$title'"
+find_candil_window "$title"
 # Each line as keys of the Spanish layout: "'" before a vowel stands for the dead
 # acute accent, so 'la l'ampara' is typed la l, dead acute, a, mpara.
 for line in "$@"; do

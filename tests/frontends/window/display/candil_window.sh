@@ -9,19 +9,27 @@ fail() {
   exit 1
 }
 
-# Sets $window to candil's window, focused for the keys to come.
+# Sets $window to candil's window, focused for the keys to come; with an argument, the
+# one that bears that title (the game's, once it is loaded).
+# A window manager makes and drops windows of its own meanwhile, and so may the program
+# while it starts: a window found is taken only while it is there and shown, and the
+# search goes on until one is, rather than judging a window that has already gone.
 find_candil_window() {
-  # By its process: once the game is loaded the window bears the game's title.
-  # A window manager makes and drops windows of its own meanwhile, and one that vanishes
-  # under the search ends xdotool with BadWindow: then the search is simply made again.
+  local wanted=${1-} id name seen= deadline=$((SECONDS + 20))
   window=
-  local tries
-  for tries in 1 2 3 4 5; do
-    window=$(timeout 20 xdotool search --sync --pid "$candil_pid" --name . 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for id in $(xdotool search --onlyvisible --pid "$candil_pid" --name . 2>/dev/null); do
+      name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+      if [ -z "$wanted" ] || [ "$name" = "$wanted" ]; then
+        window=$id
+        break 2
+      fi
+      seen=$name
+    done
     kill -0 "$candil_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  [ -n "$window" ] || fail "the window did not appear"
+  [ -n "$window" ] || fail "no window${wanted:+ titled '$wanted'} appeared${seen:+ (one is titled '$seen')}"
   xdotool windowfocus --sync "$window"
 }
 
