@@ -257,8 +257,13 @@ using ReplaceFileTest = TempFolder;
 TEST_F(ReplaceFileTest, ReplacesWholeOrNotAtAll) {
   ReplaceFileAtomically(root_ / "partida.i", "1\r\n");
   EXPECT_EQ(Get("partida.i"), "1\r\n");
+  // The permissions the player gave the file stay with it.
+  fs::permissions(root_ / "partida.i",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   ReplaceFileAtomically(root_ / "partida.i", "2\r\n3\r\n");
   EXPECT_EQ(Get("partida.i"), "2\r\n3\r\n");
+  EXPECT_EQ(fs::status(root_ / "partida.i").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 
   // A target that cannot be replaced (here a folder, which fails for root too) keeps
   // what was there and leaves no half-written file beside it.

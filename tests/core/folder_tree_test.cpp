@@ -1,18 +1,25 @@
 #include "core/folder_tree.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "core/errors.h"
+#include "core/open_beneath.h"
 #include "support/error_code_of.h"
 #include "support/scratch_folder.h"
 
@@ -160,6 +167,39 @@ INSTANTIATE_TEST_SUITE_P(Ways, HostileFolderTest,
                          [](const auto& info) {
                            return info.param == BeneathWay::kWalk ? "Walk" : "Kernel";
                          });
+
+// Another program swaps a link to a file outside for the last part of the name, over
+// and over, while the walk opens it: between looking at the part and opening it there
+// is time for the swap, and the open must then refuse the link instead of following it.
+TEST(OpenBeneathTest, ALinkSwappedInAtTheLastPartIsNeverFollowed) {
+  testing::ScratchFolder scratch;
+  const fs::path root = scratch.path() / "juego";
+  fs::create_directories(root);
+  std::ofstream(scratch.path() / "fuera.txt") << "fuera";
+  std::ofstream(root / "x") << "dentro";
+  fs::create_symlink("../fuera.txt", root / "enlace");
+  const UniqueFd folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(folder.valid());
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop.load()) ::renameat2(folder.get(), "x", folder.get(), "enlace", RENAME_EXCHANGE);
+  });
+  int caught = 0, outside = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (caught + outside < 20 && std::chrono::steady_clock::now() < deadline) {
+    const int fd = OpenBeneath(folder.get(), "x", O_RDONLY, 0, BeneathWay::kWalk);
+    if (fd == -ELOOP) ++caught;  // swapped in after the look: refused at the open
+    if (fd < 0) continue;
+    char bytes[8] = {};
+    outside += ::read(fd, bytes, sizeof bytes) == 5 && std::string(bytes) == "fuera";
+    ::close(fd);
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(caught, 0) << "the swap never fell between the look and the open";
+}
 
 TEST(FolderTreeTest, AMissingRootReadsAsEmptyAndIsMadeAtTheFirstWrite) {
   const testing::ScratchFolder scratch;
