@@ -59,6 +59,8 @@ TEST(CheckTextFileTest, LineEndsAndEncoding) {
       {"UTF-8 accents", "A\r\nest\xC3\xA1\r\n", 2, false, "iconv -f utf-8 -t cp437"},
       // A lead byte without its continuation is no UTF-8: code page 437's box drawing.
       {"a lone lead byte", "\xC3 x\r\n", 0, false, ""},
+      // Box drawing that happens to read as "á", beside accents that are no UTF-8.
+      {"code page 437 with one UTF-8 pair", "\xC3\xA1\r\n\x82l est\xA0\r\n", 0, false, ""},
   };
   for (const Case& c : cases) {
     const std::vector<Finding> found = Check(c.bytes);

@@ -1,0 +1,12 @@
+NUMERO,2,1
+LOCALIDADES
+"Una cocina con un fogon grande en el fondo y una mesa de roble junto a la ventana."
+Un pasillo.
+OBJETOS
+0,1,1,0,0,0
+NOBJETOS
+LLAVE
+DOBJETOS
+Una llave.
+COMANDOS
+SALIDAS,N,NORTE,S,SUR,E,ESTE,O,OESTE,FIN,ACABAR,"COGER ","TOMA ","DEJAR ","SUELTA ",INVENTARIO,I,GUARDAR,SALVAR,CARGAR,RECUPERAR,MIRAR,M,MIRA,EXAMINAR,"EX ","MIRA "
