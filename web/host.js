@@ -27,6 +27,8 @@
       this.rows = new Array(25).fill("");
       this.stopped = false;
       this.wake = null;
+      // Whether the page's keys go to the game: the cursor blinks only then.
+      this.focused = true;
       // Set by whoever shows the game (all optional).
       this.onImage = null; // (rgba Uint8Array, width, height)
       this.onImagePart = null; // (rgba, width, height, x, y, partWidth, partHeight)
@@ -109,6 +111,11 @@
         if (ch === "\n" || ch === "\r") this.keys.push(13);
         else this.keys.push(CHARACTER | ch.codePointAt(0));
       }
+      this.wakeUp();
+    }
+    // The keys go to the game, or elsewhere on the page.
+    setFocused(focused) {
+      this.focused = focused;
       this.wakeUp();
     }
     // The input ends: the game ends as at the end of its input.

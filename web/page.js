@@ -127,8 +127,12 @@
 
   // --- Focus ------------------------------------------------------------------------------
   // The textarea that takes the keys is out of sight: the ring goes round the screen.
-  keyInput.addEventListener("focus", () => stage.classList.add("candil-focused"));
-  keyInput.addEventListener("blur", () => stage.classList.remove("candil-focused"));
+  const focusChanged = (focused) => {
+    stage.classList.toggle("candil-focused", focused);
+    if (current) current.host.setFocused(focused);
+  };
+  keyInput.addEventListener("focus", () => focusChanged(true));
+  keyInput.addEventListener("blur", () => focusChanged(false));
   // A click anywhere on the stage but on its buttons gives the game the keys (and brings
   // up a phone's keyboard).
   stage.addEventListener("click", (event) => {
@@ -329,6 +333,7 @@
     const baseName = [...files.keys()].find((n) => n.toLowerCase() === "base.i");
     if (!baseName) throw new Games.GameError(words.noBase);
     const host = new CandilHost();
+    host.focused = document.activeElement === keyInput;
     host.onImage = showImage;
     host.onImagePart = showImagePart;
     host.onRows = (rows) => (textCopy.textContent = rows.join("\n"));

@@ -44,6 +44,9 @@ EM_ASYNC_JS(void, candil_js_sleep, (int ms), {
 EM_JS(int, candil_js_stop_requested, (), {
   return Module.candilHost.stopRequested() ? 1 : 0;
 });
+EM_JS(int, candil_js_has_focus, (), {
+  return Module.candilHost.focused ? 1 : 0;
+});
 EM_JS(void, candil_js_beep, (), {
   Module.candilHost.beep();
 });
@@ -100,6 +103,7 @@ void BrowserHost::Yield() { candil_js_yield(); }
 void BrowserHost::Sleep(int ms) { candil_js_sleep(ms); }
 bool BrowserHost::StopRequested() { return candil_js_stop_requested() != 0; }
 uint64_t BrowserHost::NowMs() { return static_cast<uint64_t>(emscripten_get_now()); }
+bool BrowserHost::HasFocus() { return candil_js_has_focus() != 0; }
 void BrowserHost::Beep() { candil_js_beep(); }
 void BrowserHost::ShowNotice(const std::string& utf8) { candil_js_show_notice(utf8.c_str()); }
 

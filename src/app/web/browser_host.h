@@ -20,6 +20,7 @@ class BrowserHost : public WebHost {
   void Sleep(int ms) override;
   bool StopRequested() override;
   uint64_t NowMs() override;
+  bool HasFocus() override;
   void Beep() override;
   void ShowNotice(const std::string& utf8) override;
 };

@@ -235,7 +235,7 @@ void WebFrontend::Draw(const Screen& screen) {
   // The last screen stays as the game left it: no cursor, blinking text shown, as the
   // end-of-run screenshot has it.
   const bool text_on = ended_ || phase.text_on || !HasBlinkingText(screen);
-  const bool cursor = !ended_ && screen.cursor_visible() && phase.cursor_on;
+  const bool cursor = !ended_ && screen.cursor_visible() && phase.cursor_on && host_.HasFocus();
   const bool changed = screen.change_count() != drawn_changes_ || &screen != drawn_screen_;
   if (!changed && text_on == drawn_text_on_ && cursor == drawn_cursor_) return;
 

@@ -43,6 +43,9 @@ class WebHost {
   virtual bool StopRequested() = 0;
   // Milliseconds on a steady clock.
   virtual uint64_t NowMs() = 0;
+  // Whether the page's keys go to the game now (its text box has the focus): the cursor
+  // blinks only then, so that a player who clicked away sees that typing would go nowhere.
+  virtual bool HasFocus() = 0;
 
   virtual void Beep() = 0;
   // One of Candil's own messages or questions over the canvas (empty: take it away).

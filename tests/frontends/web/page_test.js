@@ -192,3 +192,21 @@ test("a game busy for a second says so, with a Stop that ends the run; loading s
   assert.match(await page.textContent("#candil-status"), /ha terminado/);
   await context.close();
 });
+
+test("a phone's keys: Android's Backspace comes as beforeinput, and the row of keys answers a key read", async () => {
+  const context = await shared.browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  let wait = await open(page, "?clock=" + clock);
+  await page.keyboard.type("Martax");
+  await page.$eval("#candil-keys", (box) => box.dispatchEvent(
+    new InputEvent("beforeinput", { inputType: "deleteContentBackward", cancelable: true, bubbles: true })));
+  await page.waitForFunction(() => window.candil.screenText().some((row) => row.endsWith("llamas? Marta")));
+  await page.tap("#candil-touch-keys [data-key=enter]");
+  wait = await nextWait(page, wait.waits);
+  assert.equal(wait.state, "key");
+  assert.ok(await page.isVisible("#candil-touch-keys [data-key=s]"), "s and n while a key is awaited");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "candil-keys", "the keyboard stays up");
+  await page.tap("#candil-touch-keys [data-key=esc]");
+  assert.notEqual((await nextWait(page, wait.waits)).waits, wait.waits);
+  await context.close();
+});

@@ -54,6 +54,7 @@ class FakeHost : public WebHost {
   void Sleep(int ms) override { now += ms; }
   bool StopRequested() override { return stop; }
   uint64_t NowMs() override { return now; }
+  bool HasFocus() override { return focused; }
   void Beep() override {}
   void ShowNotice(const std::string& utf8) override { notices.push_back(utf8); }
 
@@ -67,6 +68,7 @@ class FakeHost : public WebHost {
   WebState state = WebState::kRunning;
   uint64_t waits = 0, now = 1000;
   bool stop = false;
+  bool focused = true;
 };
 
 struct WebFixture {
@@ -184,6 +186,20 @@ TEST(WebFrontendTest, TheCursorIsDrawnWhileALineIsReadAndNotOnceTheGameHasEnded)
   // The cursor's scan lines 13 and 14 of the first cell, in its light grey.
   EXPECT_EQ(with_cursor[(13 * 640) * 4], 0xAA);
   EXPECT_EQ(f.host.image[(13 * 640) * 4], 0x00);
+}
+
+// Keys typed while the page's text box has no focus go nowhere: no cursor says otherwise.
+TEST(WebFrontendTest, TheCursorShowsOnlyWhileThePageGivesTheGameItsKeys) {
+  WebFixture f;
+  f.screen.set_cursor_visible(true);
+  f.host.focused = false;
+  f.host.Type("k");
+  f.frontend.WaitKey(f.screen);
+  EXPECT_EQ(f.host.image[(13 * 640) * 4], 0x00);
+  f.host.focused = true;
+  f.host.Type("k");
+  f.frontend.WaitKey(f.screen);
+  EXPECT_EQ(f.host.image[(13 * 640) * 4], 0xAA);
 }
 
 // While the player thinks, the cursor blinks by itself: only its cell's two scan lines go
