@@ -224,12 +224,27 @@ std::string TargetHelp(const LspSession& session, GameTargets& targets, const Te
   return {};
 }
 
+// On base.i: what the manual says of the section whose keyword is under the cursor.
+Json BaseHover(const LspSession& session, const LspDocument& document, std::size_t offset) {
+  const BaseIndex* base = session.workspace.Base();
+  if (base == nullptr) return nullptr;
+  for (const BaseSection& section : base->sections) {
+    const ScriptItem& field = base->fields[section.field];
+    if (offset < field.begin || offset > field.end) continue;
+    const std::string help = ManualOnSection(EditorText(section.keyword));
+    if (help.empty()) return nullptr;
+    return Json{{"contents", {{"kind", "markdown"}, {"value", help}}},
+                {"range", RangeJson(session, *document.text, field.begin, field.end)}};
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Json Hover(const LspSession& session, const Json& params) {
   const LspDocument document = DocumentOf(session, params);
   const std::size_t offset = OffsetOf(session, document, params);
-  if (document.is_base()) return nullptr;
+  if (document.is_base()) return BaseHover(session, document, offset);
   const ScriptIndex* index = session.workspace.Script(document.name);
   if (index == nullptr) return nullptr;
   const std::optional<std::size_t> at = ItemAt(*index, offset);

@@ -43,17 +43,20 @@ std::string Bold(std::string_view keyword) {
 
 bool IsExample(std::string_view block) { return block.starts_with("    "); }
 
-// The rows of the registers' table: its first cell, then the others.
-std::vector<std::pair<std::string_view, std::vector<std::string_view>>> RegisterRows() {
-  std::vector<std::pair<std::string_view, std::vector<std::string_view>>> rows;
-  const std::string_view chapter = Chapter("## 8.");
+using TableRow = std::pair<std::string_view, std::vector<std::string_view>>;
+
+// The rows of the first tables of a chapter, up to the heading `until`: the first cell,
+// then the others.
+std::vector<TableRow> TableRows(std::string_view heading, std::string_view until) {
+  std::vector<TableRow> rows;
+  const std::string_view chapter = Chapter(heading);
   std::size_t at = 0;
   while (at < chapter.size()) {
     std::size_t end = chapter.find('\n', at);
     if (end == std::string_view::npos) end = chapter.size();
     const std::string_view row = chapter.substr(at, end - at);
     at = end + 1;
-    if (row.starts_with("### Las m")) break;  // the masks' section has tables of its own
+    if (!until.empty() && row.starts_with(until)) break;
     if (!row.starts_with("| `")) continue;
     const std::size_t first_end = row.find(" |", 2);
     if (first_end == std::string_view::npos) continue;
@@ -68,10 +71,13 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> Register
       cells.push_back(value);
       cell = next + 1;
     }
-    if (cells.size() >= 3) rows.emplace_back(row.substr(2, first_end - 2), std::move(cells));
+    if (!cells.empty()) rows.emplace_back(row.substr(2, first_end - 2), std::move(cells));
   }
   return rows;
 }
+
+// The registers' table; the masks' section after it has tables of its own.
+std::vector<TableRow> RegisterRows() { return TableRows("## 8.", "### Las m"); }
 
 }  // namespace
 
@@ -118,11 +124,39 @@ std::vector<std::string> ManualRegisterNames() {
 std::string ManualOnRegister(std::string_view name) {
   const std::string code = "`" + std::string(name) + "`";
   for (const auto& [first, cells] : RegisterRows()) {
-    if (first.find(code) == std::string_view::npos) continue;
+    if (first.find(code) == std::string_view::npos || cells.size() < 3) continue;
     return code + " (" + std::string(cells[0]) + "): " + std::string(cells[1]) +
            ". Número de elemento: " + std::string(cells[2]) + ".";
   }
   return {};
+}
+
+std::string ManualOnSection(std::string_view keyword) {
+  // The messages share one row of the table.
+  const std::string code =
+      "`" + std::string(keyword.starts_with("MSJ") ? std::string_view("MSJ0") : keyword) + "`";
+  std::string help;
+  for (const auto& [first, cells] : TableRows("## 4.", "### ")) {
+    if (first.find(code) == std::string_view::npos || cells.size() < 2) continue;
+    help = "**" + std::string(keyword) + "** " + std::string(cells[0]) + " — " +
+           std::string(cells[1]) + ".";
+    break;
+  }
+  if (help.empty()) return help;
+  // The prose under the section's own heading, when it has one.
+  const std::vector<std::string_view> blocks = Blocks(Chapter("## 4."));
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (!blocks[i].starts_with("### ") || blocks[i].find(keyword) == std::string_view::npos) {
+      continue;
+    }
+    for (std::size_t j = i + 1; j < blocks.size() && !blocks[j].starts_with("#"); ++j) {
+      if (IsExample(blocks[j])) continue;
+      help += "\n\n" + std::string(blocks[j]);
+      break;
+    }
+    break;
+  }
+  return help;
 }
 
 }  // namespace candil

@@ -16,6 +16,10 @@ std::string ManualOnCommand(std::string_view keyword);
 // What the manual's table says a register holds, or empty.
 std::string ManualOnRegister(std::string_view name);
 
+// What the manual says of a section of base.i: its row of the sections' table and the
+// first paragraph under its heading; empty for a keyword that is no section.
+std::string ManualOnSection(std::string_view keyword);
+
 // The registers the manual's table names, in its order.
 std::vector<std::string> ManualRegisterNames();
 

@@ -130,7 +130,11 @@ std::string UriOfPath(const fs::path& path) {
 GameWorkspace::GameWorkspace(fs::path root)
     : root_(root.lexically_normal()),
       tree_(std::make_shared<const FolderTree>(root_)),
-      disk_(tree_, root_, kNoWrites) {}
+      disk_(tree_, root_, kNoWrites) {
+  std::error_code error;
+  real_root_ = fs::canonical(root_, error);
+  if (error) real_root_ = root_;
+}
 
 std::optional<Text> GameWorkspace::NameOf(const std::string& uri) const {
   const std::optional<fs::path> path = PathOfUri(uri);
@@ -142,13 +146,9 @@ std::optional<Text> GameWorkspace::NameOf(const std::string& uri) const {
     return name;
   };
   if (std::optional<Text> name = inside(*path, root_)) return name;
-  // A client may name the folder by another way there (a link to it).
-  std::error_code error;
-  const fs::path real_root = fs::canonical(root_, error);
-  if (error) return std::nullopt;
-  const fs::path real_file = fs::weakly_canonical(*path, error);
-  if (error) return std::nullopt;
-  return inside(real_file, real_root);
+  // A client may name the folder by its real path when it was given through a link. The
+  // client's own path is only compared, never looked up: it may lead anywhere.
+  return inside(*path, real_root_);
 }
 
 std::string GameWorkspace::UriOf(const Text& name) const {

@@ -70,6 +70,7 @@ class GameWorkspace {
     ScriptIndex script;
   };
   std::filesystem::path root_;
+  std::filesystem::path real_root_;  // the root with its links resolved
   std::shared_ptr<const FolderTree> tree_;
   GameFolder disk_;
   std::map<std::string, Text> open_uris_;                    // uri -> game name

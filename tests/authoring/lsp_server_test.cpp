@@ -291,6 +291,10 @@ TEST_F(LanguageServerTest, CompletionSymbolsAndTokens) {
   std::vector<std::string> sections;
   for (const Json& symbol : base_symbols) sections.push_back(symbol["name"]);
   EXPECT_NE(std::find(sections.begin(), sections.end(), "VOCABULARIO"), sections.end());
+  const auto [section, column] = Find("base.i", "VOCABULARIO\n");
+  const std::string section_help = Request(
+      "textDocument/hover", At("base.i", section, column + 2))["result"]["contents"]["value"];
+  EXPECT_NE(section_help.find("palabras para el guion"), std::string::npos) << section_help;
   const Json workspace = Request("workspace/symbol", {{"query", "nadie"}})["result"];
   EXPECT_FALSE(workspace.empty());
   const Json tokens = Request("textDocument/semanticTokens/full",
