@@ -329,10 +329,11 @@
   }
 
   // --- Starting a game --------------------------------------------------------------------
-  async function play({ files, name: sourceName }) {
+  // `host` and its module were made while the game's files came (`made`), so that the
+  // program's download does not wait for the game's.
+  async function play({ files, name: sourceName }, host, made) {
     const baseName = [...files.keys()].find((n) => n.toLowerCase() === "base.i");
     if (!baseName) throw new Games.GameError(words.noBase);
-    const host = new CandilHost();
     host.focused = document.activeElement === keyInput;
     host.onImage = showImage;
     host.onImagePart = showImagePart;
@@ -340,7 +341,7 @@
     host.onAnnounce = announce;
     host.onBeep = beep;
     host.onNotice = showNotice;
-    const module = await createModule(window.createCandil, host, { candilTr: translate });
+    const module = await made;
     const gameId = await Games.gameId(module, sourceName, await Games.sha256Hex(files.get(baseName)));
     const saved = new Games.SavedFiles(gameId);
     writeGameFiles(module, files);
@@ -408,7 +409,10 @@
         showNotice("");
         status.textContent = "";
         showLoading(title);
-        await play(await load(loadingBytes));
+        const host = new CandilHost();
+        const made = createModule(window.createCandil, host, { candilTr: translate });
+        made.catch(() => {});  // told by play(), if the game's files come
+        await play(await load(loadingBytes), host, made);
       })
       .catch((e) => {
         loaded();
