@@ -138,16 +138,22 @@
   stage.addEventListener("click", (event) => {
     if (!event.target.closest("button, a, input")) keyInput.focus({ preventScroll: true });
   });
-  // The wheel over the screen turns the scrollback while a line is read, as PgUp and PgDn.
+  // The wheel over the screen turns the scrollback while a line is read, as PgUp and PgDn
+  // do; the scrollback waits for its keys as a key read does, where the wheel goes on
+  // turning it until the player types.
   let wheel = 0;
+  let wheeling = false;
   canvas.addEventListener("wheel", (event) => {
-    if (!current || current.host.state !== "line") return;
+    const state = current ? current.host.state : "";
+    if (state !== "line" && !(state === "key" && wheeling)) return;
     event.preventDefault();
     wheel += event.deltaY;
     if (Math.abs(wheel) < 100) return;
     current.host.pressKey(0, wheel < 0 ? 73 : 81);
+    wheeling = true;
     wheel = 0;
   }, { passive: false });
+  for (const type of ["keydown", "input"]) keyInput.addEventListener(type, () => (wheeling = false));
 
   window.CandilKeys.attach({ keyInput, touchKeys, host: () => (current ? current.host : null),
                              state: () => (current ? current.host.state : "running") });
