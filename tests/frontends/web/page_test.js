@@ -182,7 +182,18 @@ test("a game busy for a second says so, with a Stop that ends the run; loading s
   })));
   const context = await shared.browser.newContext({ locale: "es-ES" });
   const page = await context.newPage();
+  // A slow link: the game's bytes come after a while, and the page says what it waits for.
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  await page.route("**/vueltas.zip", async (route) => {
+    await held;
+    await route.continue();
+  });
   await page.goto(shared.site("?game=vueltas.zip"));
+  await page.waitForSelector("#candil-loading", { state: "visible" });
+  assert.match(await page.textContent("#candil-loading"), /Cargando vueltas/);
+  assert.equal(await page.getAttribute("#candil-stage", "aria-busy"), "true");
+  release();
   await page.waitForSelector("#candil-busy", { state: "visible" });
   assert.match(await page.textContent("#candil-busy"), /ocupado/);
   assert.equal(await page.getAttribute("#candil-stage", "aria-busy"), null, "the loading is over");
