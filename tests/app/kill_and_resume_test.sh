@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A run killed with kill -9 at a prompt, then a run with --resume: the game goes on as if
-# nothing had happened, and the saved game it writes is byte for byte the one of a run
+# A run killed with kill -9 at a prompt, just after a turn taken back with /deshacer,
+# then a run with --resume: the game goes on as if the undone turn had never been played, and the saved game it writes is byte for byte the one of a run
 # played straight through. The game folder is read-only: Candil's own files never go
 # there.
 #   kill_and_resume_test.sh CANDIL GAME_DIR EXPECTED_PARTIDA
@@ -40,6 +40,15 @@ done
 grep -q "Ante la casa del farero" "$scratch/out1" || fail "the first run never reached its prompt"
 autosave=$(find "$scratch/data" -name autosave.snapshot)
 [ -n "$autosave" ] || fail "no autosave at the prompt"
+# One turn on, and back: the autosave is the house again.
+printf 'n\n/deshacer\n' >&3
+for _ in $(seq 200); do
+  if grep -q "Turn taken back" "$scratch/out1" && [ "$(tail -c 1 "$scratch/out1")" = ">" ]; then
+    break
+  fi
+  sleep 0.05
+done
+grep -q "Turn taken back" "$scratch/out1" || fail "the first run did not take the turn back"
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 pid=
