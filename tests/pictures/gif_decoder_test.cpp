@@ -10,9 +10,12 @@
 
 #include "console/screen.h"
 #include "core/errors.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
+
+using testing::CodeOf;
 
 // What the background fill leaves where the image draws nothing: any pixel that
 // still shows it afterwards was not written.
@@ -342,12 +345,8 @@ TEST(GifDecoder, RunningOutOfCodeBytesIsIllegalFunctionCall) {
   };
   for (const auto& [name, file] : cases) {
     Screen screen;
-    try {
-      DecodeGif(file, screen, 199);
-      ADD_FAILURE() << name << ": no error";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.code(), ErrorCode::kIllegalFunctionCall) << name;
-    }
+    EXPECT_EQ(CodeOf([&] { DecodeGif(file, screen, 199); }), ErrorCode::kIllegalFunctionCall)
+        << name;
   }
 }
 
@@ -364,12 +363,8 @@ TEST(GifDecoder, TablesTheStreamWouldOverrunAreSubscriptOutOfRange) {
 
   for (const GifSpec* spec : {&too_wide, &looping}) {
     Screen screen;
-    try {
-      DecodeGif(MakeGif(*spec), screen, 199);
-      ADD_FAILURE() << "no error";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.code(), ErrorCode::kSubscriptOutOfRange);
-    }
+    EXPECT_EQ(CodeOf([&] { DecodeGif(MakeGif(*spec), screen, 199); }),
+              ErrorCode::kSubscriptOutOfRange);
   }
 }
 

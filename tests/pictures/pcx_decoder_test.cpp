@@ -9,9 +9,12 @@
 
 #include "console/screen.h"
 #include "core/errors.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
+
+using testing::CodeOf;
 
 constexpr uint8_t kPoison = 0xEE;
 constexpr int kHalf = 32000;
@@ -122,12 +125,8 @@ TEST(PcxDecoder, RunningOutOfDataIsIllegalFunctionCall) {
   };
   for (const auto& [name, file] : cases) {
     PoisonedScreen s;
-    try {
-      DecodePcx(file, s.screen, 2);
-      ADD_FAILURE() << name << ": no error";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.code(), ErrorCode::kIllegalFunctionCall) << name;
-    }
+    EXPECT_EQ(CodeOf([&] { DecodePcx(file, s.screen, 2); }), ErrorCode::kIllegalFunctionCall)
+        << name;
   }
 }
 
@@ -135,12 +134,7 @@ TEST(PcxDecoder, VersionFiveShorterThanItsPaletteIsBadRecordNumber) {
   PoisonedScreen s;
   const std::string file = MakePcx(5, Fill(300, 1));
   ASSERT_LT(file.size(), 768u);
-  try {
-    DecodePcx(file, s.screen, 1);
-    ADD_FAILURE() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.code(), ErrorCode::kBadRecordNumber);
-  }
+  EXPECT_EQ(CodeOf([&] { DecodePcx(file, s.screen, 1); }), ErrorCode::kBadRecordNumber);
   EXPECT_TRUE(
       std::equal(VgaStartPalette().begin(), VgaStartPalette().end(), s.screen.palette().begin()));
   EXPECT_EQ(s.at(0), kPoison);

@@ -5,9 +5,12 @@
 #include "core/errors.h"
 #include "handler_fixture.h"
 #include "script/commands.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
+
+using testing::CodeOf;
 
 class AssignmentTest : public testing::HandlerTest {
  protected:
@@ -33,15 +36,6 @@ class AssignmentTest : public testing::HandlerTest {
     if (index) game().args.ArgNumber = *index;
     game().args.ArgValueText = value;
     CommandSetNumber(game());
-  }
-  template <typename Call>
-  void ExpectError(ErrorCode code, Call call) {
-    try {
-      call();
-      FAIL() << "no error";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.code(), code);
-    }
   }
 };
 
@@ -136,9 +130,9 @@ TEST_F(AssignmentTest, UnknownTargetStoresNothing) {
 }
 
 TEST_F(AssignmentTest, TextIndexOutsideItsTableStops) {
-  ExpectError(ErrorCode::kSubscriptOutOfRange, [&] { SetText("PILA.T1", 5, "x"); });
-  ExpectError(ErrorCode::kSubscriptOutOfRange, [&] { SetText("PILA.T2", 8, "x"); });
-  ExpectError(ErrorCode::kSubscriptOutOfRange, [&] { SetText("BT", 0, "PILA.T4"); });
+  EXPECT_EQ(CodeOf([&] { SetText("PILA.T1", 5, "x"); }), ErrorCode::kSubscriptOutOfRange);
+  EXPECT_EQ(CodeOf([&] { SetText("PILA.T2", 8, "x"); }), ErrorCode::kSubscriptOutOfRange);
+  EXPECT_EQ(CodeOf([&] { SetText("BT", 0, "PILA.T4"); }), ErrorCode::kSubscriptOutOfRange);
 }
 
 // --- VALOR.N ---------------------------------------------------------------------------
@@ -206,7 +200,7 @@ TEST_F(AssignmentTest, OperatorFormsActOnlyOnTheRowOfTheirMask) {
 TEST_F(AssignmentTest, DivisionByZeroStops) {
   SetMask(1, "PUNTOS", "9", false);
   game().world.GeneralIntTable.at(9) = 100;
-  ExpectError(ErrorCode::kDivisionByZero, [&] { SetNumber("/PUNTOS", std::nullopt, "0"); });
+  EXPECT_EQ(CodeOf([&] { SetNumber("/PUNTOS", std::nullopt, "0"); }), ErrorCode::kDivisionByZero);
   EXPECT_EQ(game().world.GeneralIntTable.at(9), 100);
 }
 
@@ -214,10 +208,10 @@ TEST_F(AssignmentTest, SixteenBitCellsOverflow) {
   SetMaskRows(1);
   SetMask(1, "PUNTOS", "9", false);
   game().world.GeneralIntTable.at(9) = 30000;
-  ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PILA.G", 5, "40000"); });
-  ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PUNTOS", std::nullopt, "-32769"); });
-  ExpectError(ErrorCode::kOverflow, [&] { SetNumber("*PUNTOS", std::nullopt, "2"); });
-  ExpectError(ErrorCode::kOverflow, [&] { SetNumber("+PILA.G", 9, "2767.5"); });
+  EXPECT_EQ(CodeOf([&] { SetNumber("PILA.G", 5, "40000"); }), ErrorCode::kOverflow);
+  EXPECT_EQ(CodeOf([&] { SetNumber("PUNTOS", std::nullopt, "-32769"); }), ErrorCode::kOverflow);
+  EXPECT_EQ(CodeOf([&] { SetNumber("*PUNTOS", std::nullopt, "2"); }), ErrorCode::kOverflow);
+  EXPECT_EQ(CodeOf([&] { SetNumber("+PILA.G", 9, "2767.5"); }), ErrorCode::kOverflow);
   EXPECT_EQ(game().world.GeneralIntTable.at(9), 30000);
   SetNumber("+PILA.G", 9, "2767.4");
   EXPECT_EQ(game().world.GeneralIntTable.at(9), 32767);
@@ -225,8 +219,8 @@ TEST_F(AssignmentTest, SixteenBitCellsOverflow) {
 
 TEST_F(AssignmentTest, ValueBeyondSinglePrecisionOverflows) {
   game().world.ActionCounter = 4;
-  ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PILA.ACN", 0, "1E39"); });
-  ExpectError(ErrorCode::kOverflow, [&] { SetNumber("PILA.N2", 1, "-1E39"); });
+  EXPECT_EQ(CodeOf([&] { SetNumber("PILA.ACN", 0, "1E39"); }), ErrorCode::kOverflow);
+  EXPECT_EQ(CodeOf([&] { SetNumber("PILA.N2", 1, "-1E39"); }), ErrorCode::kOverflow);
   EXPECT_EQ(game().world.ActionCounter, 4);
   EXPECT_EQ(game().world.ObjectTable.at(1)[2], 0);
 }
@@ -264,14 +258,14 @@ TEST_F(AssignmentTest, ObjectAndExitRegisters) {
   EXPECT_FLOAT_EQ(w.ExitTables[kSouth].at(3), -0.1f);
   EXPECT_EQ(w.ExitTables[kEast].at(4), 5);
   EXPECT_EQ(w.ExitTables[kWest].at(5), 1);
-  ExpectError(ErrorCode::kSubscriptOutOfRange, [&] { SetNumber("PILA.N1", 0, "1"); });
-  ExpectError(ErrorCode::kSubscriptOutOfRange, [&] { SetNumber("PILA.SN", 6, "1"); });
+  EXPECT_EQ(CodeOf([&] { SetNumber("PILA.N1", 0, "1"); }), ErrorCode::kSubscriptOutOfRange);
+  EXPECT_EQ(CodeOf([&] { SetNumber("PILA.SN", 6, "1"); }), ErrorCode::kSubscriptOutOfRange);
 }
 
 TEST_F(AssignmentTest, MemoryBytes) {
   SetNumber("PILA.M", -1, "300");
   EXPECT_EQ(game().memory.Read(65535), 44);
-  ExpectError(ErrorCode::kIllegalFunctionCall, [&] { SetNumber("PILA.M", 70000, "1"); });
+  EXPECT_EQ(CodeOf([&] { SetNumber("PILA.M", 70000, "1"); }), ErrorCode::kIllegalFunctionCall);
 }
 
 TEST_F(AssignmentTest, ValueFromANumberMask) {
@@ -307,8 +301,9 @@ TEST_F(AssignmentTest, UnknownTargetStoresNothingButWorksOutTheValue) {
 
 TEST_F(AssignmentTest, NumberMaskWithElementOutsideItsTableStops) {
   SetMask(1, "LEJOS", "20000", false);
-  ExpectError(ErrorCode::kSubscriptOutOfRange, [&] { SetNumber("LEJOS", std::nullopt, "1"); });
-  ExpectError(ErrorCode::kSubscriptOutOfRange, [&] { SetNumber("PILA.G", 1, "LEJOS"); });
+  EXPECT_EQ(CodeOf([&] { SetNumber("LEJOS", std::nullopt, "1"); }),
+            ErrorCode::kSubscriptOutOfRange);
+  EXPECT_EQ(CodeOf([&] { SetNumber("PILA.G", 1, "LEJOS"); }), ErrorCode::kSubscriptOutOfRange);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include "handler_fixture.h"
 #include "script/commands.h"
 #include "support/case_name.h"
+#include "support/error_code_of.h"
 #include "support/trace_recorder.h"
 
 namespace candil {
 namespace {
+
+using testing::CodeOf;
 
 // Location 2 is current, 5 locations (carried = 6, off the map = 7), the last object
 // search stopped at object 3.
@@ -172,12 +175,7 @@ TEST_F(ConditionTest, IndexOutsideItsTableStops) {
                 Bad{'=', "PILA.SN", 6, ErrorCode::kSubscriptOutOfRange},
                 Bad{'=', "PILA.G", 0, ErrorCode::kSubscriptOutOfRange},
                 Bad{'=', "PILA.M", 70000, ErrorCode::kIllegalFunctionCall}}) {
-    try {
-      Condition(b.op, b.name, b.x, 0);
-      FAIL() << b.name << " " << b.x;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.code(), b.code) << b.name;
-    }
+    EXPECT_EQ(CodeOf([&] { Condition(b.op, b.name, b.x, 0); }), b.code) << b.name;
   }
 }
 

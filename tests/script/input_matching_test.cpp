@@ -8,9 +8,12 @@
 #include "handler_fixture.h"
 #include "script/commands.h"
 #include "support/case_name.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
+
+using testing::CodeOf;
 
 // Noun rows: 1 LLAVE..., 2 LINTER (from LINTERNA) with a lower-case entry, 3 LLAVE and
 // three empty synonyms, 4 PUERTA... Verb rows: 1 COGE TOMA AGAR PILL, 2 IR ANDA CAMI
@@ -315,12 +318,7 @@ TEST_F(MatchingTest, KeyCodeOutsideACharacterStops) {
     Script({code, "X"});
     game().args.ArgCount = 1;
     keys().NoKey().Type("z");
-    try {
-      CommandKeyMenu(game());
-      FAIL() << code;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.code(), ErrorCode::kIllegalFunctionCall) << code;
-    }
+    EXPECT_EQ(CodeOf([&] { CommandKeyMenu(game()); }), ErrorCode::kIllegalFunctionCall) << code;
   }
 }
 

@@ -7,9 +7,12 @@
 #include "core/errors.h"
 #include "core/field_reader.h"
 #include "handler_fixture.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
+
+using testing::CodeOf;
 
 using testing::HandlerTest;
 
@@ -102,12 +105,10 @@ class TextRegisterBoundsTest : public HandlerTest,
                                public ::testing::WithParamInterface<OutOfRangeCase> {};
 
 TEST_P(TextRegisterBoundsTest, IndexOutsideItsTableStops) {
-  try {
-    TextRegister(game(), GetParam().name, GetParam().index, TextAccess::kRead);
-    FAIL() << GetParam().name << " " << GetParam().index;
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);
-  }
+  EXPECT_EQ(
+      CodeOf([&] { TextRegister(game(), GetParam().name, GetParam().index, TextAccess::kRead); }),
+      ErrorCode::kSubscriptOutOfRange)
+      << GetParam().name << " " << GetParam().index;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,12 +128,7 @@ class MemoryAddressTest : public ::testing::TestWithParam<AddressCase> {};
 TEST_P(MemoryAddressTest, SignedAddressesWrapAndOthersAreRefused) {
   const AddressCase& c = GetParam();
   if (c.address < 0) {
-    try {
-      MemoryAddress(c.item);
-      FAIL() << c.item;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.code(), ErrorCode::kIllegalFunctionCall);
-    }
+    EXPECT_EQ(CodeOf([&] { MemoryAddress(c.item); }), ErrorCode::kIllegalFunctionCall) << c.item;
   } else {
     EXPECT_EQ(MemoryAddress(c.item), c.address) << c.item;
   }
@@ -155,12 +151,7 @@ TEST_F(RegisterTest, MemoryBytesKeepTheLowEightBits) {
     StoreMemoryByte(game(), 100, s.value);
     EXPECT_EQ(ReadMemoryByte(game(), 100), s.byte) << s.value;
   }
-  try {
-    StoreMemoryByte(game(), 100, 32768);
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), ErrorCode::kOverflow);
-  }
+  EXPECT_EQ(CodeOf([&] { StoreMemoryByte(game(), 100, 32768); }), ErrorCode::kOverflow);
 }
 
 TEST_F(RegisterTest, MemoryWindowFollowsTheGraphicsScreen) {
@@ -195,12 +186,8 @@ TEST_F(RegisterTest, GeneralIntStoresRoundAndOverflow) {
   for (Bad b : {Bad{7, 32767.5, ErrorCode::kOverflow}, Bad{7, -40000, ErrorCode::kOverflow},
                 Bad{0, 1, ErrorCode::kSubscriptOutOfRange},
                 Bad{16382, 1, ErrorCode::kSubscriptOutOfRange}}) {
-    try {
-      StoreGeneralInt(game(), b.element, b.value);
-      FAIL() << b.element << " " << b.value;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.code(), b.code);
-    }
+    EXPECT_EQ(CodeOf([&] { StoreGeneralInt(game(), b.element, b.value); }), b.code)
+        << b.element << " " << b.value;
   }
   EXPECT_EQ(game().world.GeneralIntTable.at(7), -32768);  // a refused store changes nothing
 }

@@ -10,11 +10,14 @@
 
 #include "core/errors.h"
 #include "core/field_reader.h"
+#include "support/error_code_of.h"
 #include "support/game_fixture.h"
 #include "support/trace_recorder.h"
 
 namespace candil {
 namespace {
+
+using testing::CodeOf;
 
 using testing::GameFixture;
 using testing::Lines;
@@ -39,12 +42,8 @@ TEST(ReadItemTest, ItemsEndAtCommasAndLineEndsAlike) {
   EXPECT_EQ(ReadTextItem(game), "E_");
   EXPECT_EQ(ReadNumberItem(game), 12);
   EXPECT_TRUE(FieldReader::AtEnd(g.files().Input(1)));
-  try {
-    ReadTextItem(game);
-    FAIL() << "read past the end";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.code(), ErrorCode::kInputPastEndOfFile);
-  }
+  EXPECT_EQ(CodeOf([&] { ReadTextItem(game); }), ErrorCode::kInputPastEndOfFile)
+      << "read past the end";
 }
 
 TEST(ReadItemTest, ReadsTheFileOfTheCurrentNumber) {

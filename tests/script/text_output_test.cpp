@@ -6,9 +6,12 @@
 #include "core/errors.h"
 #include "handler_fixture.h"
 #include "script/commands.h"
+#include "support/error_code_of.h"
 
 namespace candil {
 namespace {
+
+using testing::CodeOf;
 
 struct PrintCase {
   const char* name;
@@ -143,12 +146,7 @@ TEST_F(TextOutputTest, AssignBeyondTheLastRowStops) {
   SetMaskRows(1);
   Assign("A", "1", "texto");
   Script({"B", "2", "texto"});
-  try {
-    CommandAssignMask(game());
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);
-  }
+  EXPECT_EQ(CodeOf([&] { CommandAssignMask(game()); }), ErrorCode::kSubscriptOutOfRange);
   EXPECT_EQ(game().world.MaskCount, 1);
   EXPECT_EQ(game().world.MaskTable.at(1).name, "A");
 }
@@ -162,23 +160,13 @@ TEST_F(TextOutputTest, EmptyTextMeetingAnUnfilledRowPrintsNothing) {
 
 TEST_F(TextOutputTest, MaskWithElementOutsideItsTableStops) {
   Assign("LEJOS", "300", "texto");
-  try {
-    Print(false, "LEJOS");
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);
-  }
+  EXPECT_EQ(CodeOf([&] { Print(false, "LEJOS"); }), ErrorCode::kSubscriptOutOfRange);
 }
 
 TEST_F(TextOutputTest, IndexOutsideItsTableStops) {
   for (const char* form : {"PILA.T1", "PILA.T4", "LOCALIDAD", "PILA.GT"}) {
     Script({"0"});
-    try {
-      Print(false, form);
-      FAIL() << form;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange) << form;
-    }
+    EXPECT_EQ(CodeOf([&] { Print(false, form); }), ErrorCode::kSubscriptOutOfRange) << form;
   }
 }
 
@@ -233,23 +221,13 @@ TEST_F(TextOutputTest, FirstTextMaskDecidesEvenWithANegativeElement) {
   SetMask(2, "NOMBRE", "6", true);
   game().world.GeneralTextTable.at(6) = "seis";
   game().args.ArgPrint = "NOMBRE";
-  try {
-    CommandUpperCase(game());
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);
-  }
+  EXPECT_EQ(CodeOf([&] { CommandUpperCase(game()); }), ErrorCode::kSubscriptOutOfRange);
   EXPECT_EQ(game().world.GeneralTextTable.at(6), "seis");
 }
 
 TEST_F(TextOutputTest, CaseChangeOfANonNumberStops) {
   game().args.ArgPrint = "ninguno";  // reads as element 0
-  try {
-    CommandUpperCase(game());
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), ErrorCode::kSubscriptOutOfRange);
-  }
+  EXPECT_EQ(CodeOf([&] { CommandUpperCase(game()); }), ErrorCode::kSubscriptOutOfRange);
 }
 
 }  // namespace
