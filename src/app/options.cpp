@@ -112,6 +112,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--lsp", o.lsp,
                "serve an editor as a language server on standard input and output, for the game "
                "folder the editor opens");
+  auto* info = app.add_flag("--info", o.info,
+                            "say what the game is: title, fingerprint, release, files with their "
+                            "checksums, pictures, and what Candil keeps for it");
+  app.add_flag("--json", o.json, "--info: as one JSON object")->needs(info);
+  app.add_flag("--verify", o.verify,
+               "check every file of the game against its MANIFEST.sha256 (or a known release) "
+               "and replay its walkthrough pruebas.txt to the end; exit 1 on a difference");
+  app.add_option("--preserve", o.preserve,
+                 "write a preservation copy of GAME into the new folder OUT: its files, "
+                 "MANIFEST.sha256, ficha.json, portada.png, pruebas.txt and extras/")
+      ->expected(2)
+      ->type_name("GAME OUT");
   app.add_flag("--no-meta", o.no_meta,
                "no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
                "/partidas, /ayuda): every line goes to the game");
@@ -125,9 +137,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   // Lasting preferences may come from the configuration file; what is about one run
   // only (a file to write, a tool to run, a fixed clock, a way to start) may not.
   for (const char* one_shot :
-       {"GAME_DIR", "--screenshot", "--clock", "--trace", "--check", "--transcript", "--record",
-        "--replay", "--test", "--convert-picture", "--keep-size", "--keep-text-colours", "--map",
-        "--words", "--lsp", "--resume", "--fresh"}) {
+       {"GAME_DIR", "--screenshot",      "--clock",     "--trace",
+        "--check",  "--transcript",      "--record",    "--replay",
+        "--test",   "--convert-picture", "--keep-size", "--keep-text-colours",
+        "--map",    "--words",           "--lsp",       "--info",
+        "--json",   "--verify",          "--preserve",  "--resume",
+        "--fresh"}) {
     app.get_option(one_shot)->configurable(false);
   }
   std::string config_file;

@@ -36,6 +36,11 @@ struct Options {
   std::string map;                           // --map FILE
   bool words = false;                        // --words
   bool lsp = false;                          // --lsp: the language server
+  // Tools for archives.
+  bool info = false;                  // --info
+  bool json = false;                  // --json, with --info
+  bool verify = false;                // --verify
+  std::vector<std::string> preserve;  // --preserve GAME OUT
   // The player's progress.
   bool no_meta = false;        // --no-meta: no "/" commands
   bool resume = false;         // --resume: go on from the autosave without asking

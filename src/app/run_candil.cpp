@@ -11,6 +11,9 @@
 #include "app/options.h"
 #include "archive/zip_game.h"
 #include "authoring/game_check.h"
+#include "authoring/game_info.h"
+#include "authoring/game_preserve.h"
+#include "authoring/game_verify.h"
 #include "authoring/lsp_server.h"
 #include "authoring/picture_convert.h"
 #include "authoring/walkthrough_run.h"
@@ -112,6 +115,22 @@ const SubCommand kSubCommands[] = {
        std::string error;
        const int status = DrawWorldMap(c.opened->folder, c.options.map, &error);
        return ToolEnded(status, error);
+     }},
+    // The archives' tools open the game themselves, through nothing that could write
+    // into it (not even the probe of whether it can be written).
+    {[](const Options& o) { return !o.preserve.empty(); }, Reads::kNothing,
+     [](SubCommandCall& c) {
+       const Options& o = c.options;
+       return PreserveGame(GameFolderNamed(o.preserve[0]), o.preserve[1], std::cout, std::cerr);
+     }},
+    {[](const Options& o) { return o.info; }, Reads::kNothing,
+     [](SubCommandCall& c) {
+       return ShowGameInfo(GameFolderNamed(c.options.game_dir), c.options.json, std::cout,
+                           std::cerr);
+     }},
+    {[](const Options& o) { return o.verify; }, Reads::kNothing,
+     [](SubCommandCall& c) {
+       return VerifyGame(GameFolderNamed(c.options.game_dir), std::cout, std::cerr);
      }},
     {[](const Options& o) { return !o.test.empty(); }, Reads::kGame,
      [](SubCommandCall& c) {

@@ -139,7 +139,8 @@ std::string ScreenSaid(const std::string& said) {
 }
 
 // Plays one test; the empty text when every check held, else why not.
-std::string RunOne(const WalkthroughTest& test, const GameFolder& game_folder, TimeOfDay time) {
+std::string RunOne(const WalkthroughTest& test, const GameFolder& game_folder, TimeOfDay time,
+                   bool* game_ended) {
   ScratchFolder scratch;
   if (scratch.path().empty()) return Tr("no scratch folder for the game's writes");
   std::string typed;
@@ -159,6 +160,7 @@ std::string RunOne(const WalkthroughTest& test, const GameFolder& game_folder, T
     end = PlaySession(game, false);
     marks = frontend.marks();
   }
+  *game_ended = end.game_ended;
   const std::string all = out.str();
   for (std::size_t i = 0; i < test.turns.size(); ++i) {
     const WalkthroughTurn& turn = test.turns[i];
@@ -232,31 +234,41 @@ int RunWalkthroughTests(const std::string& test_file, const GameFolder& game, Ti
     out << "candil: " << test_file << ": cannot be read\n";
     return 2;
   }
+  const WalkthroughOutcome outcome = RunWalkthrough(*content, test_file, game, clock, out);
+  if (!outcome.parsed) return 2;
+  return outcome.failed == 0 ? 0 : 1;
+}
+
+WalkthroughOutcome RunWalkthrough(const std::string& utf8, const std::string& file_name,
+                                  const GameFolder& game, TimeOfDay clock, std::ostream& out) {
+  WalkthroughOutcome outcome;
   std::string error;
-  std::vector<WalkthroughTest> tests = ParseWalkthrough(*content, &error);
+  std::vector<WalkthroughTest> tests = ParseWalkthrough(utf8, &error);
   if (!error.empty()) {
-    out << test_file << ":" << error << "\n";
-    return 2;
+    out << file_name << ":" << error << "\n";
+    return outcome;
   }
-  int passed = 0, failed = 0;
+  outcome.parsed = true;
   for (const WalkthroughTest& test : tests) {
     std::string failure;
+    bool game_ended = false;
     try {
-      failure = RunOne(test, game, clock);
+      failure = RunOne(test, game, clock, &game_ended);
     } catch (const std::exception& e) {
       failure = e.what();
     }
+    outcome.reached_end = failure.empty() && game_ended;
     if (failure.empty()) {
-      ++passed;
+      ++outcome.passed;
       out << "PASS " << test.name << "\n";
     } else {
-      ++failed;
-      out << "FAIL " << test.name << " (" << test_file << ":" << test.line_number
+      ++outcome.failed;
+      out << "FAIL " << test.name << " (" << file_name << ":" << test.line_number
           << "): " << failure << "\n";
     }
   }
-  out << passed << " passed, " << failed << " failed\n";
-  return failed == 0 ? 0 : 1;
+  out << outcome.passed << " passed, " << outcome.failed << " failed\n";
+  return outcome;
 }
 
 }  // namespace candil

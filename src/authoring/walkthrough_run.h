@@ -53,4 +53,17 @@ std::vector<WalkthroughTest> ParseWalkthrough(const std::string& utf8, std::stri
 int RunWalkthroughTests(const std::string& test_file, const GameFolder& game, TimeOfDay clock,
                         std::ostream& out);
 
+struct WalkthroughOutcome {
+  bool parsed = false;  // false: the file is malformed (said on the output)
+  int passed = 0;
+  int failed = 0;
+  // The last test played on until the game ended by itself (TERMINA, the game's own
+  // quit), not merely until its lines ran out: the walkthrough finishes the game.
+  bool reached_end = false;
+};
+
+// The same for the tests in `utf8`, named `file_name` in what is printed.
+WalkthroughOutcome RunWalkthrough(const std::string& utf8, const std::string& file_name,
+                                  const GameFolder& game, TimeOfDay clock, std::ostream& out);
+
 }  // namespace candil

@@ -7,4 +7,13 @@ WorldModel::WorldModel() {
   ActivationMode.fill(1);
 }
 
+Text ShownTitle(const TitleLineState& title) {
+  Text shown;
+  for (char c : title.text) {
+    if (c == ' ' && (shown.empty() || shown.back() == ' ')) continue;
+    shown += c;
+  }
+  return TrimRight(shown);
+}
+
 }  // namespace candil

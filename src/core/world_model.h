@@ -65,6 +65,10 @@ struct TitleLineState {
   bool at_bottom = false;  // set by TITULOBAJO and never cleared
 };
 
+// The title as a list of games shows it: the line is laid out for an 80-column row, its
+// parts apart by runs of blanks, which this closes up. Empty when there is no TITULO.
+Text ShownTitle(const TitleLineState& title);
+
 enum Direction : int { kNorth = 0, kSouth = 1, kEast = 2, kWest = 3 };
 
 // The ActivationMode entries, in the old order; kLook has no script word.

@@ -19,6 +19,8 @@
 #include "pictures/gif_decoder.h"
 #include "pictures/pcx_decoder.h"
 #include "progress/progress_keeper.h"
+#include "records/game_record.h"
+#include "screenshot/png_picture.h"
 #include "session/game_opening.h"
 
 namespace candil {
@@ -26,16 +28,6 @@ namespace candil {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A title line is laid out for an 80-column row, its parts apart by runs of blanks.
-Text TitleOf(const TitleLineState& title) {
-  Text shown;
-  for (char c : title.text) {
-    if (c == ' ' && (shown.empty() || shown.back() == ' ')) continue;
-    shown += c;
-  }
-  return TrimRight(shown);
-}
 
 // Box-filters the upper part of the graphics screen, through its palette, into the
 // thumbnail.
@@ -88,6 +80,73 @@ std::vector<uint8_t> FirstLocationThumbnail(FileTable& files, const GameFolder& 
   return Thumbnail(screen, kPictureRows);
 }
 
+// The cover's picture reduced to the thumbnail: the middle of it cut to the thumbnail's
+// shape, then box-filtered.
+std::vector<uint8_t> CoverThumbnail(const RgbPicture& cover) {
+  int width = cover.width, height = cover.height;
+  // Wider than the thumbnail's shape: its sides go; taller: its top and bottom.
+  if (width * kThumbnailHeight > height * kThumbnailWidth) {
+    width = std::max(1, height * kThumbnailWidth / kThumbnailHeight);
+  } else {
+    height = std::max(1, width * kThumbnailHeight / kThumbnailWidth);
+  }
+  const int left = (cover.width - width) / 2, top = (cover.height - height) / 2;
+  std::vector<uint8_t> out;
+  out.reserve(kThumbnailWidth * kThumbnailHeight * 3);
+  for (int ty = 0; ty < kThumbnailHeight; ++ty) {
+    const int y0 = top + ty * height / kThumbnailHeight;
+    const int y1 = std::max(y0 + 1, top + (ty + 1) * height / kThumbnailHeight);
+    for (int tx = 0; tx < kThumbnailWidth; ++tx) {
+      const int x0 = left + tx * width / kThumbnailWidth;
+      const int x1 = std::max(x0 + 1, left + (tx + 1) * width / kThumbnailWidth);
+      uint32_t sum[3] = {0, 0, 0};
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const uint8_t* rgb = &cover.rgb[(static_cast<std::size_t>(y) * cover.width + x) * 3];
+          for (int c = 0; c < 3; ++c) sum[c] += rgb[c];
+        }
+      }
+      const auto count = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+      for (uint32_t channel : sum) out.push_back(static_cast<uint8_t>(channel / count));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> ReadGameFile(const GameSource& source, const char* name) {
+  try {
+    if (std::unique_ptr<SourceFile> file = source.Open(SplitDosName(name))) return file->ReadAll();
+  } catch (const RunTimeError&) {
+    // Not a file the game could read: as if it were not there.
+  }
+  return std::nullopt;
+}
+
+// What the game's record and cover say of it, over what the game says of itself; and
+// the extras kept beside a game folder.
+void ReadRecordOf(const GameSource& source, LibraryGame& game) {
+  if (const std::optional<std::string> json = ReadGameFile(source, "ficha.json")) {
+    if (const std::optional<GameRecord> record = ParseRecordJson(*json)) {
+      if (!record->title.empty()) game.title = Utf8ToCp437(record->title);
+      game.author = Utf8ToCp437(record->author);
+      game.year = Utf8ToCp437(record->year);
+      game.release = Utf8ToCp437(record->release);
+    }
+  }
+  if (const std::optional<std::string> png = ReadGameFile(source, "portada.png")) {
+    if (const std::optional<RgbPicture> cover = ReadPngPicture(*png)) {
+      game.thumbnail = CoverThumbnail(*cover);
+    }
+  }
+  const std::optional<fs::path> extras = source.HostPathOf({"extras"});
+  std::error_code ec;
+  if (!extras || !fs::is_directory(fs::symlink_status(*extras, ec))) return;
+  for (fs::directory_iterator it(*extras, ec), end; !ec && it != end; it.increment(ec)) {
+    if (fs::is_regular_file(it->symlink_status(ec))) game.extras.push_back(it->path());
+  }
+  std::sort(game.extras.begin(), game.extras.end());
+}
+
 // What the game at `path` is read from: its folder, or the .zip it is packed in;
 // nullptr when `path` holds no game. A refused archive holds none.
 std::shared_ptr<const GameSource> GameSourceAt(const fs::path& path) {
@@ -132,21 +191,31 @@ LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> sou
     UnseenWorldSetup setup;
     LoadWorld(world, files.Input(1), setup);
     files.CloseAll();
-    const Text title = TitleOf(world.TitleLine);
+    const Text title = ShownTitle(world.TitleLine);
     if (!title.empty()) game.title = title;
+    try {
+      game.thumbnail = FirstLocationThumbnail(files, folder, world);
+    } catch (const std::exception&) {
+      game.thumbnail.clear();  // a picture the loader refuses is not shown
+    }
   } catch (const std::exception&) {
     // A broken base.i fails when it is played, with its place; listed, it keeps its name.
-    return game;
   }
-  try {
-    game.thumbnail = FirstLocationThumbnail(files, folder, world);
-  } catch (const std::exception&) {
-    game.thumbnail.clear();  // a picture the loader refuses is not shown
-  }
+  ReadRecordOf(folder.source(), game);
   return game;
 }
 
 }  // namespace
+
+Text Byline(const LibraryGame& game) {
+  Text line;
+  for (const Text* part : {&game.author, &game.year, &game.release}) {
+    if (part->empty()) continue;
+    if (!line.empty()) line += ", ";
+    line += *part;
+  }
+  return line;
+}
 
 fs::path BundledLibraryFolder() {
   return InstalledOrBuildFolder(kLibraryFromBinary, kLibraryInBuildTree);

@@ -26,7 +26,20 @@ struct LibraryGame {
   Text source_name;                // the folder's or the .zip's own name ("cueva", "cueva.zip")
   bool autosave_waiting = false;   // a run left off, to be gone on with
   std::vector<uint8_t> thumbnail;  // kThumbnailWidth * kThumbnailHeight * 3 bytes, or empty
+  // From the game's record (ficha.json, as a preservation copy keeps it), when it has
+  // one: its title stands for the title line, and its cover (portada.png) for the
+  // first location's picture.
+  Text author;
+  Text year;
+  Text release;
+  // The files kept beside the game in its extras/ folder (manuals, maps, solutions),
+  // by name; only a game folder has them.
+  std::vector<std::filesystem::path> extras;
 };
+
+// "Ana, 1992, first release": what the record says of who made the game, when and
+// which release it is; empty without a record.
+Text Byline(const LibraryGame& game);
 
 // The folder of the bundled games, found from the running binary's own place, or the
 // source tree's examples/ for a binary run from its build tree; empty when there is none.

@@ -119,8 +119,13 @@ void DrawText(Screen& screen, const std::vector<LibraryGame>& games, std::size_t
     // A long title gives way to the autosave note.
     const Text note = games[i].autosave_waiting ? "  (" + AutosaveNote() + ")" : Text();
     const std::size_t room = Screen::kTextColumns - 4 - note.size();
-    Text line = Text(chosen ? "\x10 " : "  ") +
-                TitleWithWhere(games[i].title, WhereNote(games, i), room) + note;
+    Text shown = TitleWithWhere(games[i].title, WhereNote(games, i), room);
+    // Who made it and when, from its record, where the row has room after the title.
+    const Text byline = Byline(games[i]);
+    if (!byline.empty() && shown.size() + 3 < room) {
+      shown += (" - " + byline).substr(0, room - shown.size());
+    }
+    Text line = Text(chosen ? "\x10 " : "  ") + shown + note;
     line.resize(Screen::kTextColumns - 2, ' ');
     PutAt(screen, row, 2, line);
   }
@@ -145,6 +150,9 @@ void DrawPictures(Screen& screen, const std::vector<LibraryGame>& games, std::si
     PutAt(screen, row, kTitleColumn, title);
     if (title.size() > title_room) {
       PutAt(screen, row + 1, kTitleColumn, title.substr(title_room));
+    } else if (const Text byline = Byline(game); !byline.empty()) {
+      screen.SetForeground(kGrey);
+      PutAt(screen, row + 1, kTitleColumn, byline.substr(0, title_room));
     }
     if (game.autosave_waiting) {
       screen.SetForeground(kCyan + 8);

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "core/folder_tree.h"
 #include "progress/progress_keeper.h"
+#include "records/game_record.h"
+#include "screenshot/png_picture.h"
 #include "session/game_opening.h"
 #include "support/zip_writer.h"
 
@@ -256,6 +259,57 @@ TEST(LibraryFoldersTest, TheFoldersGivenComeAfterThePlayersOwn) {
   EXPECT_EQ(folders[folders.size() - 2], fs::path("/uno"));
   EXPECT_EQ(folders.back(), fs::path("dos"));
   unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace candil
+
+namespace candil {
+namespace {
+
+TEST_F(LibraryTest, ARecordNamesTheGameItsAuthorAndReleaseAndItsCoverIsThePicture) {
+  const fs::path game = GameWithPicture("copia", kPictures / "im_256.gif", false);
+  GameRecord record;
+  record.title = "La cueva, edición de 1992";
+  record.author = "Ana Pérez";
+  record.year = "1992";
+  record.release = "la primera";
+  Put(game / "ficha.json", RecordJson(record, GameFingerprint{}));
+  // A cover twice the thumbnail's shape in height: its middle is what shows, all red.
+  RgbPicture cover{kThumbnailWidth, 2 * kThumbnailHeight, {}};
+  for (int y = 0; y < cover.height; ++y) {
+    for (int x = 0; x < cover.width; ++x) {
+      const bool middle = y >= kThumbnailHeight / 2 && y < kThumbnailHeight * 3 / 2;
+      cover.rgb.insert(cover.rgb.end(), {uint8_t(middle ? 255 : 0), 0, uint8_t(middle ? 0 : 255)});
+    }
+  }
+  WritePngPicture(cover, game / "portada.png");
+  Put(game / "extras" / "manual.txt", "Léeme");
+  Put(game / "extras" / "mapa.pdf", "%PDF");
+  fs::create_directory_symlink("/etc", game / "extras" / "fuera");
+  const auto before = Snapshot(root_);
+
+  const std::optional<LibraryGame> listed = DescribeGame(game);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->title, Utf8ToCp437("La cueva, edición de 1992"));
+  EXPECT_EQ(Byline(*listed), Utf8ToCp437("Ana Pérez, 1992, la primera"));
+  ASSERT_EQ(listed->thumbnail.size(), std::size_t{kThumbnailWidth * kThumbnailHeight * 3});
+  for (std::size_t i = 0; i < listed->thumbnail.size(); i += 3) {
+    ASSERT_EQ(listed->thumbnail[i], 255) << i;
+    ASSERT_EQ(listed->thumbnail[i + 2], 0) << i;
+  }
+  EXPECT_EQ(listed->extras,
+            (std::vector<fs::path>{game / "extras" / "manual.txt", game / "extras" / "mapa.pdf"}));
+  EXPECT_EQ(Snapshot(root_), before);
+
+  // A record that is no record, and a cover that is no PNG, are as if not there.
+  Put(game / "ficha.json", "{\"title\": 3}");
+  Put(game / "portada.png", "no es png");
+  const std::optional<LibraryGame> plain = DescribeGame(game);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(Byline(*plain), "");
+  EXPECT_EQ(plain->thumbnail,
+            DescribeGame(GameWithPicture("otra", kPictures / "im_256.gif", false))->thumbnail);
 }
 
 }  // namespace

@@ -199,3 +199,25 @@ TEST(GamePickerTest, PictureLookDrawsThumbnailsAndFramesTheChoice) {
 
 }  // namespace
 }  // namespace candil
+
+namespace candil {
+namespace {
+
+TEST(GamePickerTest, TheRecordsBylineFollowsTheTitleWhereThereIsRoom) {
+  std::vector<LibraryGame> games(2);
+  games[0].title = "La cueva";
+  games[0].author = "Ana";
+  games[0].year = "1992";
+  games[1].title = Text(74, 'x');
+  games[1].author = "Ana";
+  Screen screen;
+  DrawPicker(screen, games, 0, PickerLook::kText);
+  EXPECT_EQ(Row(screen, 3), " \u25ba La cueva - Ana, 1992");
+  EXPECT_EQ(Row(screen, 4), "   " + std::string(74, 'x'));  // no room left for it
+
+  DrawPicker(screen, games, 0, PickerLook::kPictures);
+  EXPECT_NE(Row(screen, 4).find("Ana, 1992"), std::string::npos) << Row(screen, 4);
+}
+
+}  // namespace
+}  // namespace candil

@@ -11,6 +11,7 @@ Exit status 0 passed, 1 failed, 77 skipped (no tmux, or tmux cannot run here).
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import zipfile
@@ -109,6 +110,22 @@ def main():
         leave.wait_exit(0)
         if os.listdir(os.path.join(leave.dir, "empty")) or os.listdir(leave_data_home):
             raise Failure("the picker wrote files where it was started or in the data folder")
+
+        # A preservation copy, its record filled from the archivist's notes: the list
+        # shows who made it and when after its title.
+        notes_game = os.path.join(workdir, "con_ficha")
+        shutil.copytree(os.path.join(window_games, "texto"), notes_game)
+        with open(os.path.join(notes_game, "ficha.txt"), "w") as f:
+            f.write("titulo: La cueva con ficha\nautor: Ana Pérez\naño: 1992\n")
+        copies = os.path.join(workdir, "copias")
+        os.mkdir(copies)
+        subprocess.run([candil, "--preserve", notes_game, os.path.join(copies, "cueva")],
+                       check=True, stdout=subprocess.DEVNULL,
+                       env=dict(os.environ, XDG_DATA_HOME=data_home))
+        record = Picker(tmux, "record", candil, copies, os.path.join(workdir, "datos_ficha"))
+        rows = record.wait_text("La cueva con ficha - Ana Pérez, 1992")
+        record.keys("Escape")
+        record.wait_exit(0)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1

@@ -1,0 +1,30 @@
+#pragma once
+// candil --preserve GAME OUT: a preservation copy of a game in the new folder OUT - the
+// game's files with their bytes untouched (their names in lower case, as the fingerprint
+// names them: DOS never told the cases apart), and beside them
+//
+//   MANIFEST.sha256  the fingerprint's manifest, so that `sha256sum -c` checks the copy
+//                    anywhere and the first 16 hex digits of its own SHA-256 are the
+//                    game's identifier
+//   ficha.json       the record: title, author, year, language, description, release
+//                    notes, source, identifier and files (records/game_record.h)
+//   ficha.txt        the archivist's own notes the record was filled from, when the game
+//                    has them
+//   portada.png      the cover: the first location's picture, or the one ficha.txt names
+//   pruebas.txt      the walkthrough kept with the game, which --verify replays
+//   extras/          manuals, maps and solutions kept beside the game, as they are
+//
+// None of these is part of the game's manifest. The copy is made in a folder of its own
+// beside OUT and renamed to OUT only when whole, so a failure leaves nothing behind.
+
+#include <filesystem>
+#include <iosfwd>
+
+namespace candil {
+
+// Exit status: 0; 1 when a file of the game cannot be read or the copy cannot be
+// written; 2 when OUT is already there or GAME holds no game (said on `err`).
+int PreserveGame(const std::filesystem::path& game, const std::filesystem::path& out_folder,
+                 std::ostream& out, std::ostream& err);
+
+}  // namespace candil
