@@ -15,7 +15,8 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 "$probe" line "$golden" >"$out" &
 probe_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^Candil$' | head -n1)
+# Only a window that is shown takes the focus and the keys.
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Candil$' | head -n1)
 if [ -z "$window" ]; then
   echo "the window did not appear"
   kill "$probe_pid" 2>/dev/null
