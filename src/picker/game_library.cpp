@@ -16,6 +16,7 @@
 #include "core/game_id.h"
 #include "core/installed_place.h"
 #include "core/world_loader.h"
+#include "picker/game_extras.h"
 #include "pictures/gif_decoder.h"
 #include "pictures/pcx_decoder.h"
 #include "progress/progress_keeper.h"
@@ -142,7 +143,9 @@ void ReadRecordOf(const GameSource& source, LibraryGame& game) {
   std::error_code ec;
   if (!extras || !fs::is_directory(fs::symlink_status(*extras, ec))) return;
   for (fs::directory_iterator it(*extras, ec), end; !ec && it != end; it.increment(ec)) {
-    if (fs::is_regular_file(it->symlink_status(ec))) game.extras.push_back(it->path());
+    if (fs::is_regular_file(it->symlink_status(ec)) && IsViewableExtra(it->path())) {
+      game.extras.push_back(it->path());
+    }
   }
   std::sort(game.extras.begin(), game.extras.end());
 }

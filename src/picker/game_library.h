@@ -32,8 +32,8 @@ struct LibraryGame {
   Text author;
   Text year;
   Text release;
-  // The files kept beside the game in its extras/ folder (manuals, maps, solutions),
-  // by name; only a game folder has them.
+  // The files kept beside the game in its extras/ folder (manuals, maps, solutions)
+  // that a viewer may open (game_extras.h), by name; only a game folder has them.
   std::vector<std::filesystem::path> extras;
 };
 

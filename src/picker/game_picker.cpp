@@ -88,8 +88,11 @@ Text Header(std::size_t page, std::size_t pages) {
 
 Text AutosaveNote() { return Utf8ToCp437(Tr("a game left off is waiting")); }
 
-// The keys in code page 437's arrows.
-Text HelpLine() { return Utf8ToCp437(Tr("\u2191\u2193 choose   Enter play   Esc leave")); }
+// The keys in code page 437's arrows; X only where the chosen game has extras.
+Text HelpLine(bool extras) {
+  return Utf8ToCp437(extras ? Tr("\u2191\u2193 choose   Enter play   X extras   Esc leave")
+                            : Tr("\u2191\u2193 choose   Enter play   Esc leave"));
+}
 
 // Games of one title are told apart by the folder or .zip each is in: " (cueva.zip)".
 Text WhereNote(const std::vector<LibraryGame>& games, std::size_t i) {
@@ -130,7 +133,7 @@ void DrawText(Screen& screen, const std::vector<LibraryGame>& games, std::size_t
     PutAt(screen, row, 2, line);
   }
   screen.SetColours(kGrey, kBlack);
-  PutAt(screen, kHelpRow, 2, HelpLine());
+  PutAt(screen, kHelpRow, 2, HelpLine(!games[selected].extras.empty()));
 }
 
 void DrawPictures(Screen& screen, const std::vector<LibraryGame>& games, std::size_t first,
@@ -162,7 +165,7 @@ void DrawPictures(Screen& screen, const std::vector<LibraryGame>& games, std::si
     if (chosen) DrawFrame(screen, row, kRowsPerPicture, kYellow);
   }
   screen.SetForeground(kGrey);
-  PutAt(screen, kHelpRow, 2, HelpLine());
+  PutAt(screen, kHelpRow, 2, HelpLine(!games[selected].extras.empty()));
 }
 
 }  // namespace
@@ -190,7 +193,8 @@ void DrawPicker(Screen& screen, const std::vector<LibraryGame>& games, std::size
 }
 
 std::optional<std::size_t> PickGame(Frontend& frontend, Screen& screen,
-                                    const std::vector<LibraryGame>& games, PickerLook look) {
+                                    const std::vector<LibraryGame>& games, PickerLook look,
+                                    ExtraOpener open_extra) {
   if (games.empty()) return std::nullopt;
   const std::size_t last = games.size() - 1;
   const std::size_t page = static_cast<std::size_t>(EntriesPerPage(look));
@@ -203,6 +207,11 @@ std::optional<std::size_t> PickGame(Frontend& frontend, Screen& screen,
     if (!key->extended()) {
       if (key->code == keys::kEnter) return selected;
       if (key->code == keys::kEsc) return std::nullopt;
+      if ((key->code == 'x' || key->code == 'X') && !games[selected].extras.empty() &&
+          !ShowExtras(frontend, screen, games[selected].title, games[selected].extras,
+                      open_extra)) {
+        return std::nullopt;  // the input ended among the extras
+      }
       continue;
     }
     switch (key->scan) {

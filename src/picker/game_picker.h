@@ -1,7 +1,8 @@
 #pragma once
 // The game picker: the player's games listed on a screen of its own (never the game's),
 // shown through the ordinary front end, so that every front end that presents a Screen
-// shows it. Up and Down (PgUp, PgDn, Home, End) choose, Enter plays, Esc leaves.
+// shows it. Up and Down (PgUp, PgDn, Home, End) choose, Enter plays, Esc leaves; X shows
+// the chosen game's extras (game_extras.h).
 
 #include <cstddef>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "console/frontend.h"
 #include "console/screen.h"
+#include "picker/game_extras.h"
 #include "picker/game_library.h"
 
 namespace candil {
@@ -23,8 +25,10 @@ void DrawPicker(Screen& screen, const std::vector<LibraryGame>& games, std::size
                 PickerLook look);
 
 // Lets the player choose from `games` (not empty) on `screen`. The index chosen, or
-// nullopt when the player leaves (Esc, the window closed, the input ended).
+// nullopt when the player leaves (Esc, the window closed, the input ended). `open_extra`
+// opens an extra the player chose.
 std::optional<std::size_t> PickGame(Frontend& frontend, Screen& screen,
-                                    const std::vector<LibraryGame>& games, PickerLook look);
+                                    const std::vector<LibraryGame>& games, PickerLook look,
+                                    ExtraOpener open_extra = OpenWithDesktopViewer);
 
 }  // namespace candil

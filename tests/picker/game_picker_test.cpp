@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/cp437.h"
 #include "frontends/test/test_frontend.h"
+#include "support/scratch_folder.h"
 
 namespace candil {
 namespace {
@@ -217,6 +222,84 @@ TEST(GamePickerTest, TheRecordsBylineFollowsTheTitleWhereThereIsRoom) {
 
   DrawPicker(screen, games, 0, PickerLook::kPictures);
   EXPECT_NE(Row(screen, 4).find("Ana, 1992"), std::string::npos) << Row(screen, 4);
+}
+
+}  // namespace
+}  // namespace candil
+
+namespace candil {
+namespace {
+
+std::vector<std::filesystem::path> opened_extras;
+bool RecordOpened(const std::filesystem::path& path) {
+  opened_extras.push_back(path);
+  return path.extension() != ".pdf";  // as if no viewer took PDFs
+}
+
+TEST(GamePickerTest, XShowsTheChosenGamesExtrasAndEnterOpensOne) {
+  std::vector<LibraryGame> games = Games(2);
+  games[1].extras = {"/juegos/1/extras/manual.txt", "/juegos/1/extras/mapa.pdf"};
+  using keys::kDown;
+  const Key enter = Key::Char(keys::kEnter), esc = Key::Char(keys::kEsc);
+  Screen screen;
+  TestFrontend frontend(screen);
+  // X does nothing on a game without extras; on one with them it shows them.
+  for (const Key& key : {Key::Char('x'), Key::Extended(kDown), Key::Char('X'), enter,
+                         Key::Extended(kDown), enter, esc, enter}) {
+    frontend.Press(key);
+  }
+  opened_extras.clear();
+  EXPECT_EQ(PickGame(frontend, screen, games, PickerLook::kPictures, RecordOpened), 1u);
+  EXPECT_EQ(opened_extras,
+            (std::vector<std::filesystem::path>{games[1].extras[0], games[1].extras[1]}));
+
+  DrawPicker(screen, games, 1, PickerLook::kText);
+  EXPECT_NE(Row(screen, 25).find("X extras"), std::string::npos) << Row(screen, 25);
+  DrawPicker(screen, games, 0, PickerLook::kText);
+  EXPECT_EQ(Row(screen, 25).find("X extras"), std::string::npos) << Row(screen, 25);
+
+  // What the extras' screen says after a viewer refused the file; then the input ends.
+  frontend.Press(Key::Extended(kDown));
+  frontend.Press(enter);
+  EXPECT_FALSE(ShowExtras(frontend, screen, "La cueva", games[1].extras, RecordOpened));
+  EXPECT_EQ(Row(screen, 1).substr(0, 18), "Extras of La cueva");
+  EXPECT_EQ(Row(screen, 4), " \u25ba mapa.pdf");
+  EXPECT_EQ(Row(screen, 24), " mapa.pdf cannot be opened");
+}
+
+TEST(GameExtrasTest, OnlyTextsPdfsAndPicturesAreOffered) {
+  for (const char* name : {"a.txt", "B.PDF", "c.png", "d.Gif", "e.jpg", "f.jpeg", "g.md"}) {
+    EXPECT_TRUE(IsViewableExtra(name)) << name;
+  }
+  for (const char* name : {"a.html", "b.htm", "c.svg", "d.exe", "e.sh", "f.desktop", "sin"}) {
+    EXPECT_FALSE(IsViewableExtra(name)) << name;
+  }
+}
+
+TEST(GameExtrasTest, TheDesktopViewerIsStartedWithTheFileAsItsOnlyArgument) {
+  testing::ScratchFolder scratch;
+  const std::filesystem::path bin = scratch.path() / "bin";
+  std::filesystem::create_directories(bin);
+  const std::filesystem::path said = scratch.path() / "said";
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << said.string() << "'\n";
+  }
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string old_path = getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+  // A name a shell would take apart, were it ever given one.
+  const std::filesystem::path extra = scratch.path() / "mapa $(touch x); y.pdf";
+  EXPECT_TRUE(OpenWithDesktopViewer(extra));
+  setenv("PATH", old_path.c_str(), 1);
+  std::string text;
+  for (int i = 0; i < 100 && text.empty(); ++i) {
+    std::ifstream in(said);
+    std::getline(in, text);
+    if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(text, "1|" + extra.string());
+  EXPECT_FALSE(std::filesystem::exists("x"));
 }
 
 }  // namespace
