@@ -15,13 +15,16 @@
 #include "core/folder_tree.h"
 #include "core/game_id.h"
 #include "core/installed_place.h"
+#include "core/own_messages.h"
 #include "core/world_loader.h"
 #include "picker/game_extras.h"
 #include "pictures/gif_decoder.h"
 #include "pictures/pcx_decoder.h"
 #include "progress/progress_keeper.h"
 #include "records/game_record.h"
+#include "records/known_releases.h"
 #include "screenshot/png_picture.h"
+#include "script/script_references.h"
 #include "session/game_opening.h"
 
 namespace candil {
@@ -175,7 +178,8 @@ std::shared_ptr<const GameSource> GameSourceAt(const fs::path& path) {
 
 // The game as it is played, its reads through `source`. Listing writes nothing, so the
 // writes folder is never made.
-LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> source) {
+LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> source,
+                     const KnownReleases& known) {
   LibraryGame game;
   game.source = path;
   fs::path named = path.lexically_normal();
@@ -189,6 +193,7 @@ LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> sou
   const GameFolder folder(std::move(source), path, place.writes_folder);
   FileTable files{folder};
   WorldModel world;
+  bool world_loaded = true;
   try {
     files.Open(1, "base.i", FileMode::kInput);
     UnseenWorldSetup setup;
@@ -203,16 +208,28 @@ LibraryGame Describe(const fs::path& path, std::shared_ptr<const GameSource> sou
     }
   } catch (const std::exception&) {
     // A broken base.i fails when it is played, with its place; listed, it keeps its name.
+    world_loaded = false;
   }
   ReadRecordOf(folder.source(), game);
+  if (game.release.empty()) {
+    const GameFingerprint print =
+        FingerprintGame(folder.source(), ScriptTableScanner(), world_loaded ? &world : nullptr);
+    if (const KnownRelease* release = known.Find(print.id)) {
+      game.release =
+          Utf8ToCp437(release->game + (release->release.empty() ? "" : ", " + release->release));
+    } else {
+      game.release_unknown = true;
+    }
+  }
   return game;
 }
 
 }  // namespace
 
 Text Byline(const LibraryGame& game) {
+  const Text unknown = game.release_unknown ? Utf8ToCp437(Tr("unknown release")) : Text();
   Text line;
-  for (const Text* part : {&game.author, &game.year, &game.release}) {
+  for (const Text* part : {&game.author, &game.year, &game.release, &unknown}) {
     if (part->empty()) continue;
     if (!line.empty()) line += ", ";
     line += *part;
@@ -242,6 +259,7 @@ std::vector<fs::path> LibraryFolders(const std::vector<std::string>& extra) {
 }
 
 std::vector<LibraryGame> FindGames(const std::vector<fs::path>& folders) {
+  const KnownReleases known = LoadKnownReleases();
   std::vector<LibraryGame> games;
   std::set<fs::path> seen;
   const auto add = [&](const fs::path& path) {
@@ -250,7 +268,7 @@ std::vector<LibraryGame> FindGames(const std::vector<fs::path>& folders) {
     if (ec || seen.count(key) > 0) return;
     if (std::shared_ptr<const GameSource> source = GameSourceAt(path)) {
       seen.insert(key);
-      games.push_back(Describe(path, std::move(source)));
+      games.push_back(Describe(path, std::move(source), known));
     }
   };
   for (const fs::path& library : folders) {
@@ -278,7 +296,7 @@ fs::path GameFolderNamed(const fs::path& given) {
 std::optional<LibraryGame> DescribeGame(const fs::path& path) {
   std::shared_ptr<const GameSource> source = GameSourceAt(path);
   if (!source) return std::nullopt;
-  return Describe(path, std::move(source));
+  return Describe(path, std::move(source), LoadKnownReleases());
 }
 
 }  // namespace candil

@@ -31,14 +31,17 @@ struct LibraryGame {
   // first location's picture.
   Text author;
   Text year;
+  // The release: the record's, else the known release with the game's fingerprint
+  // (records/known_releases.h); empty and `release_unknown` when there is neither.
   Text release;
+  bool release_unknown = false;
   // The files kept beside the game in its extras/ folder (manuals, maps, solutions)
   // that a viewer may open (game_extras.h), by name; only a game folder has them.
   std::vector<std::filesystem::path> extras;
 };
 
 // "Ana, 1992, first release": what the record says of who made the game, when and
-// which release it is; empty without a record.
+// which release it is, or "unknown release" (candil --info says how to report one).
 Text Byline(const LibraryGame& game);
 
 // The folder of the bundled games, found from the running binary's own place, or the

@@ -307,7 +307,13 @@ TEST_F(LibraryTest, ARecordNamesTheGameItsAuthorAndReleaseAndItsCoverIsThePictur
   Put(game / "portada.png", "no es png");
   const std::optional<LibraryGame> plain = DescribeGame(game);
   ASSERT_TRUE(plain);
-  EXPECT_EQ(Byline(*plain), "");
+  EXPECT_EQ(Byline(*plain), "unknown release");
+
+  // Without a record, a game whose fingerprint the known releases list is named by it.
+  const std::optional<LibraryGame> bundled = DescribeGame(kSource / "examples" / "candil");
+  ASSERT_TRUE(bundled);
+  EXPECT_EQ(bundled->release, Utf8ToCp437("El último candil, la que acompaña a Candil"));
+  EXPECT_FALSE(bundled->release_unknown);
   EXPECT_EQ(plain->thumbnail,
             DescribeGame(GameWithPicture("otra", kPictures / "im_256.gif", false))->thumbnail);
 }
