@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "authoring/game_facts.h"
 #include "console/screen.h"
@@ -169,6 +171,29 @@ int CopyExtras(const GameFacts& facts, const fs::path& to) {
   return copied;
 }
 
+// The files at the top of a game folder that the copy leaves out: neither the game's
+// (the fingerprint's) nor kept beside it by Candil, nor the player's (partida.i). A
+// release's own readme is among them; the archivist is told, to keep it in extras/.
+std::vector<std::string> LeftOut(const GameFacts& facts) {
+  std::vector<std::string> left;
+  const std::optional<fs::path> top = facts.source->HostPathOf({"."});
+  std::error_code ec;
+  if (!top) return left;
+  std::set<std::string> kept;
+  for (const FingerprintEntry& file : facts.fingerprint.files) kept.insert(file.name);
+  for (const char* own :
+       {"manifest.sha256", "ficha.json", "ficha.txt", "portada.png", "pruebas.txt", "partida.i"}) {
+    kept.insert(own);
+  }
+  for (fs::directory_iterator it(*top, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!fs::is_regular_file(it->symlink_status(ec))) continue;
+    const std::string name = it->path().filename().string();
+    if (kept.count(LowerCase(name)) == 0) left.push_back(name);
+  }
+  std::sort(left.begin(), left.end());
+  return left;
+}
+
 }  // namespace
 
 int PreserveGame(const fs::path& game, const fs::path& out_folder, std::ostream& out,
@@ -253,6 +278,10 @@ int PreserveGame(const fs::path& game, const fs::path& out_folder, std::ostream&
                 {facts->title, out_folder.string(), std::to_string(print.files.size()), print.id})
         << "\n";
     if (extras > 0) out << Fill(Tr("Extras kept: {}"), {std::to_string(extras)}) << "\n";
+    for (const std::string& name : LeftOut(*facts)) {
+      out << Fill(Tr("Not copied (the game never opens it; keep it in extras/): {}"), {name})
+          << "\n";
+    }
   } catch (const CopyFailed& failed) {
     err << "candil: " << failed.what() << "\n";
     return 1;

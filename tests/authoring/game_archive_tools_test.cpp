@@ -110,9 +110,13 @@ TEST_F(GameArchiveToolsTest, TheArchivistsNotesFillTheRecordAndNameTheCover) {
             "portada: cuadro.pcx\n");
   WriteFile(game / "extras" / "mapa.txt", "N\n");
   fs::create_directory_symlink("/etc", game / "extras" / "fuera");
+  WriteFile(game / "LEEME.TXT", "Del autor.");
 
   const ToolRun run = Preserve(game, top_ / "copia");
   ASSERT_EQ(run.status, 0) << run.out << run.err;
+  // What is neither the game's nor Candil's is left out, and the archivist is told.
+  EXPECT_NE(run.out.find("keep it in extras/): LEEME.TXT\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(top_ / "copia" / "LEEME.TXT"));
   const fs::path copy = top_ / "copia";
   const nlohmann::json record = nlohmann::json::parse(ReadFile(copy / "ficha.json"));
   EXPECT_EQ(record["title"], "La sala");
