@@ -55,24 +55,20 @@ class BufferFile : public SourceFile {
   FileStamp stamp_;
 };
 
-class BufferOverlay : public GameSource {
+// The folder with the editor's buffers in place of the files they hold. The checker reads
+// through it and writes nothing.
+class BufferOverlay : public FolderTree {
  public:
-  BufferOverlay(std::shared_ptr<const FolderTree> tree,
-                std::map<Text, std::shared_ptr<const GameText>> buffers)
-      : tree_(std::move(tree)), buffers_(std::move(buffers)) {}
+  BufferOverlay(const fs::path& root, std::map<Text, std::shared_ptr<const GameText>> buffers)
+      : FolderTree(root), buffers_(std::move(buffers)) {}
   std::unique_ptr<SourceFile> Open(const DosPath& path) const override {
     if (auto it = buffers_.find(JoinKey(path)); it != buffers_.end()) {
       return std::make_unique<BufferFile>(it->second);
     }
-    return tree_->Open(path);
-  }
-  bool HasFolder(const DosPath& folder) const override { return tree_->HasFolder(folder); }
-  std::optional<fs::path> HostPathOf(const DosPath& path) const override {
-    return tree_->HostPathOf(path);
+    return FolderTree::Open(path);
   }
 
  private:
-  std::shared_ptr<const FolderTree> tree_;
   std::map<Text, std::shared_ptr<const GameText>> buffers_;
 };
 
@@ -87,9 +83,6 @@ int HexValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-// Where nothing is ever written: the checker reads, and a write would fail here.
-const char* const kNoWrites = "/nonexistent/candil-lsp";
 
 }  // namespace
 
@@ -127,10 +120,7 @@ std::string UriOfPath(const fs::path& path) {
   return uri;
 }
 
-GameWorkspace::GameWorkspace(fs::path root)
-    : root_(root.lexically_normal()),
-      tree_(std::make_shared<const FolderTree>(root_)),
-      disk_(tree_, root_, kNoWrites) {
+GameWorkspace::GameWorkspace(fs::path root) : root_(root.lexically_normal()), disk_(root_) {
   std::error_code error;
   real_root_ = fs::canonical(root_, error);
   if (error) real_root_ = root_;
@@ -247,7 +237,7 @@ std::vector<Text> GameWorkspace::ScriptFiles() {
 }
 
 GameFolder GameWorkspace::Overlay() const {
-  return GameFolder(std::make_shared<const BufferOverlay>(tree_, buffers_), root_, kNoWrites);
+  return GameFolder(std::make_shared<const BufferOverlay>(root_, buffers_));
 }
 
 std::vector<Text> GameWorkspace::FilesEndingWith(const std::vector<std::string>& endings) const {
@@ -256,7 +246,8 @@ std::vector<Text> GameWorkspace::FilesEndingWith(const std::vector<std::string>&
   fs::recursive_directory_iterator it(root_, fs::directory_options::none, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (it.depth() > 3) it.disable_recursion_pending();
-    if (!it->is_regular_file(error)) continue;
+    // Links are left out: looking at what one leads to may look outside the folder.
+    if (!fs::is_regular_file(it->symlink_status(error))) continue;
     const Text name = it->path().lexically_relative(root_).generic_string();
     const Text upper = UpperCase(name);
     for (const std::string& ending : endings) {

@@ -71,7 +71,6 @@ class GameWorkspace {
   };
   std::filesystem::path root_;
   std::filesystem::path real_root_;  // the root with its links resolved
-  std::shared_ptr<const FolderTree> tree_;
   GameFolder disk_;
   std::map<std::string, Text> open_uris_;                    // uri -> game name
   std::map<Text, std::shared_ptr<const GameText>> buffers_;  // upper-cased name -> text

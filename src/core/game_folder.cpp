@@ -12,6 +12,11 @@ GameFolder::GameFolder(fs::path root) : root_(std::move(root)) {
   writes_ = std::move(tree);
 }
 
+GameFolder::GameFolder(std::shared_ptr<const FolderTree> tree) : root_(tree->root()) {
+  source_ = tree;
+  writes_ = std::move(tree);
+}
+
 GameFolder::GameFolder(std::shared_ptr<const GameSource> source, fs::path source_path,
                        fs::path writes_folder)
     : root_(std::move(source_path)),

@@ -23,6 +23,8 @@ class GameFolder {
  public:
   // A writable game folder: read and written in place.
   explicit GameFolder(std::filesystem::path root);
+  // The same through `tree`, which may serve some names itself (an editor's unsaved text).
+  explicit GameFolder(std::shared_ptr<const FolderTree> tree);
   // A read-only `source`, whose writes go to `writes_folder` (made at the first write).
   // `source_path`: the folder or archive on the host, for messages and CARGAx.
   GameFolder(std::shared_ptr<const GameSource> source, std::filesystem::path source_path,

@@ -30,7 +30,9 @@ MAX_PICTURE = 6000
 GENERATED_GAMES = 24
 SEEDED = ["game_fuzzer", "check_fuzzer", "world_loader_fuzzer", "text_rules_fuzzer",
           "saved_game_fuzzer", "gif_fuzzer", "pcx_fuzzer", "picture_fuzzer",
-          "line_editor_fuzzer", "zip_game_fuzzer"]
+          "line_editor_fuzzer", "zip_game_fuzzer", "lsp_fuzzer"]
+# The places of the language server's requests: pairs of a line and a character + 8.
+LSP_PLACES = bytes([0, 8, 1, 9, 5, 12, 19, 16, 42, 0, 64, 40, 255, 255, 3, 30, 12, 9, 2, 200])
 
 
 def pack(files, keys=None):
@@ -158,6 +160,7 @@ def main():
         game = pack(files, keys_of(folder))
         write("game_fuzzer", game)
         write("check_fuzzer", pack(files))
+        write("lsp_fuzzer", pack(files, LSP_PLACES))
         if folder.name in ("partida", "ficheros", "incluye", "imagenes", "objetos", "candil"):
             write("zip_game_fuzzer", zipped(files, "" if folder.name != "candil" else "candil/"))
         for name, data in files:
