@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "candil_version.h"
 #include "console/console_writer.h"
 #include "core/errors.h"
 #include "core/field_reader.h"
@@ -121,19 +120,6 @@ bool LoadGame(Game& game) {
   }
   world.CurrentObject = world.PastTheLastObject();
   return true;
-}
-
-void ShowVersion(Game& game) {
-  ConsoleWriter writer(game.screen);
-  writer.Print(Text("Candil "));
-  writer.Print(Text(kCandilVersion) + " ");
-  writer.Print(Text("int\x82rprete de aventuras conversacionales"), Separator::kEnd);
-  // The old banner's date line, kept as it was: 10 is printed as a number, with its
-  // blanks around it.
-  writer.Print(Text("Versi\xA2n del"));
-  writer.Print(Number{10});
-  writer.Print(Text("de abril del 2000"), Separator::kEnd);
-  writer.Print(Text("Software libre: GPL-2.0-or-later"), Separator::kEnd);
 }
 
 }  // namespace candil

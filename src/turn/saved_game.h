@@ -1,7 +1,7 @@
 #pragma once
 // The saved game partida.i (one number per line: CurrentLocation, ObjectTable object by
 // object, GeneralIntTable entries 1..16381, byte for byte the old format, so saved
-// games move between this program and the old one) and the VERSION banner.
+// games move between this program and the old one).
 
 #include "script/game.h"
 
@@ -21,8 +21,5 @@ bool SaveGame(Game& game);
 // game leaves the game being played as it was. Returns false after printing the
 // error's text on its own line (the turn then goes to the prompt entry).
 bool LoadGame(Game& game);
-
-// Three lines: this program and its version, the old system's date, the licence.
-void ShowVersion(Game& game);
 
 }  // namespace candil

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "candil_version.h"
 #include "console/console_writer.h"
 #include "console/cp437.h"
 #include "core/field_reader.h"
@@ -73,6 +74,42 @@ std::string ObjectNamed(const WorldModel& world, int64_t object) {
 
 std::string TurnEnds(VerbEnd end) { return end == VerbEnd::kPromptEntry ? ", the turn ends" : ""; }
 
+// What take, drop and examine say when no object of the player's word fits: the message,
+// and the trace's line around the word.
+struct NoObjectFits {
+  int message_key;
+  const char* trace_before;
+  const char* trace_after;
+};
+
+// Take, drop and examine walk the objects alike: each in turn becomes the current
+// object, and the first one of the player's word that `fits` is the one `act` works on.
+// With none, the walk leaves the current object one past the last, as the old walk did,
+// and the verb says why. Either way the verb's activation entry says how the turn goes
+// on; `traced` gives the trace's line once `act` has run.
+template <typename Fits, typename Act, typename Traced>
+VerbEnd WalkToObject(Game& game, Activation entry, Fits fits, Act act, Traced traced,
+                     const NoObjectFits& none) {
+  WorldModel& world = game.world;
+  world.TurnOutcome = 1;
+  for (int64_t i = 1; i <= world.object_count; ++i) {
+    world.CurrentObject = static_cast<Number>(i);
+    if (!NameMatches(world, i) || !fits(i)) continue;
+    act(i);
+    const VerbEnd end = EndBy(game, entry);
+    if (game.tracer) TraceTurn(game, traced(i) + TurnEnds(end));
+    return end;
+  }
+  world.CurrentObject = world.PastTheLastObject();
+  PrintLine(game, world.Message(none.message_key));
+  const VerbEnd end = EndBy(game, entry);
+  if (game.tracer) {
+    TraceTurn(game, none.trace_before + Cp437ToUtf8(world.ObjectWord, false) + none.trace_after +
+                        TurnEnds(end));
+  }
+  return end;
+}
+
 }  // namespace
 
 void TraceTurn(Game& game, const std::string& utf8_text) {
@@ -105,82 +142,52 @@ VerbEnd MoveBy(Game& game, Direction direction) {
 
 VerbEnd TakeObject(Game& game) {
   WorldModel& world = game.world;
-  world.TurnOutcome = 1;
-  for (int64_t i = 1; i <= world.object_count; ++i) {
-    world.CurrentObject = static_cast<Number>(i);
-    if (!NameMatches(world, i) || world.ObjectTable.at(i)[2] != 1) continue;
-    // The first takeable object of that name decides, even when a later one is here.
-    const bool here = PlaceOf(world, i) == world.CurrentLocation;
-    if (here) {
-      PrintVerbDone(game, world.Message(kTakeKey, 1), i);
-      PlaceOf(world, i) = world.CarriedPlace();
-    } else {
-      PrintLine(game, world.Message(kNotHereKey));
-    }
-    const VerbEnd end = EndBy(game, kActCoger);
-    if (game.tracer) {
-      TraceTurn(game, (here ? "built-in: took " : "built-in: cannot take ") +
-                          ObjectNamed(world, i) + (here ? "" : ": not here (MSJ3)") +
-                          TurnEnds(end));
-    }
-    return end;
-  }
-  world.CurrentObject = world.PastTheLastObject();
-  PrintLine(game, world.Message(kCannotTakeKey));
-  const VerbEnd end = EndBy(game, kActCoger);
-  if (game.tracer) {
-    TraceTurn(game, "built-in: no object " + Cp437ToUtf8(world.ObjectWord, false) +
-                        " can be taken (MSJ1)" + TurnEnds(end));
-  }
-  return end;
+  bool here = false;
+  return WalkToObject(
+      game, kActCoger, [&](int64_t i) { return world.ObjectTable.at(i)[2] == 1; },
+      [&](int64_t i) {
+        // The first takeable object of that name decides, even when a later one is here.
+        here = PlaceOf(world, i) == world.CurrentLocation;
+        if (here) {
+          PrintVerbDone(game, world.Message(kTakeKey, 1), i);
+          PlaceOf(world, i) = world.CarriedPlace();
+        } else {
+          PrintLine(game, world.Message(kNotHereKey));
+        }
+      },
+      [&](int64_t i) {
+        return (here ? "built-in: took " : "built-in: cannot take ") + ObjectNamed(world, i) +
+               (here ? "" : ": not here (MSJ3)");
+      },
+      {kCannotTakeKey, "built-in: no object ", " can be taken (MSJ1)"});
 }
 
 VerbEnd DropObject(Game& game) {
   WorldModel& world = game.world;
-  world.TurnOutcome = 1;
-  for (int64_t i = 1; i <= world.object_count; ++i) {
-    world.CurrentObject = static_cast<Number>(i);
-    if (!NameMatches(world, i) || PlaceOf(world, i) != world.CarriedPlace()) continue;
-    PrintVerbDone(game, world.Message(kDropKey), i);
-    PlaceOf(world, i) = world.CurrentLocation;
-    const VerbEnd end = EndBy(game, kActDejar);
-    if (game.tracer) {
-      TraceTurn(game, "built-in: dropped " + ObjectNamed(world, i) + " in " +
-                          NumberOf(world.CurrentLocation) + TurnEnds(end));
-    }
-    return end;
-  }
-  world.CurrentObject = world.PastTheLastObject();
-  PrintLine(game, world.Message(kNotCarriedKey));
-  const VerbEnd end = EndBy(game, kActDejar);
-  if (game.tracer) {
-    TraceTurn(game, "built-in: " + Cp437ToUtf8(world.ObjectWord, false) + " is not carried (MSJ0)" +
-                        TurnEnds(end));
-  }
-  return end;
+  return WalkToObject(
+      game, kActDejar, [&](int64_t i) { return PlaceOf(world, i) == world.CarriedPlace(); },
+      [&](int64_t i) {
+        PrintVerbDone(game, world.Message(kDropKey), i);
+        PlaceOf(world, i) = world.CurrentLocation;
+      },
+      [&](int64_t i) {
+        return "built-in: dropped " + ObjectNamed(world, i) + " in " +
+               NumberOf(world.CurrentLocation);
+      },
+      {kNotCarriedKey, "built-in: ", " is not carried (MSJ0)"});
 }
 
 VerbEnd ExamineObject(Game& game) {
   WorldModel& world = game.world;
-  world.TurnOutcome = 1;
-  for (int64_t i = 1; i <= world.object_count; ++i) {
-    world.CurrentObject = static_cast<Number>(i);
-    if (!NameMatches(world, i)) continue;
-    const Number place = PlaceOf(world, i);
-    if (place != world.CurrentLocation && place != world.CarriedPlace()) continue;
-    PrintLine(game, world.ObjectDescriptions.at(i));
-    const VerbEnd end = EndBy(game, kActExaminar);
-    if (game.tracer) TraceTurn(game, "built-in: examined " + ObjectNamed(world, i) + TurnEnds(end));
-    return end;
-  }
-  world.CurrentObject = world.PastTheLastObject();
-  PrintLine(game, world.Message(kNotHereKey));
-  const VerbEnd end = EndBy(game, kActExaminar);
-  if (game.tracer) {
-    TraceTurn(game, "built-in: nothing called " + Cp437ToUtf8(world.ObjectWord, false) +
-                        " here to examine (MSJ3)" + TurnEnds(end));
-  }
-  return end;
+  return WalkToObject(
+      game, kActExaminar,
+      [&](int64_t i) {
+        const Number place = PlaceOf(world, i);
+        return place == world.CurrentLocation || place == world.CarriedPlace();
+      },
+      [&](int64_t i) { PrintLine(game, world.ObjectDescriptions.at(i)); },
+      [&](int64_t i) { return "built-in: examined " + ObjectNamed(world, i); },
+      {kNotHereKey, "built-in: nothing called ", " here to examine (MSJ3)"});
 }
 
 void ShowInventory(Game& game) {
@@ -230,6 +237,19 @@ VerbEnd ListExits(Game& game) {
                         (listed.empty() ? " none" : listed) + TurnEnds(end));
   }
   return end;
+}
+
+void ShowVersion(Game& game) {
+  ConsoleWriter writer(game.screen);
+  writer.Print(Text("Candil "));
+  writer.Print(Text(kCandilVersion) + " ");
+  writer.Print(Text("int\x82rprete de aventuras conversacionales"), Separator::kEnd);
+  // The old banner's date line, kept as it was: 10 is printed as a number, with its
+  // blanks around it.
+  writer.Print(Text("Versi\xA2n del"));
+  writer.Print(Number{10});
+  writer.Print(Text("de abril del 2000"), Separator::kEnd);
+  writer.Print(Text("Software libre: GPL-2.0-or-later"), Separator::kEnd);
 }
 
 }  // namespace candil

@@ -1,7 +1,7 @@
 #pragma once
 // The built-in verbs that work without the script: moving, taking, dropping and
-// examining objects, the inventory and the exits listing. Take, drop and examine find
-// their object by the upper-cased name the turn loop left in ObjectWord.
+// examining objects, the inventory, the exits listing and the version banner. Take, drop and
+// examine find their object by the upper-cased name the turn loop left in ObjectWord.
 
 #include "core/world_model.h"
 #include "script/game.h"
@@ -25,5 +25,7 @@ VerbEnd ExamineObject(Game& game);
 // Always followed by the prompt entry.
 void ShowInventory(Game& game);
 VerbEnd ListExits(Game& game);
+// VERSION: three lines, this program and its version, the old system's date, the licence.
+void ShowVersion(Game& game);
 
 }  // namespace candil

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -178,15 +177,6 @@ TEST(SaveGameTest, TheGeneralTablePartAlwaysHas16381Entries) {
   EXPECT_EQ(large.world().GeneralIntTable.at(20000), 5);
   SaveGame(large.game());
   EXPECT_EQ(SplitLines(large.Read("partida.i")).size(), 1u + 18 + 16381);
-}
-
-TEST(ShowVersionTest, PrintsThreeLines) {
-  GameFixture g;
-  ShowVersion(g.game());
-  const std::string out = g.Output();
-  EXPECT_EQ(out.rfind("Candil ", 0), 0u) << out;
-  EXPECT_NE(out.find("\nVersión del 10 de abril del 2000\n"), std::string::npos) << out;
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,6 +192,15 @@ TEST(ListExitsTest, NamesTheOpenDirectionsInOrder) {
   for (auto& exits : closed.world().ExitTables) exits.at(1) = 0;
   ListExits(closed.game());
   EXPECT_EQ(closed.Output(), "<MSJ7>.\n");
+}
+
+TEST(ShowVersionTest, PrintsThreeLines) {
+  GameFixture g;
+  ShowVersion(g.game());
+  const std::string out = g.Output();
+  EXPECT_EQ(out.rfind("Candil ", 0), 0u) << out;
+  EXPECT_NE(out.find("\nVersión del 10 de abril del 2000\n"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
 }
 
 }  // namespace
