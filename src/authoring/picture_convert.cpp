@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "console/screen.h"
+#include "console/screen_rgb.h"
 #include "core/own_messages.h"
 
 namespace candil {
@@ -204,9 +205,6 @@ std::size_t Nearest(const std::vector<Colour6>& palette, Colour6 colour) {
   return best;
 }
 
-// The palette as the files hold it: 8 bits, which the loaders divide by 4.
-uint8_t EightBits(uint8_t six) { return static_cast<uint8_t>((six << 2) | (six >> 4)); }
-
 }  // namespace
 
 RgbImage ReadPicture(const std::string& in) {
@@ -280,8 +278,8 @@ void WriteGif87a(const IndexedImage& image, const std::string& out) {
   EGifSetGifVersion(gif, false);
   GifColorType colours[256];
   for (int i = 0; i < 256; ++i) {
-    colours[i] = {EightBits(image.palette[3 * i]), EightBits(image.palette[3 * i + 1]),
-                  EightBits(image.palette[3 * i + 2])};
+    colours[i] = {WidenSixBits(image.palette[3 * i]), WidenSixBits(image.palette[3 * i + 1]),
+                  WidenSixBits(image.palette[3 * i + 2])};
   }
   ColorMapObject* map = GifMakeMapObject(256, colours);
   bool ok = map != nullptr &&
@@ -332,7 +330,7 @@ void WritePcx(const IndexedImage& image, const std::string& out) {
     }
   }
   bytes += '\x0C';
-  for (uint8_t six : image.palette) bytes += static_cast<char>(EightBits(six));
+  for (uint8_t six : image.palette) bytes += static_cast<char>(WidenSixBits(six));
   std::ofstream file(out, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();

@@ -17,7 +17,7 @@ uint32_t PaletteRgb(const std::array<uint8_t, 768>& palette, int index) {
   uint32_t rgb = 0;
   for (int channel = 0; channel < 3; ++channel) {
     const uint8_t v = palette[index * 3 + channel] & 0x3F;
-    rgb = (rgb << 8) | static_cast<uint32_t>((v << 2) | (v >> 4));
+    rgb = (rgb << 8) | WidenSixBits(v);
   }
   return rgb;
 }

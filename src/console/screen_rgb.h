@@ -17,8 +17,13 @@ inline constexpr int kTextScreenPixelHeight = 400;
 // The 16 colours of the text attributes, 0xRRGGBB.
 const std::array<uint32_t, 16>& VgaTextColours();
 
-// Palette entry `index` as 0xRRGGBB, each 6-bit value v widened as (v << 2) | (v >> 4)
-// so that 63 becomes 255.
+// A palette value of the VGA's 6 bits as 8: (v << 2) | (v >> 4), so that 0 stays 0 and
+// 63 becomes 255, the steps between as even as 8 bits allow.
+constexpr uint8_t WidenSixBits(uint8_t six) {
+  return static_cast<uint8_t>((six << 2) | (six >> 4));
+}
+
+// Palette entry `index` as 0xRRGGBB, each value widened to 8 bits.
 uint32_t PaletteRgb(const std::array<uint8_t, 768>& palette, int index);
 
 // The text screen, 640x400 pixels of 0xRRGGBB in row order. Foreground colours

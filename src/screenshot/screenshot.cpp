@@ -57,10 +57,7 @@ void WriteText(const Screen& screen, const std::filesystem::path& path) {
 
 void WriteGraphicsPng(const Screen& screen, const std::filesystem::path& path) {
   std::array<uint8_t, 768> colormap{};
-  for (int i = 0; i < 768; ++i) {
-    const uint8_t v = screen.palette()[i];
-    colormap[i] = static_cast<uint8_t>((v << 2) | (v >> 4));
-  }
+  for (int i = 0; i < 768; ++i) colormap[i] = WidenSixBits(screen.palette()[i]);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = Screen::kWidth;

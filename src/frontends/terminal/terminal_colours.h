@@ -19,7 +19,7 @@ struct Rgb {
 Rgb VgaTextRgb(int colour);
 
 // Entry `index` of a palette of 6-bit values, widened to 8 bits the way a screenshot
-// widens it: (v << 2) | (v >> 4), so that 63 becomes 255.
+// widens it (WidenSixBits).
 Rgb PaletteEntryRgb(const std::array<uint8_t, 768>& palette, int index);
 
 // The terminal's number for a VGA text colour. The VGA counts blue as 1 and red as
