@@ -11,13 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "console/screen.h"
+#include "core/whole_file.h"
 #include "pictures/gif_decoder.h"
 
 namespace {
@@ -33,8 +32,7 @@ std::vector<Fixture> LoadFixtures() {
   std::vector<Fixture> fixtures;
   for (const auto& entry : fs::directory_iterator(CANDIL_FIXTURES_DIR)) {
     if (entry.path().extension() != ".gif") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes = candil::ReadWholeFile(entry.path()).value();
     // Two fixtures share one file with different last rows; decode each file once.
     bool seen = std::any_of(fixtures.begin(), fixtures.end(),
                             [&](const Fixture& f) { return f.bytes == bytes; });

@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "authoring/lsp_diagnostics.h"
@@ -18,18 +17,12 @@
 #include "authoring/lsp_server.h"
 #include "authoring/lsp_workspace.h"
 #include "console/cp437.h"
+#include "core/whole_file.h"
 
 namespace candil {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // A script of 1 MB as an author writes one: answers to the player's words, each a test
 // that jumps to its label, a text and the end of the turn, with comment lines between.
@@ -55,7 +48,7 @@ class EditedGame {
     root_ = fs::path(pattern) / "juego";
     fs::copy(fs::path(CANDIL_SOURCE_DIR) / "examples/candil", root_, fs::copy_options::recursive);
     if (!script.empty()) std::ofstream(root_ / "aventura.i", std::ios::binary) << script;
-    text_ = Cp437ToUtf8(ReadFile(root_ / "aventura.i"), true);
+    text_ = Cp437ToUtf8(ReadWholeFile(root_ / "aventura.i").value(), true);
     server_.Handle({{"jsonrpc", "2.0"},
                     {"id", 1},
                     {"method", "initialize"},

@@ -1,13 +1,12 @@
 #include "records/known_releases.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "core/errors.h"
 #include "core/installed_place.h"
 #include "core/own_messages.h"
+#include "core/whole_file.h"
 
 namespace candil {
 
@@ -167,9 +166,7 @@ fs::path KnownReleasesFile() {
 KnownReleases LoadKnownReleases() {
   const fs::path file = KnownReleasesFile();
   if (file.empty()) return {};
-  std::ifstream in(file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
-  return ParseKnownReleases(text, file.string());
+  return ParseKnownReleases(ReadWholeFile(file).value_or(""), file.string());
 }
 
 std::string KnownReleaseEntry(std::string_view game, const GameFingerprint& fingerprint) {
