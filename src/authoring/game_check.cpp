@@ -118,7 +118,7 @@ class GameChecker {
     InputBytes& in = files_.Input(1);
     // The bytes outlive the open file: the checks below read them after it is closed.
     const std::shared_ptr<const std::string> bytes = in.bytes();
-    LineTable lines(*bytes);
+    LineStarts lines(*bytes, LineEnds::kEditor);
     CheckStoredTextFile("base.i", *bytes);
     SectionRecorder recorder;
     try {
@@ -153,7 +153,7 @@ class GameChecker {
   }
 
   void CheckSectionOrder(const std::vector<SectionRecorder::Section>& sections,
-                         const LineTable& lines) {
+                         const LineStarts& lines) {
     static constexpr std::array<std::string_view, 8> kCounted = {
         "LOCALIDADES", "SALIDASN", "SALIDASS", "SALIDASE",
         "SALIDASO",    "OBJETOS",  "NOBJETOS", "DOBJETOS"};
@@ -173,7 +173,7 @@ class GameChecker {
   // An unquoted text with a comma is two fields: the rest becomes the next item. A
   // piece that goes on with a blank and a small letter looks like a sentence cut in two.
   void CheckCutTexts(const std::vector<SectionRecorder::Section>& sections,
-                     const std::string& bytes, const LineTable& lines) {
+                     const std::string& bytes, const LineStarts& lines) {
     for (std::size_t s = 0; s < sections.size(); ++s) {
       const Text& keyword = sections[s].keyword;
       bool texts = keyword == "LOCALIDADES" || keyword == "NOBJETOS" || keyword == "DOBJETOS" ||

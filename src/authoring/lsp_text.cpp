@@ -17,7 +17,7 @@ int Utf8Length(char32_t code_point) {
 GameText GameText::FromGameBytes(std::string bytes) {
   GameText text;
   text.bytes_ = std::make_shared<const std::string>(std::move(bytes));
-  text.FindLines();
+  text.lines_ = LineStarts(*text.bytes_, LineEnds::kEditor);
   return text;
 }
 
@@ -57,28 +57,13 @@ GameText GameText::FromEditorText(std::string_view utf8) {
     bytes.push_back(static_cast<char>(byte));
   }
   text.bytes_ = std::make_shared<const std::string>(std::move(bytes));
-  text.FindLines();
+  text.lines_ = LineStarts(*text.bytes_, LineEnds::kEditor);
   return text;
-}
-
-void GameText::FindLines() {
-  const std::string& bytes = *bytes_;
-  starts_.assign(1, 0);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    if (bytes[i] == '\r' || bytes[i] == '\n') starts_.push_back(i + 1);
-  }
-}
-
-int GameText::LineOf(std::size_t offset) const {
-  auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
-  return static_cast<int>(it - starts_.begin()) - 1;
 }
 
 std::size_t GameText::LineEnd(int line) const {
   const std::string& bytes = *bytes_;
-  std::size_t end =
-      line + 1 < line_count() ? starts_[static_cast<std::size_t>(line) + 1] : bytes.size();
+  std::size_t end = line + 1 < line_count() ? LineStart(line + 1) : bytes.size();
   if (end > LineStart(line) && bytes[end - 1] == '\n') --end;
   if (end > LineStart(line) && bytes[end - 1] == '\r') --end;
   return end;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/line_starts.h"
 #include "core/text.h"
 
 namespace candil {
@@ -41,9 +42,9 @@ class GameText {
   const std::string& bytes() const { return *bytes_; }
   const std::shared_ptr<const std::string>& shared_bytes() const { return bytes_; }
 
-  int line_count() const { return static_cast<int>(starts_.size()); }
-  int LineOf(std::size_t offset) const;  // 0-based
-  std::size_t LineStart(int line) const { return starts_[static_cast<std::size_t>(line)]; }
+  int line_count() const { return lines_.count(); }
+  int LineOf(std::size_t offset) const { return lines_.LineOf(offset) - 1; }  // 0-based
+  std::size_t LineStart(int line) const { return lines_.StartOf(line + 1); }
   // Where the line's text ends, before its line end.
   std::size_t LineEnd(int line) const;
 
@@ -59,12 +60,11 @@ class GameText {
 
  private:
   GameText() = default;
-  void FindLines();
   // The editor's units of the byte at `offset`.
   int UnitsOf(std::size_t offset, PositionEncoding encoding) const;
 
   std::shared_ptr<const std::string> bytes_;
-  std::vector<std::size_t> starts_;
+  LineStarts lines_{std::string_view(), LineEnds::kEditor};
   std::vector<std::size_t> unencodable_;
   // For the characters of a buffer that stood for more units than their byte does (a
   // character beyond the BMP, one code page 437 lacks): its units in UTF-16 and UTF-8.

@@ -24,7 +24,7 @@ class Walker {
       bytes = files.Input(1).bytes();
     }
     visitor_.FileStarts(name, *bytes);
-    const LineTable lines(*bytes);
+    const LineStarts lines(*bytes, LineEnds::kEditor);
     InputBytes in(bytes, name);
     // The side files of an included file are numbered above it: it has its own state.
     SideFiles side;

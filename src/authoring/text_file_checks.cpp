@@ -44,7 +44,7 @@ std::optional<std::size_t> FirstUtf8Sequence(const std::string& bytes) {
   return first;
 }
 
-void ReportLineEnds(const Text& file, const std::string& bytes, const LineTable& lines,
+void ReportLineEnds(const Text& file, const std::string& bytes, const LineStarts& lines,
                     const ReportFinding& report) {
   int bare = 0;
   std::size_t first = 0;
@@ -63,7 +63,7 @@ void ReportLineEnds(const Text& file, const std::string& bytes, const LineTable&
 // The field texts of a section that holds `count` texts after its keyword, each with
 // the line where it begins.
 std::vector<std::pair<Text, int>> SectionTexts(const std::string& bytes, std::size_t position,
-                                               int64_t count, const LineTable& lines) {
+                                               int64_t count, const LineStarts& lines) {
   std::vector<std::pair<Text, int>> texts;
   InputBytes in(std::make_shared<const std::string>(bytes), "base.i");
   in.Seek(position);
@@ -134,12 +134,12 @@ void CheckTextFile(const Text& file, const std::string& bytes, const ReportFindi
 }
 
 void CheckLineEnds(const Text& file, const std::string& bytes, const ReportFinding& report) {
-  ReportLineEnds(file, bytes, LineTable(bytes), report);
+  ReportLineEnds(file, bytes, LineStarts(bytes, LineEnds::kEditor), report);
 }
 
 void CheckEncoding(const Text& file, const std::string& bytes, const ReportFinding& report) {
   if (const std::optional<std::size_t> at = FirstUtf8Sequence(bytes)) {
-    const LineTable lines(bytes);
+    const LineStarts lines(bytes, LineEnds::kEditor);
     const std::string sample = bytes.substr(*at, Utf8SequenceAt(bytes, *at));
     report(file, lines.LineOf(*at), false,
            Fill(Tr("the file is UTF-8 (\"{}\"), which the game shows garbled: convert it to code "
@@ -150,7 +150,7 @@ void CheckEncoding(const Text& file, const std::string& bytes, const ReportFindi
 
 void CheckWorldTexts(const WorldModel& world, const std::vector<SectionPlace>& sections,
                      const std::string& bytes, const ReportFinding& report) {
-  const LineTable lines(bytes);
+  const LineStarts lines(bytes, LineEnds::kEditor);
   // Location texts stand under the picture, on the graphics screen's 40 columns; so do
   // the descriptions that examining shows there.
   const bool graphics = world.GraphicsMode != 0;

@@ -19,8 +19,9 @@ void ReadWorldForTool(const GameFolder& folder, WorldModel& world) {
   try {
     LoadWorld(world, in, recorder);
   } catch (RunTimeError& e) {
-    e.SetPlaceIfMissing("in base.i line " +
-                        std::to_string(LineTable(*in.bytes()).LineOf(in.position())));
+    e.SetPlaceIfMissing(
+        "in base.i line " +
+        std::to_string(LineStarts(*in.bytes(), LineEnds::kEditor).LineOf(in.position())));
     throw;
   }
   files.CloseAll();

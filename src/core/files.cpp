@@ -63,16 +63,9 @@ unsigned char InputBytes::Take() {
 void InputBytes::Seek(std::size_t pos) { pos_ = std::min(pos, bytes_->size()); }
 
 int InputBytes::line() const {
-  // Only CR breaks lines for the field rules; CR LF is one break since the LF is no
-  // break of its own.
   if (!breaks_) breaks_ = std::make_shared<LineBreaks>();
-  if (!breaks_->found) {
-    for (std::size_t i = bytes_->find('\r'); i != std::string::npos; i = bytes_->find('\r', i + 1))
-      breaks_->cr_positions.push_back(i);
-    breaks_->found = true;
-  }
-  const std::vector<std::size_t>& crs = breaks_->cr_positions;
-  return 1 + static_cast<int>(std::lower_bound(crs.begin(), crs.end(), pos_) - crs.begin());
+  if (!breaks_->starts) breaks_->starts.emplace(*bytes_, LineEnds::kCr);
+  return breaks_->starts->LineOf(pos_);
 }
 
 // --- FileTable ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game_folder.h"
+#include "core/line_starts.h"
 #include "core/text.h"
 
 namespace candil {
@@ -19,12 +20,11 @@ enum class FileMode { kInput, kOutput, kAppend, kBinary };
 // An input file: its bytes are read whole when it is opened, cut at the first Ctrl-Z
 // (0x1A), which ends a text file for the old runtime. Reading is by byte with one byte
 // of look-ahead; the line counter (CR breaks, as the files are read) gives error places.
-// Where the lines of a file's bytes break (the CR positions), found when first asked and
+// Where the lines of a file's bytes begin by the field rules, found when first asked and
 // shared by every open of the same bytes: --trace asks for the line of every command it
 // writes, and counting from the top each time made a long script's trace crawl.
 struct LineBreaks {
-  bool found = false;
-  std::vector<std::size_t> cr_positions;
+  std::optional<LineStarts> starts;
 };
 
 class InputBytes {

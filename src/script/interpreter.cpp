@@ -13,6 +13,7 @@
 
 #include "core/errors.h"
 #include "core/field_reader.h"
+#include "core/line_starts.h"
 #include "script/command_schema.h"
 #include "script/script_reader.h"
 
@@ -108,10 +109,8 @@ struct CommandPlace {
   std::size_t position = 0;
 
   std::string Describe() const {
-    const std::size_t end = std::min(position, bytes->size());
-    const auto breaks =
-        std::count(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(end), '\r');
-    return "in " + file_name + " line " + std::to_string(breaks + 1);
+    const int line = LineStarts(*bytes, LineEnds::kCr).LineOf(std::min(position, bytes->size()));
+    return "in " + file_name + " line " + std::to_string(line);
   }
 };
 

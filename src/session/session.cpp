@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "console/world_screen_setup.h"
 #include "core/errors.h"
+#include "core/line_starts.h"
 #include "core/world_loader.h"
 #include "turn/turn_loop.h"
 
@@ -23,8 +24,7 @@ int LineOfLastField(const InputBytes& in) {
                      bytes[end - 1] == ' ')) {
     --end;
   }
-  return 1 + static_cast<int>(
-                 std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\r'));
+  return LineStarts(bytes, LineEnds::kCr).LineOf(end);
 }
 
 }  // namespace
