@@ -61,6 +61,58 @@ std::string_view Rest(const InputBytes& in) {
 // of the bytes, the others byte by byte.
 bool IsRareInField(char c) { return c == static_cast<char>(kLF) || c == static_cast<char>(kNul); }
 
+// An unquoted field's value from its bytes: without the blanks and tabs before it and
+// the blanks after it, and, when it begins with a quote after all, only what stands
+// between that quote and the next.
+std::string_view TrimmedUnquoted(std::string_view raw) {
+  const std::size_t start = raw.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return std::string_view();
+  std::string_view value = raw.substr(start, raw.find_last_not_of(' ') - start + 1);
+  if (value[0] == '"') {
+    const std::size_t close = value.find('"', 1);
+    value = value.substr(1, close == std::string_view::npos ? value.npos : close - 1);
+  }
+  return value;
+}
+
+enum class FieldKind { kText, kNumber };
+
+// A field read byte by byte, for the fields that hold an LF or a NUL. A comma ends it, and
+// so does a CR with the LF after it, but not a CR right after an LF: a lone LF is no line
+// break for the old runtime. A text loses that LF and that CR, which is why an LF-only
+// file reads as one long field. A number keeps them, which its conversion passes over, so
+// that digits on LF-separated lines join into one number; a blank ends it. NUL bytes are
+// dropped, and in a text they are not there at all, not even between an LF and its CR.
+std::string ReadFieldByBytes(InputBytes& in, FieldKind kind) {
+  const bool text = kind == FieldKind::kText;
+  std::string raw;
+  bool after_lf = false;
+  while (!in.AtEnd()) {
+    const unsigned char c = in.Peek();
+    if (c == ',') {
+      in.Take();
+      break;
+    }
+    if (!text && c == ' ') {
+      TakeSeparatorAfterBlanks(in);
+      break;
+    }
+    if (c == kCR && !after_lf) {
+      TakeCrLf(in);
+      break;
+    }
+    in.Take();
+    if (c == kNul) {
+      if (!text) after_lf = false;
+      continue;
+    }
+    after_lf = c == kLF;
+    if (text && (c == kLF || c == kCR)) continue;
+    raw.push_back(static_cast<char>(c));
+  }
+  return raw;
+}
+
 // The quoted field, when it holds no NUL: a view of its bytes.
 std::optional<std::string_view> ReadPlainQuotedText(InputBytes& in) {
   const std::string_view rest = Rest(in);
@@ -114,55 +166,11 @@ std::optional<std::string_view> ReadPlainUnquotedText(InputBytes& in) {
     }
   }
   in.Seek(in.position() + taken);
-  std::string_view value = rest.substr(0, end);
-  const std::size_t start = value.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return std::string_view();
-  value = value.substr(start, value.find_last_not_of(' ') - start + 1);
-  if (value[0] == '"') {
-    const std::size_t close = value.find('"', 1);
-    value = value.substr(1, close == std::string_view::npos ? value.npos : close - 1);
-  }
-  return value;
+  return TrimmedUnquoted(rest.substr(0, end));
 }
 
 Text ReadUnquotedText(InputBytes& in) {
-  Text raw;
-  // A lone LF is no line break for the old runtime: it vanishes and so does a CR
-  // right after it, which is why an LF-only file reads as one long field.
-  bool after_lf = false;
-  while (!in.AtEnd()) {
-    unsigned char c = in.Peek();
-    if (c == ',') {
-      in.Take();
-      break;
-    }
-    if (c == kCR) {
-      if (after_lf) {
-        in.Take();
-        after_lf = false;
-        continue;
-      }
-      TakeCrLf(in);
-      break;
-    }
-    in.Take();
-    if (c == kLF) {
-      after_lf = true;
-      continue;
-    }
-    if (c == kNul) continue;
-    after_lf = false;
-    raw.push_back(static_cast<char>(c));
-  }
-  std::size_t start = raw.find_first_not_of(" \t\n");
-  if (start == std::string::npos) return Text();
-  std::size_t end = raw.find_last_not_of(' ');
-  Text value = raw.substr(start, end - start + 1);
-  if (value[0] == '"') {
-    std::size_t close = value.find('"', 1);
-    value = value.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-  }
-  return CutToMaxLength(std::move(value));
+  return CutToMaxLength(Text(TrimmedUnquoted(ReadFieldByBytes(in, FieldKind::kText))));
 }
 
 // The bytes of a number field, before they are turned into a number.
@@ -190,29 +198,7 @@ std::string ReadNumberBytes(InputBytes& in) {
       return std::string(rest.substr(0, end));
     }
   }
-  std::string raw;
-  bool after_lf = false;
-  while (!in.AtEnd()) {
-    unsigned char c = in.Peek();
-    if (c == ',') {
-      in.Take();
-      break;
-    }
-    if (c == ' ') {
-      TakeSeparatorAfterBlanks(in);
-      break;
-    }
-    if (c == kCR && !after_lf) {
-      TakeCrLf(in);
-      break;
-    }
-    in.Take();
-    after_lf = c == kLF;
-    // LF and a CR after it stay: the conversion passes over them, so digits on
-    // LF-separated lines join into one number.
-    if (c != kNul) raw.push_back(static_cast<char>(c));
-  }
-  return raw;
+  return ReadFieldByBytes(in, FieldKind::kNumber);
 }
 
 bool IsBlankInNumber(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
