@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/command_line_words.h"
 #include "candil_version.h"
 #include "core/game_id.h"
 #include "core/own_messages.h"
@@ -16,29 +17,31 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   ParsedOptions parsed;
   Options& o = parsed.options;
   CLI::App app{
-      "Candil - plays the Spanish text adventures of an old DOS adventure system.\n"
-      "GAME_DIR is the folder of base.i and aventura.i, or a .zip holding them."};
-  app.set_version_flag("--version", VersionLine());
+      Tr("Candil - plays the Spanish text adventures of an old DOS adventure system.\n"
+         "GAME_DIR is the folder of base.i and aventura.i, or a .zip holding them.")};
+  app.set_version_flag("--version", VersionLine(),
+                       Tr("Display program version information and exit"));
+  app.set_help_flag("-h,--help", Tr("Print this help message and exit"));
   app.footer(
-      "Exit status: 0 for every normal end, 1 after a run-time error, 2 for a usage error.\n"
-      "The saved game is partida.i in the game folder; a game that cannot be written there\n"
-      "(a .zip, a read-only folder) writes into $XDG_DATA_HOME/candil/partidas/<game>/juego/.\n"
-      "Candil keeps its own files for each game (the autosave, the games kept with\n"
-      "/guardar, the transcripts) in $XDG_DATA_HOME/candil/partidas/<game>/candil/.\n"
-      "See candil(1) and docs/manual.md.");
+      Tr("Exit status: 0 for every normal end, 1 after a run-time error, 2 for a usage error.\n"
+         "The saved game is partida.i in the game folder; a game that cannot be written there\n"
+         "(a .zip, a read-only folder) writes into $XDG_DATA_HOME/candil/partidas/<game>/juego/.\n"
+         "Candil keeps its own files for each game (the autosave, the games kept with\n"
+         "/guardar, the transcripts) in $XDG_DATA_HOME/candil/partidas/<game>/candil/.\n"
+         "See candil(1) and docs/manual.md."));
   auto* game_dir = app.add_option("GAME_DIR", o.game_dir,
-                                  "folder of base.i and aventura.i, or a .zip (default: .)")
+                                  Tr("folder of base.i and aventura.i, or a .zip (default: .)"))
                        ->type_name("");
 
   std::string ui;
   app.add_option("--ui", ui,
-                 "front end: window, terminal, plain, or json (events for programs, see "
-                 "docs/json-ui.md) (default: window if a display is available, else terminal "
-                 "if stdin and stdout are terminals, else plain)")
+                 Tr("front end: window, terminal, plain, or json (events for programs, see "
+                    "docs/json-ui.md) (default: window if a display is available, else terminal "
+                    "if stdin and stdout are terminals, else plain)"))
       ->check(CLI::IsMember({"window", "terminal", "plain", "json"}))
       ->type_name("UI");
   app.add_option("--screenshot", o.screenshot,
-                 "at the end of the program write the screen: FILE.png an image, FILE.txt text")
+                 Tr("at the end of the program write the screen: FILE.png an image, FILE.txt text"))
       ->check(CLI::Validator(
           [](const std::string& name) {
             return IsScreenshotName(name)
@@ -49,90 +52,96 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       ->type_name("FILE");
   std::string clock_text;
   app.add_option("--clock", clock_text,
-                 "fixed time of day for everything that reads the clock (reproducible runs)")
+                 Tr("fixed time of day for everything that reads the clock (reproducible runs)"))
       ->type_name("HH:MM:SS.hh");
   auto* allow = app.add_flag("--allow-commands", o.allow_commands,
-                             "run the game's external command lines without asking");
+                             Tr("run the game's external command lines without asking"));
   auto* deny = app.add_flag("--deny-commands", o.deny_commands,
-                            "never run the game's external command lines");
+                            Tr("never run the game's external command lines"));
   allow->excludes(deny);
   std::string aspect = "on";
-  app.add_option("--aspect", aspect, "window: on keeps the old 4:3 display, off square pixels")
+  app.add_option("--aspect", aspect, Tr("window: on keeps the old 4:3 display, off square pixels"))
       ->check(CLI::IsMember({"on", "off"}))
       ->type_name("MODE");
-  app.add_flag("--fullscreen", o.fullscreen, "window: start in full screen (Alt+Enter toggles)");
+  app.add_flag("--fullscreen", o.fullscreen,
+               Tr("window: start in full screen (Alt+Enter toggles)"));
   std::string scale = "integer";
   app.add_option("--scale", scale,
-                 "window: integer scales the picture by whole steps only (sharp pixels), fit "
-                 "fills the window keeping its shape (smooth between whole steps)")
+                 Tr("window: integer scales the picture by whole steps only (sharp pixels), fit "
+                    "fills the window keeping its shape (smooth between whole steps)"))
       ->check(CLI::IsMember({"integer", "fit"}))
       ->type_name("MODE");
   std::string colours;
-  app.add_option("--colours,--colors", colours,
-                 "terminal: 16, 256 or truecolor colours, whatever the terminal says (default: "
-                 "24-bit where COLORTERM is truecolor or 24bit, else as TERM's description says)")
+  app.add_option(
+         "--colours,--colors", colours,
+         Tr("terminal: 16, 256 or truecolor colours, whatever the terminal says (default: "
+            "24-bit where COLORTERM is truecolor or 24bit, else as TERM's description says)"))
       ->check(CLI::IsMember({"16", "256", "truecolor"}))
       ->type_name("COLOURS");
-  app.add_option("--trace", o.trace,
-                 "write one line per script command performed to FILE (file, line, what it did)")
+  app.add_option(
+         "--trace", o.trace,
+         Tr("write one line per script command performed to FILE (file, line, what it did)"))
       ->type_name("FILE");
-  app.add_flag("--check", o.check,
-               "check the game without playing it; report errors and warnings, exit 1 on errors");
+  app.add_flag(
+      "--check", o.check,
+      Tr("check the game without playing it; report errors and warnings, exit 1 on errors"));
   app.add_option("--transcript", o.transcript,
-                 "append everything the screen shows, the player's lines included, to FILE")
+                 Tr("append everything the screen shows, the player's lines included, to FILE"))
       ->type_name("FILE");
-  app.add_option("--record", o.record, "write every line and key the player gives to FILE")
+  app.add_option("--record", o.record, Tr("write every line and key the player gives to FILE"))
       ->type_name("FILE");
   app.add_option("--replay", o.replay,
-                 "feed the lines and keys of FILE first (plain mode then ends)")
+                 Tr("feed the lines and keys of FILE first (plain mode then ends)"))
       ->type_name("FILE");
   app.add_option("--test", o.test,
-                 "run the walkthrough tests of FILE against the game; exit 1 when one fails")
+                 Tr("run the walkthrough tests of FILE against the game; exit 1 when one fails"))
       ->type_name("FILE");
   app.add_option("--library", o.library,
-                 "also offer the games in DIR when no game is given (may be repeated)")
+                 Tr("also offer the games in DIR when no game is given (may be repeated)"))
       ->type_name("DIR")
       ->allow_extra_args(false);
 
   app.add_option("--convert-picture", o.convert_picture,
-                 "turn a PNG (or GIF) into a picture the game shows as it is: OUT.gif a GIF87a, "
-                 "OUT.pcx an 8-bit 320x200 PCX; larger pictures are scaled down to 320x200")
+                 Tr("turn a PNG (or GIF) into a picture the game shows as it is: OUT.gif a GIF87a, "
+                    "OUT.pcx an 8-bit 320x200 PCX; larger pictures are scaled down to 320x200"))
       ->expected(2)
       ->type_name("IN OUT");
-  app.add_flag("--keep-size", o.keep_size, "--convert-picture: never scale the picture down");
+  app.add_flag("--keep-size", o.keep_size, Tr("--convert-picture: never scale the picture down"));
   app.add_flag("--keep-text-colours", o.keep_text_colours,
-               "--convert-picture: leave palette entries 0 to 15 to the text colours");
+               Tr("--convert-picture: leave palette entries 0 to 15 to the text colours"));
   app.add_option("--map", o.map,
-                 "draw the locations and the exits of base.i with Graphviz: FILE.svg, FILE.png "
-                 "or FILE.dot")
+                 Tr("draw the locations and the exits of base.i with Graphviz: FILE.svg, FILE.png "
+                    "or FILE.dot"))
       ->type_name("FILE");
   app.add_flag("--words", o.words,
-               "list the words the game understands: command words, vocabulary rows and the "
-               "texts the script tests, each with where it is used");
+               Tr("list the words the game understands: command words, vocabulary rows and the "
+                  "texts the script tests, each with where it is used"));
   app.add_flag("--lsp", o.lsp,
-               "serve an editor as a language server on standard input and output, for the game "
-               "folder the editor opens");
-  auto* info = app.add_flag("--info", o.info,
-                            "say what the game is: title, fingerprint, release, files with their "
-                            "checksums, pictures, and what Candil keeps for it");
-  app.add_flag("--json", o.json, "--info: as one JSON object")->needs(info);
+               Tr("serve an editor as a language server on standard input and output, for the game "
+                  "folder the editor opens"));
+  auto* info =
+      app.add_flag("--info", o.info,
+                   Tr("say what the game is: title, fingerprint, release, files with their "
+                      "checksums, pictures, and what Candil keeps for it"));
+  app.add_flag("--json", o.json, Tr("--info: as one JSON object"))->needs(info);
   app.add_flag("--verify", o.verify,
-               "check every file of the game against its MANIFEST.sha256 (or a known release) "
-               "and replay its walkthrough pruebas.txt to the end; exit 1 on a difference");
+               Tr("check every file of the game against its MANIFEST.sha256 (or a known release) "
+                  "and replay its walkthrough pruebas.txt to the end; exit 1 on a difference"));
   app.add_option("--preserve", o.preserve,
-                 "write a preservation copy of GAME into the new folder OUT: its files, "
-                 "MANIFEST.sha256, ficha.json, portada.png, pruebas.txt and extras/")
+                 Tr("write a preservation copy of GAME into the new folder OUT: its files, "
+                    "MANIFEST.sha256, ficha.json, portada.png, pruebas.txt and extras/"))
       ->expected(2)
       ->type_name("GAME OUT");
   app.add_flag("--no-meta", o.no_meta,
-               "no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
-               "/partidas, /ayuda): every line goes to the game");
+               Tr("no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
+                  "/partidas, /ayuda): every line goes to the game"));
   auto* resume = app.add_flag("--resume", o.resume,
-                              "go on where the last run of this game left off, without asking");
-  auto* fresh = app.add_flag("--fresh", o.fresh, "start the game anew, without asking");
+                              Tr("go on where the last run of this game left off, without asking"));
+  auto* fresh = app.add_flag("--fresh", o.fresh, Tr("start the game anew, without asking"));
   resume->excludes(fresh);
-  app.add_flag("--no-transcript", o.no_transcript,
-               "write no automatic transcript of the session into Candil's folder for the game");
+  app.add_flag(
+      "--no-transcript", o.no_transcript,
+      Tr("write no automatic transcript of the session into Candil's folder for the game"));
 
   // Lasting preferences may come from the configuration file; what is about one run
   // only (a file to write, a tool to run, a fixed clock, a way to start) may not.
@@ -154,28 +163,38 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.config_formatter(std::make_shared<CLI::ConfigINI>());
   // A misspelt preference is said, not silently ignored.
   app.allow_config_extras(CLI::config_extras_mode::error);
-  app.set_config("--config", config_file,
-                 "read lasting preferences (ui, aspect, fullscreen, colours, allow-commands, "
-                 "deny-commands, library, ...) from FILE, one 'name = value' a line; the command "
-                 "line wins (default: $XDG_CONFIG_HOME/candil/candil.ini, when it exists)")
+  app.set_config(
+         "--config", config_file,
+         Tr("read lasting preferences (ui, aspect, fullscreen, colours, allow-commands, "
+            "deny-commands, library, ...) from FILE, one 'name = value' a line; the command "
+            "line wins (default: $XDG_CONFIG_HOME/candil/candil.ini, when it exists)"))
       ->type_name("FILE");
+
+  TranslateHelpLabels(app);
 
   try {
     app.parse(argc, argv);
     if (!clock_text.empty()) {
       o.clock = ParseTimeOfDay(clock_text);
-      if (!o.clock) throw CLI::ValidationError("--clock", "expected HH:MM:SS.hh: " + clock_text);
+      if (!o.clock)
+        throw CLI::ValidationError("--clock", Fill(Tr("expected HH:MM:SS.hh: {}"), {clock_text}));
     }
   } catch (const CLI::ConfigError& e) {
     // CLI11 names the setting but not the file it stands in.
     const CLI::Option* config = app.get_config_ptr();
     std::cerr << "candil: " << (config != nullptr ? config->as<std::string>() : config_file) << ": "
-              << e.what() << "\n";
+              << ConfigurationErrorText(e, app) << "\n";
     parsed.exit_now = 2;
     return parsed;
   } catch (const CLI::ParseError& e) {
-    int status = app.exit(e);
-    parsed.exit_now = status == 0 ? 0 : 2;
+    if (e.get_exit_code() == 0) {  // --help, --version
+      app.exit(e);
+      parsed.exit_now = 0;
+      return parsed;
+    }
+    std::cerr << "candil: " << CommandLineErrorText(e, app) << "\n"
+              << Tr("Run candil --help for more information.") << "\n";
+    parsed.exit_now = 2;
     return parsed;
   }
   o.game_dir_given = game_dir->count() > 0;

@@ -17,6 +17,9 @@ cp -r "$game"/. "$work/game"/
 cp "$work/game/aventura.i" "$work/fifo"/
 mkfifo "$work/fifo/base.i"
 ln -s "$work/game/base.i" "$work/link_out/base.i"
+# A preference misspelt in the player's configuration file.
+mkdir -p "$work/misspelt/candil"
+echo "colour = 256" >"$work/misspelt/candil/candil.ini"
 failed=0
 
 # name | environment | arguments (none: the game; "bare": none at all, in the empty folder)
@@ -33,6 +36,10 @@ cases=(
   "base.i a FIFO, checked||$work/fifo --check|1|base.i: error: Path/File access error|"
   "base.i a link out of the folder|DISPLAY=:4999|$work/link_out|1||Bad file name in base.i"
   "base.i a link out, checked||$work/link_out --check|1|base.i: error: Bad file name|"
+  "help in Spanish|LANGUAGE=es|--help|0|Muestra esta ayuda y termina|"
+  "a misspelt option|DISPLAY=:4999|--colour 256|2||did you mean --colours?"
+  "a misspelt option in Spanish|LANGUAGE=es|--colour 256|2||¿querías decir --colours?"
+  "a misspelt preference in Spanish|LANGUAGE=es XDG_CONFIG_HOME=$work/misspelt||2||colour no es ninguna de las preferencias de Candil; ¿querías decir colours?"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name environment arguments want_status want_out want_err <<<"$entry"
