@@ -52,7 +52,11 @@ GameText GameText::FromEditorText(std::string_view utf8) {
     // counts once the editor reads it back as code page 437.
     const int byte_utf8 = Utf8Length(Cp437ToUnicode(byte));
     if (utf16 != 1 || utf8_units != byte_utf8) {
-      text.wide_[bytes.size()] = {static_cast<uint8_t>(utf16), static_cast<uint8_t>(utf8_units)};
+      const int64_t before =
+          text.wide_.empty() ? 0
+                             : text.wide_.back().extra_utf16_before + text.wide_.back().utf16 - 1;
+      text.wide_.push_back(
+          {bytes.size(), static_cast<uint8_t>(utf16), static_cast<uint8_t>(utf8_units), before});
     }
     bytes.push_back(static_cast<char>(byte));
   }
@@ -71,8 +75,10 @@ std::size_t GameText::LineEnd(int line) const {
 
 int GameText::UnitsOf(std::size_t offset, PositionEncoding encoding) const {
   if (!wide_.empty()) {
-    if (auto it = wide_.find(offset); it != wide_.end()) {
-      return encoding == PositionEncoding::kUtf16 ? it->second.first : it->second.second;
+    auto it = std::lower_bound(wide_.begin(), wide_.end(), offset,
+                               [](const Wide& wide, std::size_t at) { return wide.offset < at; });
+    if (it != wide_.end() && it->offset == offset) {
+      return encoding == PositionEncoding::kUtf16 ? it->utf16 : it->utf8;
     }
   }
   if (encoding == PositionEncoding::kUtf16) return 1;
@@ -86,10 +92,8 @@ LspPosition GameText::PositionOf(std::size_t offset, PositionEncoding encoding) 
   const std::size_t start = LineStart(line);
   offset = std::min(offset, std::max(start, LineEnd(line)));
   if (encoding == PositionEncoding::kUtf16) {
-    int64_t character = static_cast<int64_t>(offset - start);
-    for (auto it = wide_.lower_bound(start); it != wide_.end() && it->first < offset; ++it) {
-      character += it->second.first - 1;
-    }
+    const int64_t character =
+        static_cast<int64_t>(offset - start) + ExtraUtf16Before(offset) - ExtraUtf16Before(start);
     return {line, character};
   }
   std::size_t at = start;
@@ -101,6 +105,15 @@ LspPosition GameText::PositionOf(std::size_t offset, PositionEncoding encoding) 
   for (; at < offset; ++at) character += UnitsOf(at, encoding);
   walk_ = {line, encoding, offset, character};
   return {line, character};
+}
+
+int64_t GameText::ExtraUtf16Before(std::size_t offset) const {
+  auto it = std::lower_bound(wide_.begin(), wide_.end(), offset,
+                             [](const Wide& wide, std::size_t at) { return wide.offset < at; });
+  if (it == wide_.end()) {
+    return wide_.empty() ? 0 : wide_.back().extra_utf16_before + wide_.back().utf16 - 1;
+  }
+  return it->extra_utf16_before;
 }
 
 LspRange GameText::RangeOf(std::size_t begin, std::size_t end, PositionEncoding encoding) const {

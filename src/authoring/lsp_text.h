@@ -6,7 +6,6 @@
 // differ only in UTF-8 and on the lines where a buffer held what code page 437 lacks.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,9 +65,18 @@ class GameText {
   std::shared_ptr<const std::string> bytes_;
   LineStarts lines_{std::string_view(), LineEnds::kEditor};
   std::vector<std::size_t> unencodable_;
-  // For the characters of a buffer that stood for more units than their byte does (a
-  // character beyond the BMP, one code page 437 lacks): its units in UTF-16 and UTF-8.
-  std::map<std::size_t, std::pair<uint8_t, uint8_t>> wide_;
+  // The characters of a buffer that stood for other units than their byte does (a
+  // character beyond the BMP, one code page 437 lacks), in the order of their bytes: where
+  // each is, its units in UTF-16 and UTF-8, and the UTF-16 units the ones before it added
+  // (so that a column is found without counting them again, however many a line holds).
+  struct Wide {
+    std::size_t offset;
+    uint8_t utf16, utf8;
+    int64_t extra_utf16_before;
+  };
+  std::vector<Wide> wide_;
+  // The UTF-16 units the wide characters before `offset` add beyond one each.
+  int64_t ExtraUtf16Before(std::size_t offset) const;
   // Forward walks along one long line are made once: where the last walk stopped.
   struct Walk {
     int line = -1;

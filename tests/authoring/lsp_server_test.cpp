@@ -325,6 +325,12 @@ TEST_F(LanguageServerTest, HostileRequestsGetAnErrorNotACrash) {
   // A line of 10 MB, then binary junk.
   Change("aventura.i", "E, \"" + std::string(10 << 20, 'x') + "\"\nFINALIZA\n");
   EXPECT_TRUE(Diagnostics("aventura.i").is_array());
+  // A long line of characters code page 437 lacks: each is found without counting the
+  // ones before it again.
+  std::string lacking;
+  for (int i = 0; i < 200000; ++i) lacking += "\xC4\x80";  // U+0100
+  Change("aventura.i", "E, \"" + lacking + "\"\nFINALIZA\n");
+  EXPECT_EQ(Diagnostics("aventura.i").size(), 1001u);
   std::string junk;
   for (int i = 0; i < 4096; ++i) junk += static_cast<char>(i * 7 % 128);
   Change("aventura.i", junk);
