@@ -49,8 +49,9 @@ void PlaceCommandWordFix(const BaseIndex& base, const GameText& text, EditorFind
   }
 }
 
-EditorFinding ForEditor(const Finding& finding, const GameText& text) {
-  EditorFinding result{finding.file, 0, 0, finding.error, finding.message, {}, {}};
+EditorFinding ForEditor(const Finding& finding, const std::shared_ptr<const GameText>& shared) {
+  const GameText& text = *shared;
+  EditorFinding result{finding.file, shared, 0, 0, finding.error, finding.message, {}, {}};
   const std::size_t size = text.bytes().size();
   if (finding.begin < finding.end && finding.end <= size) {
     result.begin = finding.begin;
@@ -92,12 +93,15 @@ std::map<Text, std::vector<EditorFinding>> CheckForEditor(GameWorkspace& workspa
   const GameFolder overlay = workspace.Overlay();
   const BaseIndex* base = nullptr;
   bool base_looked = false;
+  // Each file read once for all its findings.
+  std::map<Text, std::shared_ptr<const GameText>> texts;
   CheckGameFindings(
       overlay,
       [&](const Finding& finding) {
-        std::shared_ptr<const GameText> text = workspace.Read(finding.file);
+        std::shared_ptr<const GameText>& text = texts[finding.file];
+        if (!text) text = workspace.Read(finding.file);
         if (!text) text = std::make_shared<const GameText>(GameText::FromGameBytes({}));
-        EditorFinding editor = ForEditor(finding, *text);
+        EditorFinding editor = ForEditor(finding, text);
         if (UpperCase(finding.file) == "BASE.I" && !finding.error &&
             finding.fix == FixKind::kNone) {
           if (!base_looked) {
@@ -115,6 +119,7 @@ std::map<Text, std::vector<EditorFinding>> CheckForEditor(GameWorkspace& workspa
     for (std::size_t at : text->unencodable()) {
       findings[name].push_back(
           {name,
+           text,
            at,
            at + 1,
            false,

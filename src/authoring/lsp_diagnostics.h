@@ -5,6 +5,7 @@
 // file opened as DOS text with LF alone in its buffer.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct EditorEdit {
 
 struct EditorFinding {
   Text file;
-  std::size_t begin = 0, end = 0;  // in the file's text
+  std::shared_ptr<const GameText> text;  // the file's text the places are in
+  std::size_t begin = 0, end = 0;        // in the file's text
   bool error = false;
   std::string message;
   std::string fix_title;  // empty: no fix

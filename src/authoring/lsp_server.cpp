@@ -234,12 +234,11 @@ void LanguageServer::PublishDiagnostics() {
   for (const auto& [uri, list] : findings) {
     Json diagnostics = Json::array();
     for (const EditorFinding& finding : list) {
-      std::shared_ptr<const GameText> text = workspace_->Read(finding.file);
-      if (!text) continue;
-      diagnostics.push_back({{"range", RangeJson(*session_, *text, finding.begin, finding.end)},
-                             {"severity", finding.error ? 1 : 2},
-                             {"source", "candil"},
-                             {"message", finding.message}});
+      diagnostics.push_back(
+          {{"range", RangeJson(*session_, *finding.text, finding.begin, finding.end)},
+           {"severity", finding.error ? 1 : 2},
+           {"source", "candil"},
+           {"message", finding.message}});
     }
     send_({{"jsonrpc", "2.0"},
            {"method", "textDocument/publishDiagnostics"},
@@ -256,8 +255,7 @@ Json LanguageServer::CodeActions(const Json& params) {
   if (it == findings_.end()) return actions;
   for (const EditorFinding& finding : it->second) {
     if (finding.fix.empty()) continue;
-    std::shared_ptr<const GameText> text = workspace_->Read(finding.file);
-    if (!text) continue;
+    const std::shared_ptr<const GameText>& text = finding.text;
     const Json where = RangeJson(*session_, *text, finding.begin, finding.end);
     if (range.is_object() && range.contains("start") && range.contains("end") &&
         !RangesMeet(where, range)) {
