@@ -28,6 +28,7 @@
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/world_loader.h"
+#include "no_keys_frontend.h"
 #include "script/game.h"
 #include "session/session.h"
 
@@ -41,29 +42,25 @@ constexpr int kTurns = 3000;
 
 // Plain mode's input rules without its output: a line read takes the next line, a key
 // read the first character of the next line (Enter for an empty one).
-class ReplayedLines : public Frontend {
+class ReplayedLines : public NoKeysFrontend, public LineSource {
  public:
   explicit ReplayedLines(const std::vector<std::string>& lines) : lines_(lines) {}
 
-  void Present(const Screen&) override {}
-  std::optional<Key> WaitKey(const Screen&) override {
+  Capabilities capabilities() override {
+    Capabilities can;
+    can.whole_lines = this;
+    return can;
+  }
+  std::optional<Key> WaitKey(const Screen&, Awaited) override {
     const std::optional<std::string> line = Next();
     if (!line) return std::nullopt;
     return Key::Char(line->empty() ? keys::kEnter : static_cast<uint8_t>((*line)[0]));
   }
-  std::optional<Key> PollKey(const Screen& screen) override { return WaitKey(screen); }
-  bool InputHasEnded() const override { return next_ >= lines_.size(); }
-  void Beep() override {}
-  bool Interactive() const override { return false; }
-  std::optional<Text> ReadLine(Screen& screen, LineHistory&) override {
-    std::optional<std::string> line = Next();
-    if (line) {
-      screen.Put(*line);
-      screen.NewLine();
-    }
-    return line;
+  std::optional<Key> PollKey(const Screen& screen) override {
+    return WaitKey(screen, Awaited::kKey);
   }
-  void Notice(const std::string&) override {}
+  bool InputHasEnded() const override { return next_ >= lines_.size(); }
+  std::optional<Text> NextWholeLine(const Screen&) override { return Next(); }
 
   // When the first line was asked for: the game had started by then.
   std::optional<Clock_::time_point> first_read() const { return first_read_; }

@@ -1,10 +1,12 @@
 #pragma once
 // The base of front ends that wrap another (recording and replaying input, marking
-// turns): every call of the seam goes on to the wrapped front end unless the wrapper
-// overrides it. A wrapper that derived from Frontend directly would fall silently to
-// its defaults for the calls it did not think of - a window whose close no longer
-// stops a looping game, a command line run while curses holds the terminal.
+// turns, a test's probe): every call of the seam goes on to the wrapped front end unless
+// the wrapper overrides it. A wrapper that derived from Frontend itself would have to
+// write out every call, and one written carelessly drops a feature of the wrapped front
+// end: a window whose close no longer stops a looping game, a command line run while
+// curses holds the terminal. Its test drives every call of the seam through it.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +19,13 @@ class ForwardingFrontend : public Frontend {
  public:
   explicit ForwardingFrontend(std::unique_ptr<Frontend> inner) : inner_(std::move(inner)) {}
 
+  // --- Console ---------------------------------------------------------------------
+  Capabilities capabilities() override { return inner_->capabilities(); }
   void Present(const Screen& screen) override { inner_->Present(screen); }
-  std::optional<Key> WaitKey(const Screen& screen) override { return inner_->WaitKey(screen); }
+  std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override {
+    return inner_->WaitKey(screen, awaited);
+  }
+  void LineDone(const Text& line) override { inner_->LineDone(line); }
   std::optional<Key> PollKey(const Screen& screen) override { return inner_->PollKey(screen); }
   bool InputHasEnded() const override { return inner_->InputHasEnded(); }
   bool CloseRequested() override { return inner_->CloseRequested(); }
@@ -26,22 +33,23 @@ class ForwardingFrontend : public Frontend {
   void Pause(int milliseconds) override { inner_->Pause(milliseconds); }
   void Beep() override { inner_->Beep(); }
   bool Interactive() const override { return inner_->Interactive(); }
-  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override {
-    return inner_->ReadLine(screen, history);
-  }
+  void SuspendForCommand() override { inner_->SuspendForCommand(); }
+  void ResumeAfterCommand() override { inner_->ResumeAfterCommand(); }
+
+  // --- Voice -----------------------------------------------------------------------
+  void Notice(const std::string& message_utf8) override { inner_->Notice(message_utf8); }
   bool Confirm(Screen& screen, const std::string& question_utf8) override {
     return inner_->Confirm(screen, question_utf8);
   }
-  void SuspendForCommand() override { inner_->SuspendForCommand(); }
-  void ResumeAfterCommand() override { inner_->ResumeAfterCommand(); }
-  void Notice(const std::string& message_utf8) override { inner_->Notice(message_utf8); }
-  void PictureShown(const std::string& name_utf8) override { inner_->PictureShown(name_utf8); }
-  void SetUndoKeys(bool on) override { inner_->SetUndoKeys(on); }
-  bool UndoKeysOn() const override { return inner_->UndoKeysOn(); }
+  std::optional<Key> WaitKeyOver(const Screen& screen, const Overlay& overlay) override {
+    return inner_->WaitKeyOver(screen, overlay);
+  }
   void ShowFatalReport(Screen& screen) override { inner_->ShowFatalReport(screen); }
   void GameTitle(const std::string& title_utf8) override { inner_->GameTitle(title_utf8); }
-  std::optional<Key> ScrollBack(const Screen& screen, Key page_key) override {
-    return inner_->ScrollBack(screen, page_key);
+  void WritesFolder(const std::filesystem::path& folder) override { inner_->WritesFolder(folder); }
+  void PictureShown(const std::string& name_utf8) override { inner_->PictureShown(name_utf8); }
+  void RunEnded(const Screen& screen, int status, const std::string& report_utf8) override {
+    inner_->RunEnded(screen, status, report_utf8);
   }
 
  protected:

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "console/line_input.h"
+#include "console/player_input.h"
 
 namespace candil {
 

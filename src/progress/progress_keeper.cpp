@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "console/line_input.h"
+#include "console/player_input.h"
 #include "core/errors.h"
 #include "core/own_messages.h"
 
@@ -195,19 +195,16 @@ Text ProgressKeeper::ReadPromptLine(Game& game) {
     WriteAutosave(game, /*at_exit=*/false);
   }
   at_restored_prompt_ = false;
-  // Only this line read takes Ctrl+Z and Ctrl+Y; every other read gets its keys as ever.
-  struct UndoKeys {
-    Frontend& frontend;
-    UndoKeys(Frontend& f, bool on) : frontend(f) { frontend.SetUndoKeys(on); }
-    ~UndoKeys() { frontend.SetUndoKeys(false); }
-  } undo_keys(game.frontend, settings_.commands);
   for (;;) {
     std::optional<MetaLine> command;
-    const ReadLineResult line =
-        LineInputUnlessClaimed(game.screen, game.frontend, game.history, [&](const Text& raw) {
+    // Only this line read takes Ctrl+Z and Ctrl+Y; every other read gets its keys as ever.
+    const ReadLineResult line = LineInputUnlessClaimed(
+        game.screen, game.frontend, game.history,
+        [&](const Text& raw) {
           if (settings_.commands) command = ParseMetaLine(raw);
           return command.has_value();
-        });
+        },
+        /*undo_keys=*/settings_.commands);
     if (!line.claimed) return line.text;
     Perform(game, *command);
     // Back to the prompt as it stood (or as undo, redo or a restore left it): the

@@ -109,8 +109,7 @@ void CommandRun(Game& game) {
   const std::optional<std::filesystem::path> folder = game.files.folder().HostFolder();
   if (!folder) {
     // A game played from an archive has no folder for a command line to run in.
-    std::cerr << "candil: " << Fill(Tr("CARGAx not run (the game is in an archive): {}"), {shown})
-              << std::endl;
+    game.frontend.Notice(Fill(Tr("CARGAx not run (the game is in an archive): {}"), {shown}));
     Trace(game, "CARGAx \"" + shown + "\" -> refused in an archive, going on as if it had ended");
     return;
   }

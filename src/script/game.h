@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/frontend.h"
-#include "console/line_input.h"
+#include "console/line_editor.h"
 #include "console/screen.h"
 #include "core/clock.h"
 #include "core/files.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/line_input.h"
+#include "console/player_input.h"
 #include "core/errors.h"
 #include "script/commands.h"
 #include "script/registers.h"

@@ -1,7 +1,7 @@
 #include "script/object_listing.h"
 
 #include "console/console_writer.h"
-#include "console/line_input.h"
+#include "console/player_input.h"
 
 namespace candil {
 

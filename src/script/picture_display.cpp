@@ -2,7 +2,7 @@
 
 #include "console/console_writer.h"
 #include "console/cp437.h"
-#include "console/line_input.h"
+#include "console/player_input.h"
 #include "core/errors.h"
 #include "pictures/gif_decoder.h"
 #include "pictures/pcx_decoder.h"

@@ -5,7 +5,7 @@
 
 #include "console/console_writer.h"
 #include "console/cp437.h"
-#include "console/line_input.h"
+#include "console/player_input.h"
 #include "core/errors.h"
 #include "script/commands.h"
 #include "script/picture_display.h"

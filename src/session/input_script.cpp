@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/cp437.h"
-#include "console/line_input.h"
+#include "console/player_input.h"
 
 namespace candil {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/errors.h"
-#include "frontends/test/test_frontend.h"
 #include "support/error_code_of.h"
+#include "support/test_frontend.h"
 
 namespace candil {
 namespace {

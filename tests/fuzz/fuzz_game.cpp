@@ -155,9 +155,9 @@ FuzzFrontend::FuzzFrontend(Screen& screen, std::string_view keys) : TestFrontend
   }
 }
 
-std::optional<Key> FuzzFrontend::WaitKey(const Screen& screen) {
+std::optional<Key> FuzzFrontend::WaitKey(const Screen& screen, Awaited awaited) {
   checks_without_key_ = 0;
-  return TestFrontend::WaitKey(screen);
+  return TestFrontend::WaitKey(screen, awaited);
 }
 
 std::optional<Key> FuzzFrontend::PollKey(const Screen& screen) {

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "frontends/test/test_frontend.h"
+#include "support/test_frontend.h"
 
 namespace candil::fuzz {
 
@@ -71,7 +71,7 @@ class ScratchGame {
 class FuzzFrontend : public TestFrontend {
  public:
   FuzzFrontend(Screen& screen, std::string_view keys);
-  std::optional<Key> WaitKey(const Screen& screen) override;
+  std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override;
   std::optional<Key> PollKey(const Screen& screen) override;
   bool CloseRequested() override;
 

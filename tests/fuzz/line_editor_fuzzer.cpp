@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/line_input.h"
+#include "console/player_input.h"
 #include "console/screen.h"
 #include "core/errors.h"
 #include "fuzz_game.h"

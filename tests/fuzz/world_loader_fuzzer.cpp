@@ -12,8 +12,8 @@
 #include "core/files.h"
 #include "core/world_loader.h"
 #include "core/world_model.h"
-#include "frontends/test/test_frontend.h"
 #include "fuzz_game.h"
+#include "support/test_frontend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace candil;

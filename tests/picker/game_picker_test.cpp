@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "frontends/test/test_frontend.h"
 #include "support/scratch_folder.h"
+#include "support/test_frontend.h"
 
 namespace candil {
 namespace {

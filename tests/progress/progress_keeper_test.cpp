@@ -291,7 +291,7 @@ TEST(ProgressKeeperTest, UndoKeysWorkAtThePromptOnly) {
   GameFixture g;
   g.Write("aventura.i", kScript);
   g.game().prompt_reader = &keeper;
-  g.keys().set_takes_undo_keys(true);
+  g.keys().set_undo_keys(true);
   g.keys().Type("est").Press(Key::Char(keys::kCtrlZ));  // the half-typed line goes, no turn
   g.keys().TypeLine("este").Press(Key::Char(keys::kCtrlZ));
   g.keys().Press(Key::Char(keys::kCtrlY)).Press(Key::Char(keys::kCtrlZ));
@@ -299,7 +299,6 @@ TEST(ProgressKeeperTest, UndoKeysWorkAtThePromptOnly) {
   PlayGame(g.game());
   EXPECT_TRUE(g.Read("partida.i") == expected.saved_game) << "partida.i differs";
   EXPECT_TRUE(SameScreen(g.screen().Capture(), expected.screen));
-  EXPECT_FALSE(g.keys().UndoKeysOn());  // off again once the prompt's line is read
 }
 
 TEST(ProgressKeeperTest, TheGamesOwnEndRemovesTheAutosave) {

@@ -19,10 +19,10 @@
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/text.h"
-#include "frontends/test/test_frontend.h"
 #include "script/game.h"
 #include "script/script_reader.h"
 #include "support/scratch_folder.h"
+#include "support/test_frontend.h"
 
 namespace candil::testing {
 

@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "console/cp437.h"
-#include "console/line_input.h"
 #include "core/own_messages.h"
 
 namespace candil {
@@ -109,14 +108,16 @@ std::optional<Key> JsonFrontend::KeyOf(const json& input, bool* none) {
   return std::nullopt;
 }
 
-std::optional<Key> JsonFrontend::ReadKey(const Screen& screen, bool poll) {
+std::optional<Key> JsonFrontend::ReadKey(const Screen& screen, bool poll, bool in_line) {
   if (!pending_.empty()) {
     const Key key = pending_.front();
     pending_.pop_front();
     return key;
   }
+  // A line that found the input's end asks its editor for a key next: there is none.
+  if (ended_) return std::nullopt;
   EmitChangedRows(screen);
-  if (in_line_) {
+  if (in_line) {
     // Still inside the line the keys are typed into: the line is what is awaited.
     EmitWait(screen, Wanted::kLine, false);
   } else if (!poll || !polling_) {
@@ -129,7 +130,7 @@ std::optional<Key> JsonFrontend::ReadKey(const Screen& screen, bool poll) {
     if (input->contains("line")) {
       const Text line = Utf8ToCp437(input->at("line").get<std::string>());
       polling_ = false;
-      if (!in_line_) return Key::Char(line.empty() ? keys::kEnter : static_cast<uint8_t>(line[0]));
+      if (!in_line) return Key::Char(line.empty() ? keys::kEnter : static_cast<uint8_t>(line[0]));
       for (char c : line) pending_.push_back(Key::Char(static_cast<uint8_t>(c)));
       pending_.push_back(Key::Char(keys::kEnter));
       const Key key = pending_.front();
@@ -146,40 +147,43 @@ std::optional<Key> JsonFrontend::ReadKey(const Screen& screen, bool poll) {
   }
 }
 
+Capabilities JsonFrontend::capabilities() {
+  Capabilities can;
+  can.whole_lines = this;
+  return can;
+}
+
 void JsonFrontend::Present(const Screen& screen) { EmitChangedRows(screen); }
 
-std::optional<Key> JsonFrontend::WaitKey(const Screen& screen) { return ReadKey(screen, false); }
+std::optional<Key> JsonFrontend::WaitKey(const Screen& screen, Awaited awaited) {
+  return ReadKey(screen, false, awaited == Awaited::kLine);
+}
 
-std::optional<Key> JsonFrontend::PollKey(const Screen& screen) { return ReadKey(screen, true); }
+std::optional<Key> JsonFrontend::PollKey(const Screen& screen) {
+  return ReadKey(screen, true, false);
+}
 
 void JsonFrontend::Beep() { Emit({{"event", "beep"}}); }
 
-std::optional<Text> JsonFrontend::ReadLine(Screen& screen, LineHistory& history) {
+std::optional<Text> JsonFrontend::NextWholeLine(const Screen& screen) {
   EmitChangedRows(screen);
   polling_ = false;
   EmitWait(screen, Wanted::kLine, false);
   for (;;) {
     std::optional<json> input = NextInput();
     if (!input) return std::nullopt;
-    if (input->contains("line")) {
-      Text line = Utf8ToCp437(input->at("line").get<std::string>());
-      if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
-      // Into the screen model as plain mode puts it, so the rows show the typed line.
-      screen.Put(line);
-      screen.NewLine();
-      return line;
-    }
+    if (input->contains("line")) return Utf8ToCp437(input->at("line").get<std::string>());
     bool none = false;
     if (std::optional<Key> key = KeyOf(*input, &none)) {
+      // The line is typed key by key from this key on.
       pending_.push_back(*key);
-      in_line_ = true;
-      std::optional<Text> line = Frontend::ReadLine(screen, history);
-      in_line_ = false;
-      pending_.clear();
-      return line;
+      return std::nullopt;
     }
   }
 }
+
+// Keys given for the line beyond its end are no keys of the next read.
+void JsonFrontend::LineDone(const Text&) { pending_.clear(); }
 
 bool JsonFrontend::Confirm(Screen&, const std::string& question_utf8) {
   Notice(question_utf8 + " " + Tr("(no: nobody is there to answer)"));
@@ -197,7 +201,14 @@ void JsonFrontend::PictureShown(const std::string& name_utf8) {
   Emit({{"event", "picture"}, {"name", name_utf8}});
 }
 
-void JsonFrontend::End(int status, const std::string& report_utf8) {
+std::optional<Key> JsonFrontend::WaitKeyOver(const Screen& screen, const Overlay& overlay) {
+  if (!overlay.question_utf8.empty()) Notice(overlay.question_utf8);
+  return ReadKey(overlay.view != nullptr ? *overlay.view : screen, false, false);
+}
+
+void JsonFrontend::ShowFatalReport(Screen&) {}
+
+void JsonFrontend::RunEnded(const Screen&, int status, const std::string& report_utf8) {
   EmitChangedRows(screen_);
   Emit({{"event", "end"}, {"status", status}, {"report", report_utf8}});
   finished_ = true;

@@ -15,6 +15,7 @@
 // character (an empty line is Enter); a key given at a line read is typed into the line.
 
 #include <deque>
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,28 +26,48 @@
 
 namespace candil {
 
-class JsonFrontend : public Frontend {
+class JsonFrontend : public Frontend, public LineSource {
  public:
   // `screen` must outlive this front end.
   JsonFrontend(const Screen& screen, std::istream& in, std::ostream& out);
 
+  // --- Console ---------------------------------------------------------------------
+  // Lines come whole ({"line": ...}) from this front end's LineSource.
+  Capabilities capabilities() override;
   void Present(const Screen& screen) override;
-  std::optional<Key> WaitKey(const Screen& screen) override;
+  std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override;
+  void LineDone(const Text& line) override;
   // A run of polls is one "wait" event; the poll blocks until the input answers, and
   // {"key":"none"} lets the game go on without a key.
   std::optional<Key> PollKey(const Screen& screen) override;
   bool InputHasEnded() const override { return ended_; }
+  bool CloseRequested() override { return false; }
+  void DiscardPendingKeys() override {}
+  void Pause(int milliseconds) override { SleepFor(milliseconds); }
   void Beep() override;
   // No person: the game's questions get no and fatal reports no key wait.
   bool Interactive() const override { return false; }
-  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
-  bool Confirm(Screen& screen, const std::string& question_utf8) override;
-  void Notice(const std::string& message_utf8) override;
-  void PictureShown(const std::string& name_utf8) override;
+  void SuspendForCommand() override {}
+  void ResumeAfterCommand() override {}
 
+  // --- Voice -----------------------------------------------------------------------
+  void Notice(const std::string& message_utf8) override;
+  bool Confirm(Screen& screen, const std::string& question_utf8) override;
+  // The question as a notice, then a key wait.
+  std::optional<Key> WaitKeyOver(const Screen& screen, const Overlay& overlay) override;
+  // Never called (no person); returns at once.
+  void ShowFatalReport(Screen& screen) override;
+  void GameTitle(const std::string&) override {}
+  void WritesFolder(const std::filesystem::path&) override {}
+  void PictureShown(const std::string& name_utf8) override;
   // The last event: the rows as the game left them, then the exit status and the
   // report of a run-time error. Nothing is written after it.
-  void End(int status, const std::string& report_utf8);
+  void RunEnded(const Screen& screen, int status, const std::string& report_utf8) override;
+
+  // --- LineSource ------------------------------------------------------------------
+  // A "wait" for a line; a {"line": ...} is the line, a {"key": ...} starts it to be
+  // typed key by key.
+  std::optional<Text> NextWholeLine(const Screen& screen) override;
 
  private:
   enum class Wanted { kLine, kKey };
@@ -57,7 +78,7 @@ class JsonFrontend : public Frontend {
   std::optional<nlohmann::ordered_json> NextInput();
   // The key a "key" object names, or nullopt after an error event ("none" is none).
   std::optional<Key> KeyOf(const nlohmann::ordered_json& input, bool* none);
-  std::optional<Key> ReadKey(const Screen& screen, bool poll);
+  std::optional<Key> ReadKey(const Screen& screen, bool poll, bool in_line);
 
   const Screen& screen_;
   std::istream& in_;
@@ -65,7 +86,6 @@ class JsonFrontend : public Frontend {
   bool ended_ = false;
   bool finished_ = false;
   bool polling_ = false;  // a "wait" for a run of polls is out
-  bool in_line_ = false;  // keys are being typed into a line read
   std::deque<Key> pending_;
   bool shown_any_ = false;
   ScreenKind shown_kind_ = ScreenKind::kText;

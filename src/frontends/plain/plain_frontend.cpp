@@ -1,11 +1,12 @@
 #include "frontends/plain/plain_frontend.h"
 
 #include <algorithm>
+#include <iostream>
 #include <istream>
 #include <ostream>
 
 #include "console/cp437.h"
-#include "console/line_input.h"
+#include "console/player_input.h"
 #include "frontends/plain/typed_lines.h"
 
 namespace candil {
@@ -51,11 +52,18 @@ PlainFrontend::PlainFrontend(Screen& screen, std::istream& in, std::ostream& out
 }
 
 PlainFrontend::~PlainFrontend() {
-  Finish();
+  WriteOwedOutput();
   screen_.set_listener(nullptr);
+  if (!report_.empty()) std::cerr << "candil: " << report_ << "\n";
 }
 
-void PlainFrontend::Finish() {
+Capabilities PlainFrontend::capabilities() {
+  Capabilities can;
+  can.whole_lines = this;
+  return can;
+}
+
+void PlainFrontend::WriteOwedOutput() {
   if (finished_) return;
   finished_ = true;
   const int row = screen_.cursor_row();
@@ -138,6 +146,8 @@ std::optional<std::string> PlainFrontend::ReadTypedLineAfterPrompt(const Screen&
 }
 
 std::optional<Key> PlainFrontend::ReadKey(const Screen& screen) {
+  // A line that found the input's end asks its editor for a key next: there is none.
+  if (ended_) return std::nullopt;
   if (stdin_is_terminal_) {
     for (;;) {
       const std::optional<std::string> typed = ReadTypedLineAfterPrompt(screen, false);
@@ -169,11 +179,11 @@ std::optional<Key> PlainFrontend::ReadKey(const Screen& screen) {
   }
 }
 
-std::optional<Key> PlainFrontend::WaitKey(const Screen& screen) { return ReadKey(screen); }
+std::optional<Key> PlainFrontend::WaitKey(const Screen& screen, Awaited) { return ReadKey(screen); }
 
 std::optional<Key> PlainFrontend::PollKey(const Screen& screen) { return ReadKey(screen); }
 
-std::optional<Text> PlainFrontend::ReadLine(Screen& screen, LineHistory&) {
+std::optional<Text> PlainFrontend::NextWholeLine(const Screen& screen) {
   std::string raw;
   if (stdin_is_terminal_) {
     std::optional<std::string> typed = ReadTypedLineAfterPrompt(screen, true);
@@ -187,19 +197,22 @@ std::optional<Text> PlainFrontend::ReadLine(Screen& screen, LineHistory&) {
     }
   }
   if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  Text line = Utf8ToCp437(raw);
-  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
-  // The line goes into the screen model either way (screenshots show it); only
-  // the output differs: a terminal has shown it, with its line end, already.
+  // The line goes into the screen model either way (screenshots show it); only the
+  // output differs: a terminal has shown it, with its line end, already.
   silent_ = stdin_is_terminal_;
-  screen.Put(line);
-  screen.NewLine();
+  return Utf8ToCp437(raw);
+}
+
+void PlainFrontend::LineDone(const Text&) {
   silent_ = false;
   if (stdin_is_terminal_) {
     partial_row_ = 0;
     partial_text_.clear();
   }
-  return line;
+}
+
+void PlainFrontend::Notice(const std::string& message_utf8) {
+  WriteNotice(std::cerr, message_utf8);
 }
 
 bool PlainFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
@@ -215,6 +228,27 @@ bool PlainFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
   const std::size_t first = answer.find_first_not_of(" \t");
   return first != std::string::npos &&
          YesNoAnswer(static_cast<uint8_t>(answer[first])).value_or(false);
+}
+
+std::optional<Key> PlainFrontend::WaitKeyOver(const Screen& screen, const Overlay& overlay) {
+  if (!overlay.question_utf8.empty()) {
+    FlushPrompt(screen);
+    if (partial_row_ != 0) out_ << '\n';
+    partial_row_ = 0;
+    partial_text_.clear();
+    out_ << overlay.question_utf8 << '\n' << std::flush;
+  }
+  return ReadKey(overlay.view != nullptr ? *overlay.view : screen);
+}
+
+void PlainFrontend::ShowFatalReport(Screen& screen) {
+  Present(screen);
+  ReadKey(screen);
+}
+
+void PlainFrontend::RunEnded(const Screen&, int, const std::string& report_utf8) {
+  // In a terminal the report is on stdout already; elsewhere stdout may be a file.
+  if (!stdout_is_terminal_) report_ = report_utf8;
 }
 
 std::unique_ptr<Frontend> MakePlainFrontend(Screen& screen, std::istream& in, std::ostream& out,

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/scrollback_view.h"
+#include "console/over_screen.h"
 #include "core/own_messages.h"
 #include "frontends/terminal/key_translation.h"
 #include "frontends/terminal/sixel_encoder.h"
@@ -203,6 +205,17 @@ class TerminalFrontend final : public Frontend {
     delscreen(session_);
     RestoreSignalHandlers();
     WriteHeldNotices();
+    // Written once the terminal is given back, so the report stays readable after the
+    // alternate screen is gone.
+    if (!report_.empty()) std::fputs(("candil: " + report_ + "\n").c_str(), stderr);
+  }
+
+  // --- Console -----------------------------------------------------------------------
+  // The terminal's Ctrl+Z suspends the program, so the undo keys are not had here.
+  Capabilities capabilities() override {
+    Capabilities can;
+    can.scrollback = true;
+    return can;
   }
 
   void Present(const Screen& screen) override {
@@ -234,7 +247,11 @@ class TerminalFrontend final : public Frontend {
     shown_height_ = LINES;
   }
 
-  std::optional<Key> WaitKey(const Screen& screen) override { return NextKey(screen, true); }
+  std::optional<Key> WaitKey(const Screen& screen, Awaited) override {
+    return NextKey(screen, true);
+  }
+
+  void LineDone(const Text&) override {}
 
   std::optional<Key> PollKey(const Screen& screen) override { return NextKey(screen, false); }
 
@@ -246,39 +263,36 @@ class TerminalFrontend final : public Frontend {
 
   bool InputHasEnded() const override { return input_ended_; }
 
+  bool CloseRequested() override { return false; }
+
+  void Pause(int milliseconds) override { SleepFor(milliseconds); }
+
+  // --- Voice -------------------------------------------------------------------------
   bool Confirm(Screen& screen, const std::string& question_utf8) override {
+    return AskYesNo(*this, screen, question_utf8);
+  }
+
+  // A question over the bottom rows; a view in the screen's place.
+  std::optional<Key> WaitKeyOver(const Screen& screen, const Overlay& overlay) override {
     question_.clear();
-    for (uint8_t byte : Utf8ToCp437(question_utf8)) question_ += Cp437ToUnicode(byte);
-    repaint_ = true;
-    bool yes = false;
-    for (;;) {
-      const std::optional<Key> key = NextKey(screen, true);
-      if (!key) break;
-      if (const std::optional<bool> answer = YesNoAnswer(key->code)) {
-        yes = *answer;
-        break;
-      }
-    }
+    for (uint8_t byte : Utf8ToCp437(overlay.question_utf8)) question_ += Cp437ToUnicode(byte);
+    repaint_ = true;  // a view may carry the live screen's change count
+    const std::optional<Key> key = NextKey(overlay.view != nullptr ? *overlay.view : screen, true);
     question_.clear();
     repaint_ = true;
-    Present(screen);
-    return yes;
+    // A question goes at once; the scrollback's pages follow each other.
+    if (overlay.view == nullptr) Present(screen);
+    return key;
   }
 
   void ShowFatalReport(Screen& screen) override { NextKey(screen, true); }
 
-  std::optional<Key> ScrollBack(const Screen& screen, Key page_key) override {
-    std::optional<Key> key = page_key;
-    for (int offset = 0; key;) {
-      const std::optional<int> turned = TurnScrollback(screen, offset, *key);
-      if (!turned) break;
-      offset = *turned;
-      repaint_ = true;  // the copy may carry the live screen's change count
-      key = NextKey(ScrollbackView(screen, offset), true);
-    }
-    repaint_ = true;
-    Present(screen);
-    return key;
+  void GameTitle(const std::string&) override {}
+  void WritesFolder(const std::filesystem::path&) override {}
+  void PictureShown(const std::string&) override {}
+
+  void RunEnded(const Screen&, int, const std::string& report_utf8) override {
+    report_ = report_utf8;
   }
 
   // Over the bottom rows until the next key, which then goes to the game as any other
@@ -320,7 +334,7 @@ class TerminalFrontend final : public Frontend {
   }
 
   void WriteHeldNotices() {
-    for (const std::string& notice : held_notices_) Frontend::Notice(notice);
+    for (const std::string& notice : held_notices_) WriteNotice(std::cerr, notice);
     held_notices_.clear();
   }
 
@@ -406,6 +420,7 @@ class TerminalFrontend final : public Frontend {
   int shown_width_ = 0, shown_height_ = 0;
   std::u32string question_;
   std::vector<std::string> held_notices_;  // shown but not yet seen
+  std::string report_;                     // for stderr once the terminal is given back
   std::vector<std::u32string> notice_;     // their rows, as shown
 };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "console/over_screen.h"
 #include "frontends/monitor/monitor_image.h"
 
 namespace candil {
@@ -62,12 +63,28 @@ WebFrontend::WebFrontend(Screen& screen, WebHost& host)
 
 WebFrontend::~WebFrontend() { screen_.set_listener(next_listener_); }
 
+Capabilities WebFrontend::capabilities() {
+  Capabilities can;
+  can.undo_keys = true;
+  can.pixels = true;
+  can.speech = true;
+  return can;
+}
+
 void WebFrontend::Present(const Screen&) {
   // Drawn at the next wait or yield: the page shows nothing before it gets its turn.
 }
 
-std::optional<Key> WebFrontend::WaitKey(const Screen& screen) {
-  if (!in_line_) StartWait(screen, WebState::kKey);
+std::optional<Key> WebFrontend::WaitKey(const Screen& screen, Awaited awaited) {
+  told_question_.clear();
+  if (awaited == Awaited::kLine && !in_line_) {
+    // The echo of the typed line is the player's own: the rows the editor leaves are not
+    // announced, and the prompt's row was told before the line began.
+    StartWait(screen, WebState::kLine);
+    in_line_ = true;
+  } else if (awaited == Awaited::kKey) {
+    StartWait(screen, WebState::kKey);
+  }
   for (;;) {
     if (std::optional<Key> key = Take()) {
       if (!in_line_) SetState(WebState::kRunning);
@@ -84,6 +101,7 @@ std::optional<Key> WebFrontend::WaitKey(const Screen& screen) {
 }
 
 std::optional<Key> WebFrontend::PollKey(const Screen& screen) {
+  told_question_.clear();
   // A run of polls is one wait: a test that sees it waits once, however long it polls.
   if (!polling_) {
     StartWait(screen, WebState::kKey);
@@ -116,16 +134,10 @@ void WebFrontend::DiscardPendingKeys() {
   }
 }
 
-std::optional<Text> WebFrontend::ReadLine(Screen& screen, LineHistory& history) {
-  StartWait(screen, WebState::kLine);
-  // The echo of the typed line is the player's own: the rows the editor leaves are not
-  // announced, and the prompt's row was told before the line began.
-  in_line_ = true;
-  std::optional<Text> line = Frontend::ReadLine(screen, history);
+void WebFrontend::LineDone(const Text&) {
   in_line_ = false;
   told_row_ = 0;
   SetState(WebState::kRunning);
-  return line;
 }
 
 void WebFrontend::Notice(const std::string& message_utf8) {
@@ -140,37 +152,48 @@ void WebFrontend::Notice(const std::string& message_utf8) {
 bool WebFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
   // Keys typed ahead for the game must not answer a question they never saw.
   DiscardPendingKeys();
-  host_.ShowNotice(question_utf8);
-  host_.Announce(question_utf8);
+  return AskYesNo(*this, screen, question_utf8);
+}
+
+std::optional<Key> WebFrontend::WaitKeyOver(const Screen& screen, const Overlay& overlay) {
+  const Screen& shown = overlay.view != nullptr ? *overlay.view : screen;
+  const std::string& question = overlay.question_utf8;
+  if (!question.empty()) {
+    host_.ShowNotice(question);
+    if (question != told_question_) host_.Announce(question);
+    told_question_ = question;
+  }
   const WebState before = state_;
-  StartWait(screen, WebState::kKey);
-  bool yes = false;
+  StartWait(shown, WebState::kKey);
+  std::optional<Key> key;
   for (;;) {
-    const std::optional<Key> key = host_.TakeKey();
-    if (key) {
-      if (const std::optional<bool> answer = YesNoAnswer(key->code)) {
-        yes = *answer;
-        break;
-      }
-      continue;
-    }
+    key = host_.TakeKey();
+    if (key) break;
     if (stopped_ || host_.StopRequested()) {
       stopped_ = true;
       break;
     }
-    host_.WaitForKey(1000);
+    Draw(shown);
+    const uint64_t ms = host_.NowMs() - start_ms_;
+    host_.WaitForKey(static_cast<int>(MsUntilBlinkChange(ms, shown.cursor_visible())));
   }
-  host_.ShowNotice("");
-  notice_shown_ = false;
+  if (!question.empty()) {
+    host_.ShowNotice("");
+    notice_shown_ = false;
+  }
   SetState(before);
-  return yes;
+  return key;
 }
 
-void WebFrontend::Ended(const Screen& screen, bool failed) {
+void WebFrontend::ShowFatalReport(Screen& screen) { WaitKey(screen, Awaited::kKey); }
+
+void WebFrontend::RunEnded(const Screen& screen, int status, const std::string&) {
+  // A line the input's end broke off is over too: the last rows are the game's.
+  in_line_ = false;
   ended_ = true;
   Draw(screen);
   AnnounceNewText();
-  SetState(failed ? WebState::kFailed : WebState::kEnded);
+  SetState(status != 0 ? WebState::kFailed : WebState::kEnded);
 }
 
 void WebFrontend::RowLeft(int row, bool newline) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +33,14 @@ class WebFrontend : public Frontend, public ScreenListener {
   WebFrontend(const WebFrontend&) = delete;
   WebFrontend& operator=(const WebFrontend&) = delete;
 
+  // --- Console ---------------------------------------------------------------------
+  // Ctrl+Z and Ctrl+Y are keys here; the graphics screen is pixels; the text is told to
+  // screen readers.
+  Capabilities capabilities() override;
   void Present(const Screen& screen) override;
-  std::optional<Key> WaitKey(const Screen& screen) override;
+  // A line's keys are one wait, from its first key to LineDone.
+  std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override;
+  void LineDone(const Text& line) override;
   std::optional<Key> PollKey(const Screen& screen) override;
   bool InputHasEnded() const override { return stopped_; }
   bool CloseRequested() override;
@@ -41,16 +48,25 @@ class WebFrontend : public Frontend, public ScreenListener {
   void Pause(int milliseconds) override { host_.Sleep(milliseconds); }
   void Beep() override { host_.Beep(); }
   bool Interactive() const override { return true; }
-  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
+  void SuspendForCommand() override {}
+  void ResumeAfterCommand() override {}
+
+  // --- Voice -----------------------------------------------------------------------
   // Over the canvas until the next key, and told to screen readers.
   void Notice(const std::string& message_utf8) override;
   // Shown over the canvas; answered by the keys of YesNoAnswer.
   bool Confirm(Screen& screen, const std::string& question_utf8) override;
+  // A question over the canvas, told to screen readers once; a view drawn in the screen's
+  // place.
+  std::optional<Key> WaitKeyOver(const Screen& screen, const Overlay& overlay) override;
+  void ShowFatalReport(Screen& screen) override;
+  void GameTitle(const std::string&) override {}
+  void WritesFolder(const std::filesystem::path&) override {}
+  void PictureShown(const std::string&) override {}
+  // The last screen stays, without a cursor; the page is told whether the run failed.
+  void RunEnded(const Screen& screen, int status, const std::string& report_utf8) override;
 
-  // The game has ended (`failed`: on a run-time error): the last screen stays, without a
-  // cursor.
-  void Ended(const Screen& screen, bool failed = false);
-
+  // --- ScreenListener --------------------------------------------------------------
   void RowLeft(int row, bool newline) override;
 
   uint64_t waits() const { return waits_; }
@@ -98,6 +114,9 @@ class WebFrontend : public Frontend, public ScreenListener {
   bool more_went_by_ = false;
   int told_row_ = 0;
   std::string told_row_text_;
+  // The question last told to screen readers, so that a key that does not answer it does
+  // not have it read out again.
+  std::string told_question_;
 };
 
 }  // namespace candil

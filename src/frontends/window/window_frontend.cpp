@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "console/cp437.h"
-#include "console/scrollback_view.h"
+#include "console/over_screen.h"
 #include "core/own_messages.h"
 #include "frontends/monitor/monitor_image.h"
 #include "frontends/window/key_mapping.h"
@@ -231,6 +231,12 @@ WindowFrontend::WindowFrontend(const WindowOptions& options)
 }
 
 WindowFrontend::~WindowFrontend() {
+  CloseWindow();
+  // Written once the window is gone, so that the report stays readable after it.
+  if (!report_.empty()) std::cerr << "candil: " << report_ << "\n";
+}
+
+void WindowFrontend::CloseWindow() {
   if (!options_.state_file.empty()) {
     WindowState kept = windowed_;
     kept.fullscreen = window_->Place().fullscreen;
@@ -246,6 +252,14 @@ WindowFrontend::~WindowFrontend() {
   SDL_Quit();
 }
 
+Capabilities WindowFrontend::capabilities() {
+  Capabilities can;
+  can.undo_keys = true;
+  can.scrollback = true;
+  can.pixels = true;
+  return can;
+}
+
 uint64_t WindowFrontend::Now() const { return SDL_GetTicks64() - start_ms_; }
 
 void WindowFrontend::Present(const Screen& screen) {
@@ -255,6 +269,7 @@ void WindowFrontend::Present(const Screen& screen) {
 }
 
 std::optional<Key> WindowFrontend::PollKey(const Screen& screen) {
+  reading_line_ = false;
   last_screen_ = &screen;
   DrainEvents();
   DrawThrottled(screen);
@@ -265,7 +280,15 @@ std::optional<Key> WindowFrontend::PollKey(const Screen& screen) {
   return key;
 }
 
-std::optional<Key> WindowFrontend::WaitKey(const Screen& screen) {
+std::optional<Key> WindowFrontend::WaitKey(const Screen& screen, Awaited awaited) {
+  // The wheel turns the scrollback while a line is edited, until LineDone.
+  reading_line_ = awaited == Awaited::kLine;
+  return NextKey(screen);
+}
+
+void WindowFrontend::LineDone(const Text&) { reading_line_ = false; }
+
+std::optional<Key> WindowFrontend::NextKey(const Screen& screen) {
   last_screen_ = &screen;
   DrainEvents();
   for (;;) {
@@ -303,27 +326,31 @@ void WindowFrontend::DiscardPendingKeys() {
 
 void WindowFrontend::ShowFatalReport(Screen& screen) {
   // Any key, or the window's close, lets the program end.
-  WaitKey(screen);
+  NextKey(screen);
 }
 
 bool WindowFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
   // Keys typed ahead for the game must not answer a question they never saw.
   pending_.clear();
-  Screen shown = screen;
+  return AskYesNo(*this, screen, question_utf8);
+}
+
+std::optional<Key> WindowFrontend::WaitKeyOver(const Screen& screen, const Overlay& overlay) {
+  Screen shown = overlay.view != nullptr ? *overlay.view : screen;
   shown.set_listener(nullptr);
-  DrawBox(shown, Utf8ToCp437(question_utf8), kQuestionBackground);
-  bool yes = false;
-  for (;;) {
-    const std::optional<Key> key = WaitKey(shown);
-    if (!key) break;
-    if (const std::optional<bool> answer = YesNoAnswer(key->code)) {
-      yes = *answer;
-      break;
-    }
+  if (!overlay.question_utf8.empty()) {
+    DrawBox(shown, Utf8ToCp437(overlay.question_utf8), kQuestionBackground);
   }
+  const std::optional<Key> key = NextKey(shown);
   last_screen_ = &screen;
-  Draw(screen, Now());
-  return yes;
+  // A question's box goes at once; the scrollback's pages follow each other, and the live
+  // screen comes back at the next Present.
+  if (overlay.view == nullptr) Draw(screen, Now());
+  return key;
+}
+
+void WindowFrontend::RunEnded(const Screen&, int, const std::string& report_utf8) {
+  report_ = report_utf8;
 }
 
 void WindowFrontend::Beep() {
@@ -453,26 +480,6 @@ void WindowFrontend::DrawThrottled(const Screen& screen) {
 }
 
 void WindowFrontend::Notice(const std::string& message_utf8) { ShowNotice(message_utf8, 0); }
-
-std::optional<Text> WindowFrontend::ReadLine(Screen& screen, LineHistory& history) {
-  reading_line_ = true;
-  std::optional<Text> line = Frontend::ReadLine(screen, history);
-  reading_line_ = false;
-  return line;
-}
-
-std::optional<Key> WindowFrontend::ScrollBack(const Screen& screen, Key page_key) {
-  std::optional<Key> key = page_key;
-  for (int offset = 0; key;) {
-    const std::optional<int> turned = TurnScrollback(screen, offset, *key);
-    if (!turned) break;
-    offset = *turned;
-    key = WaitKey(ScrollbackView(screen, offset));
-  }
-  last_screen_ = &screen;
-  Draw(screen, Now());
-  return key;
-}
 
 void WindowFrontend::GameTitle(const std::string& title_utf8) {
   // Xlib makes the title's UTF-8 property (the one title bars show) only under a UTF-8

@@ -46,13 +46,15 @@ class WindowFrontend : public Frontend {
   explicit WindowFrontend(const WindowOptions& options);
   ~WindowFrontend() override;
 
+  // --- Console ---------------------------------------------------------------------
+  // Ctrl+Z and Ctrl+Y are keys here; PgUp (and the mouse wheel while a line is edited)
+  // turns the scrollback; the graphics screen is pixels.
+  Capabilities capabilities() override;
   void Present(const Screen& screen) override;
   // Closing the window ends the input: nullopt from then on.
-  std::optional<Key> WaitKey(const Screen& screen) override;
+  std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override;
+  void LineDone(const Text& line) override;
   std::optional<Key> PollKey(const Screen& screen) override;
-  void DiscardPendingKeys() override;
-  void Beep() override;
-  bool Interactive() const override { return true; }
   bool InputHasEnded() const override { return closed_; }
   // Takes the events that came while the script ran (keys stay waiting), so that the
   // window answers and its close button works even in a game's endless loop.
@@ -60,23 +62,31 @@ class WindowFrontend : public Frontend {
     DrainEvents();
     return closed_;
   }
-  // The question in a box over the screen as it is (the game's screen is left as it
-  // was); y or s is yes, n or Esc no, and so is closing the window.
-  bool Confirm(Screen& screen, const std::string& question_utf8) override;
-  void ShowFatalReport(Screen& screen) override;
+  void DiscardPendingKeys() override;
+  void Pause(int milliseconds) override { SleepFor(milliseconds); }
+  void Beep() override;
+  bool Interactive() const override { return true; }
+  void SuspendForCommand() override {}
+  void ResumeAfterCommand() override {}
+
+  // --- Voice -----------------------------------------------------------------------
   // In a box over the screen until the next key, which then goes to the game as any
   // other; notices that come meanwhile join the box.
   void Notice(const std::string& message_utf8) override;
+  // The question in a box over the screen as it is (the game's screen is left as it
+  // was); y or s is yes, n or Esc no, and so is closing the window.
+  bool Confirm(Screen& screen, const std::string& question_utf8) override;
+  // A question in a red box; a view in the screen's place.
+  std::optional<Key> WaitKeyOver(const Screen& screen, const Overlay& overlay) override;
+  void ShowFatalReport(Screen& screen) override;
   void GameTitle(const std::string& title_utf8) override;
-  // Also the mouse wheel, which while a line is edited starts the scrollback too.
-  std::optional<Key> ScrollBack(const Screen& screen, Key page_key) override;
-  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
-  void SetUndoKeys(bool on) override { undo_keys_ = on; }
   // The window opens before a game is picked from the library; F12 then follows the game.
-  void SetScreenshotFolder(std::filesystem::path folder) {
-    options_.screenshot_folder = std::move(folder);
+  void WritesFolder(const std::filesystem::path& folder) override {
+    options_.screenshot_folder = folder;
   }
-  bool UndoKeysOn() const override { return undo_keys_; }
+  void PictureShown(const std::string&) override {}
+  // The report also goes to stderr, once the window is gone.
+  void RunEnded(const Screen& screen, int status, const std::string& report_utf8) override;
 
   // --- For tests ----------------------------------------------------------------
   bool closed() const { return closed_; }
@@ -91,6 +101,9 @@ class WindowFrontend : public Frontend {
  private:
   struct Frame;
 
+  // The key wait of every kind: closing the window ends the input.
+  std::optional<Key> NextKey(const Screen& screen);
+  void CloseWindow();
   // Takes every event SDL has; keys go to pending_.
   void DrainEvents();
   void HandleEvent(const SDL_Event& event);
@@ -133,7 +146,7 @@ class WindowFrontend : public Frontend {
   int selection_first_ = 0, selection_last_ = 0;  // screen rows; 0: nothing selected
   uint32_t audio_device_ = 0;
   bool audio_failed_ = false;
-  bool undo_keys_ = false;  // Ctrl+Z and Ctrl+Y end the prompt's line as undo and redo
+  std::string report_;  // for stderr once the window is gone
 };
 
 }  // namespace candil

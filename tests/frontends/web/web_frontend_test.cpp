@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/line_input.h"
+#include "console/player_input.h"
 
 namespace candil {
 namespace {
@@ -77,7 +77,7 @@ struct WebFixture {
   WebFrontend frontend{screen, host};
   LineHistory history;
 
-  std::optional<Text> Line() { return frontend.ReadLine(screen, history); }
+  std::optional<Text> Line() { return ReadLine(screen, frontend, history); }
   void Print(const std::string& text) { screen.Put(text); }
 };
 
@@ -89,7 +89,7 @@ TEST(WebFrontendTest, ALineReadIsOneWaitHoweverManyKeysItTakes) {
   EXPECT_EQ(f.host.states, (std::vector<WebState>{WebState::kLine, WebState::kRunning}));
 
   f.host.Type("x");
-  EXPECT_EQ(f.frontend.WaitKey(f.screen), Key::Char('x'));
+  EXPECT_EQ(f.frontend.WaitKey(f.screen, Awaited::kKey), Key::Char('x'));
   EXPECT_EQ(f.host.waits, 2u);
   EXPECT_EQ(f.host.state, WebState::kRunning);
 }
@@ -121,7 +121,7 @@ TEST(WebFrontendTest, EachWaitAnnouncesOnlyTheNewText) {
   f.Print("Ante la casa.\n");
   f.Print("Pulsa una tecla");
   f.host.Type(" ");
-  f.frontend.WaitKey(f.screen);
+  f.frontend.WaitKey(f.screen, Awaited::kKey);
   f.Print(" ya.\n\n");
   f.Print(">");
   f.host.Type("\r");
@@ -154,7 +154,7 @@ TEST(WebFrontendTest, TheCanvasAndTheTextCopyFollowTheScreen) {
   WebFixture f;
   f.Print("Hola");
   f.host.Type("k");
-  f.frontend.WaitKey(f.screen);
+  f.frontend.WaitKey(f.screen, Awaited::kKey);
   EXPECT_EQ(f.host.image_width, 640);
   EXPECT_EQ(f.host.image_height, 400);
   ASSERT_EQ(f.host.image.size(), 640u * 400 * 4);
@@ -165,11 +165,11 @@ TEST(WebFrontendTest, TheCanvasAndTheTextCopyFollowTheScreen) {
   const int images = f.host.images;
   f.frontend.Present(f.screen);
   f.host.Type("k");
-  f.frontend.WaitKey(f.screen);
+  f.frontend.WaitKey(f.screen, Awaited::kKey);
   EXPECT_EQ(f.host.images, images) << "an unchanged screen is not drawn again";
 
   f.screen.ShowGraphicsScreen();
-  f.frontend.Ended(f.screen);
+  f.frontend.RunEnded(f.screen, 0, "");
   EXPECT_EQ(f.host.image_width, 320);
   EXPECT_EQ(f.host.image_height, 200);
   EXPECT_EQ(f.host.state, WebState::kEnded);
@@ -179,9 +179,9 @@ TEST(WebFrontendTest, TheCursorIsDrawnWhileALineIsReadAndNotOnceTheGameHasEnded)
   WebFixture f;
   f.screen.set_cursor_visible(true);
   f.host.Type("k");
-  f.frontend.WaitKey(f.screen);
+  f.frontend.WaitKey(f.screen, Awaited::kKey);
   const std::vector<uint8_t> with_cursor = f.host.image;
-  f.frontend.Ended(f.screen);
+  f.frontend.RunEnded(f.screen, 0, "");
   EXPECT_NE(f.host.image, with_cursor);
   // The cursor's scan lines 13 and 14 of the first cell, in its light grey.
   EXPECT_EQ(with_cursor[(13 * 640) * 4], 0xAA);
@@ -209,7 +209,7 @@ TEST(WebFrontendTest, TheBlinkingCursorRedrawsOnlyItsOwnPixels) {
   f.Print("Hola");
   f.screen.set_cursor_visible(true);
   f.host.idle_waits = 95;  // a few blinks, then the fake page stops the run
-  EXPECT_EQ(f.frontend.WaitKey(f.screen), std::nullopt);
+  EXPECT_EQ(f.frontend.WaitKey(f.screen, Awaited::kKey), std::nullopt);
   EXPECT_EQ(f.host.images - static_cast<int>(f.host.parts.size()), 1) << "one whole image";
   ASSERT_FALSE(f.host.parts.empty());
   for (const PixelRect& part : f.host.parts) {
@@ -223,7 +223,7 @@ TEST(WebFrontendTest, TheBlinkingCursorRedrawsOnlyItsOwnPixels) {
 TEST(WebFrontendTest, AStoppedPageEndsTheInput) {
   WebFixture f;
   f.host.stop = true;
-  EXPECT_EQ(f.frontend.WaitKey(f.screen), std::nullopt);
+  EXPECT_EQ(f.frontend.WaitKey(f.screen, Awaited::kKey), std::nullopt);
   EXPECT_TRUE(f.frontend.InputHasEnded());
   EXPECT_TRUE(f.frontend.CloseRequested());
   EXPECT_EQ(f.Line(), std::nullopt);
@@ -235,7 +235,7 @@ TEST(WebFrontendTest, ANoticeStaysUntilTheNextKeyWhichStillGoesToTheGame) {
   EXPECT_EQ(f.host.notices, std::vector<std::string>{"Partida guardada."});
   EXPECT_EQ(f.host.announced, std::vector<std::string>{"Partida guardada."});
   f.host.Type("a");
-  EXPECT_EQ(f.frontend.WaitKey(f.screen), Key::Char('a'));
+  EXPECT_EQ(f.frontend.WaitKey(f.screen, Awaited::kKey), Key::Char('a'));
   EXPECT_EQ(f.host.notices, (std::vector<std::string>{"Partida guardada.", ""}));
 }
 

@@ -11,7 +11,8 @@
 #include <fstream>
 
 #include "console/cp437.h"
-#include "console/line_input.h"
+#include "console/over_screen.h"
+#include "console/player_input.h"
 #include "console/screen.h"
 #include "frontends/monitor/monitor_image.h"
 #include "golden_png.h"
@@ -230,7 +231,7 @@ TEST_F(WindowFrontendTest, BeepNeverHoldsTheGameUp) {
   frontend.Beep();
   Screen screen;
   PushText("a");
-  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('a'));
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), Key::Char('a'));
 }
 
 TEST_F(WindowFrontendTest, KeysArriveAsTheOldCodesInOrder) {
@@ -246,7 +247,7 @@ TEST_F(WindowFrontendTest, KeysArriveAsTheOldCodesInOrder) {
   PushKey(SDLK_RETURN);
   const std::vector<Key> expected = {Key::Char(0xA4),   Key::Char(0xA0), Key::Char(0xA8),
                                      Key::Extended(72), Key::Char('!'),  Key::Char(13)};
-  for (const Key& key : expected) EXPECT_EQ(frontend.WaitKey(screen), key);
+  for (const Key& key : expected) EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), key);
   EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
   PushText("z");
   EXPECT_EQ(frontend.PollKey(screen), Key::Char('z'));
@@ -258,7 +259,7 @@ TEST_F(WindowFrontendTest, DiscardedKeysAreGone) {
   PushText("abc");
   frontend.DiscardPendingKeys();
   PushText("d");
-  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('d'));
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), Key::Char('d'));
 }
 
 TEST_F(WindowFrontendTest, ClosingTheWindowEndsTheInputForGood) {
@@ -266,11 +267,11 @@ TEST_F(WindowFrontendTest, ClosingTheWindowEndsTheInputForGood) {
   Screen screen;
   screen.set_cursor_visible(true);
   PushQuit();
-  EXPECT_EQ(frontend.WaitKey(screen), std::nullopt);
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), std::nullopt);
   EXPECT_TRUE(frontend.closed());
   PushText("a");
   EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
-  EXPECT_EQ(frontend.WaitKey(screen), std::nullopt);
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), std::nullopt);
 }
 
 TEST_F(WindowFrontendTest, FatalReportWaitsForAKeyOrTheClose) {
@@ -294,7 +295,7 @@ TEST_F(WindowFrontendTest, F12WritesScreenshotsWithoutOverwriting) {
   PushKey(SDLK_F12);
   PushKey(SDLK_F12);
   PushText("k");
-  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('k'));  // F12 is no key of the game
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), Key::Char('k'));  // F12 is no key of the game
   RgbImage first, second;
   ASSERT_TRUE(ReadPng(folder_ / "candil-0002.png", &first));
   ASSERT_TRUE(ReadPng(folder_ / "candil-0003.png", &second));
@@ -322,7 +323,7 @@ TEST_F(WindowFrontendTest, NoticesStayOverTheScreenUntilAKey) {
     EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
   }
   PushText("k");
-  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('k'));
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), Key::Char('k'));
   EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
 
   PushKey(SDLK_F12);
@@ -330,7 +331,7 @@ TEST_F(WindowFrontendTest, NoticesStayOverTheScreenUntilAKey) {
   EXPECT_NE(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
   std::filesystem::remove(kGolden / "text_screen.actual.png");
   PushText("k");
-  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('k'));
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), Key::Char('k'));
   EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
 }
 
@@ -343,7 +344,7 @@ TEST_F(WindowFrontendTest, ScrollbackHandsOnTheKeyThatEndsIt) {
   PushKey(SDLK_PAGEUP);
   PushKey(SDLK_PAGEDOWN);
   PushText("k");
-  EXPECT_EQ(frontend.ScrollBack(screen, Key::Extended(keys::kPgUp)), Key::Char('k'));
+  EXPECT_EQ(BrowseScrollback(frontend, screen, Key::Extended(keys::kPgUp)), Key::Char('k'));
   EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
   for (int row = 1; row <= Screen::kRows; ++row) {
     EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
@@ -359,7 +360,7 @@ TEST_F(WindowFrontendTest, ScrollbackHandsOnTheKeyThatEndsIt) {
   PushText("x");
   PushKey(SDLK_RETURN);
   LineHistory history;
-  EXPECT_EQ(frontend.ReadLine(typing, history), Text("x"));
+  EXPECT_EQ(ReadLine(typing, frontend, history), Text("x"));
 }
 
 // Dragging the mouse over rows copies their text, a line each, to the clipboard.

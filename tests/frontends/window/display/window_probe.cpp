@@ -16,7 +16,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "console/line_input.h"
+#include "console/player_input.h"
 #include "console/screen.h"
 #include "core/errors.h"
 #include "frontends/window/window_frontend.h"
@@ -82,7 +82,7 @@ int WaitIdle(int seconds, bool cursor) {
   const SDL_TimerID timer = SDL_AddTimer(Uint32(seconds * 1000), PushQuit, nullptr);
   const long before = CpuMilliseconds();
   const Uint64 start = SDL_GetTicks64();
-  frontend.WaitKey(screen);
+  frontend.WaitKey(screen, Awaited::kKey);
   const Uint64 waited = SDL_GetTicks64() - start;
   const long used = CpuMilliseconds() - before;
   SDL_RemoveTimer(timer);

@@ -1,4 +1,4 @@
-#include "frontends/test/test_frontend.h"
+#include "support/test_frontend.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@ TEST(TestFrontendTest, MarkersPauseThePollsAndBoundTheDiscard) {
   EXPECT_EQ(frontend.PollKey(screen), Key::Char('a'));
   frontend.DiscardPendingKeys();  // drops b, up to the first marker
   EXPECT_EQ(frontend.discarded_keys(), 1u);
-  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('c'));
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), Key::Char('c'));
   EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
   EXPECT_FALSE(frontend.InputHasEnded());
-  EXPECT_EQ(frontend.WaitKey(screen), Key::Char('d'));
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), Key::Char('d'));
   EXPECT_TRUE(frontend.InputHasEnded());
-  EXPECT_EQ(frontend.WaitKey(screen), std::nullopt);
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), std::nullopt);
 }
 
 TEST(TestFrontendTest, OutputIsTheTranscriptAndTheOpenRow) {

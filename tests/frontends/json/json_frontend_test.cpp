@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/line_input.h"
+#include "console/player_input.h"
 
 namespace candil {
 namespace {
@@ -37,7 +37,7 @@ class JsonFrontendTest : public testing::Test {
     }
     return kinds;
   }
-  std::optional<Text> Line() { return frontend_->ReadLine(screen_, history_); }
+  std::optional<Text> Line() { return ReadLine(screen_, *frontend_, history_); }
 
   Screen screen_;
   LineHistory history_;
@@ -63,7 +63,7 @@ TEST_F(JsonFrontendTest, WhatAnInputGivesAtAKeyRead) {
   };
   for (const Case& c : cases) {
     Start(std::string(c.input) + "\n");
-    EXPECT_EQ(frontend_->WaitKey(screen_), c.key) << c.input;
+    EXPECT_EQ(frontend_->WaitKey(screen_, Awaited::kKey), c.key) << c.input;
   }
 }
 
@@ -118,7 +118,7 @@ TEST_F(JsonFrontendTest, RowsPromptNoticesAndTheEnd) {
   EXPECT_EQ(Line(), Text("coger la llave"));
   frontend_->Notice("Guardada.");
   frontend_->PictureShown("3.gif");
-  frontend_->End(1, "Illegal function call");
+  frontend_->RunEnded(screen_, 1, "Illegal function call");
   frontend_->Notice("after the end");
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"rows", "wait line", "error", "error", "rows",
                                                "notice", "picture", "end"}));

@@ -1,4 +1,4 @@
-#include "frontends/test/test_frontend.h"
+#include "support/test_frontend.h"
 
 #include "console/cp437.h"
 
@@ -41,9 +41,17 @@ std::string TestFrontend::Output() const {
   return out;
 }
 
+Capabilities TestFrontend::capabilities() {
+  Capabilities can;
+  can.whole_lines = whole_lines_ ? this : nullptr;
+  can.undo_keys = undo_keys_;
+  return can;
+}
+
 void TestFrontend::Present(const Screen&) { ++presents_; }
 
-std::optional<Key> TestFrontend::WaitKey(const Screen&) {
+std::optional<Key> TestFrontend::WaitKey(const Screen&, Awaited awaited) {
+  waits_.push_back(awaited);
   while (!queue_.empty()) {
     const std::optional<Key> key = queue_.front();
     queue_.pop_front();
@@ -73,9 +81,27 @@ bool TestFrontend::Confirm(Screen&, const std::string& question_utf8) {
   return confirm_answer_;
 }
 
+std::optional<Key> TestFrontend::WaitKeyOver(const Screen& screen, const Overlay& overlay) {
+  return WaitKey(overlay.view != nullptr ? *overlay.view : screen, Awaited::kKey);
+}
+
 void TestFrontend::ShowFatalReport(Screen& screen) {
   ++fatal_reports_;
-  Frontend::ShowFatalReport(screen);
+  Present(screen);
+  WaitKey(screen, Awaited::kKey);
+}
+
+std::optional<Text> TestFrontend::NextWholeLine(const Screen&) {
+  if (queue_.empty()) return std::nullopt;
+  Text line;
+  while (!queue_.empty()) {
+    const std::optional<Key> key = queue_.front();
+    queue_.pop_front();
+    if (!key || key->extended()) continue;
+    if (key->code == keys::kEnter) break;
+    line += static_cast<char>(key->code);
+  }
+  return line;
 }
 
 void TestFrontend::RowLeft(int row, bool) {

@@ -1,4 +1,4 @@
-#include "console/line_input.h"
+#include "console/player_input.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "console/console_writer.h"
 #include "core/errors.h"
-#include "frontends/test/test_frontend.h"
+#include "support/test_frontend.h"
 
 namespace candil {
 namespace {
@@ -118,7 +118,7 @@ TEST_F(LineInputTest, EditingKeys) {
     history.Add("dos");
     for (const Key& key : c.keys) frontend.Press(key);
     frontend.Press(Key::Char(keys::kEnter));
-    EXPECT_EQ(frontend.ReadLine(screen, history), c.line);
+    EXPECT_EQ(ReadLine(screen, frontend, history), c.line);
     EXPECT_EQ(screen.RowText(1), c.line);
     EXPECT_EQ(screen.cursor_row(), 2);
     EXPECT_FALSE(screen.cursor_visible());
@@ -188,6 +188,46 @@ TEST_F(LineInputTest, KeyReads) {
   EXPECT_EQ(WaitForKey(screen_, frontend_), Key::Char('b'));
   EXPECT_THROW(ReadKeyNow(screen_, frontend_), InputEnded);
   EXPECT_THROW(WaitForKey(screen_, frontend_), InputEnded);
+}
+
+// Edited key by key or given whole, a line reaches the screen once, after its prompt,
+// and the front end is told each line it gave.
+TEST_F(LineInputTest, ALineIsEchoedOnceHoweverItCame) {
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "given whole" : "edited");
+    Screen screen;
+    TestFrontend frontend(screen);
+    frontend.set_whole_lines(whole);
+    ConsoleWriter(screen).Print(Text("> "));
+    frontend.TypeLine("abrir").TypeLine(std::string(300, 'x'));
+    EXPECT_EQ(ReadLine(screen, frontend, history_), Text("abrir"));
+    EXPECT_EQ(frontend.Output(), "> abrir\n");
+    EXPECT_EQ(ReadLine(screen, frontend, history_), Text(255, 'x'));
+    EXPECT_EQ(frontend.lines_done(), (std::vector<Text>{"abrir", Text(255, 'x')}));
+    // An edited line's keys are waited for as a line's; a whole line needs no key.
+    EXPECT_EQ(frontend.waits().size(), whole ? 0u : 5u + 1u + 300u + 1u);
+    for (const Awaited awaited : frontend.waits()) EXPECT_EQ(awaited, Awaited::kLine);
+  }
+}
+
+// Ctrl+Z ends the line alone only where the reader asks for the undo keys and the
+// front end has them; elsewhere it is a control character like any other.
+TEST_F(LineInputTest, UndoKeysOnlyWhereAskedForAndHad) {
+  const struct {
+    bool had, asked;
+    Text line;
+  } cases[] = {
+      {true, true, Text(1, keys::kCtrlZ)},
+      {true, false, "ab"},
+      {false, true, "ab"},
+  };
+  for (const auto& c : cases) {
+    Screen screen;
+    TestFrontend frontend(screen);
+    frontend.set_undo_keys(c.had);
+    frontend.Type("a").Press(Key::Char(keys::kCtrlZ)).TypeLine("b");
+    EXPECT_EQ(ReadLine(screen, frontend, history_, c.asked), c.line) << c.had << c.asked;
+  }
 }
 
 TEST(LineHistoryTest, KeepsDistinctNonEmptyLines) {

@@ -8,7 +8,7 @@
 
 #include "console/console_writer.h"
 #include "console/cp437.h"
-#include "console/line_input.h"
+#include "console/player_input.h"
 #include "core/errors.h"
 
 namespace candil {
@@ -46,7 +46,7 @@ TEST_F(PlainFrontendTest, LinesAreEchoedAfterThePromptWhenStdinIsNoTerminal) {
   EXPECT_EQ(Line(), "fin");  // the last line needs no line end
   Print("> ");
   EXPECT_THROW(Line(), InputEnded);
-  frontend_->Finish();
+  frontend_.reset();  // the end of the program writes what is owed
   EXPECT_EQ(out_.str(), "Estás en la cueva.\n> coger llave\n>\n> fin\n>\n");
 }
 

@@ -1,15 +1,13 @@
-#include "console/line_input.h"
+#include "console/line_editor.h"
 
 #include <algorithm>
 
-#include "core/errors.h"
+#include "console/over_screen.h"
 
 namespace candil {
 namespace {
 
 constexpr std::size_t kHistoryLimit = 100;
-
-bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // Edits one line in place on the screen. The line starts at the cursor and runs
 // on over the row ends like printed text; when it needs a row below the window's
@@ -17,7 +15,8 @@ bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 // On the row under the window (a bottom title line) it cannot grow past that row.
 class LineEditor {
  public:
-  LineEditor(Screen& screen, LineHistory& history) : screen_(screen), history_(history) {
+  LineEditor(Screen& screen, LineHistory& history, LineKeys keys)
+      : screen_(screen), history_(history), keys_(keys) {
     if (screen_.wrap_pending()) screen_.NewLine();
     columns_ = screen_.columns();
     start_row_ = screen_.cursor_row();
@@ -32,9 +31,9 @@ class LineEditor {
     screen_.set_cursor_visible(true);
     for (;;) {
       frontend.Present(screen_);
-      std::optional<Key> key = frontend.WaitKey(screen_);
-      if (key && key->extended() && key->scan == keys::kPgUp) {
-        key = frontend.ScrollBack(screen_, *key);
+      std::optional<Key> key = frontend.WaitKey(screen_, Awaited::kLine);
+      if (key && key->extended() && key->scan == keys::kPgUp && keys_.scrollback) {
+        key = BrowseScrollback(frontend, screen_, *key);
       }
       if (!key) {
         screen_.set_cursor_visible(false);
@@ -43,10 +42,9 @@ class LineEditor {
       if (key->extended()) {
         EditExtended(key->scan);
       } else if (key->code == keys::kEnter) {
-        Finish();
+        EndLine();
         return line_;
-      } else if ((key->code == keys::kCtrlZ || key->code == keys::kCtrlY) &&
-                 frontend.UndoKeysOn()) {
+      } else if ((key->code == keys::kCtrlZ || key->code == keys::kCtrlY) && keys_.undo) {
         screen_.set_cursor_visible(false);
         return Text(1, static_cast<char>(key->code));
       } else if (!EditCharacter(key->code, frontend)) {
@@ -184,7 +182,7 @@ class LineEditor {
     screen_.PlaceCursor(RowOf(index), ColumnOf(index));
   }
 
-  void Finish() {
+  void EndLine() {
     screen_.set_cursor_visible(false);
     const std::size_t end = line_.size();
     if (in_window_ && end > 0 && Offset(end) % columns_ == 0) {
@@ -200,6 +198,7 @@ class LineEditor {
 
   Screen& screen_;
   LineHistory& history_;
+  const LineKeys keys_;
   Text line_;
   std::size_t pos_ = 0;
   bool insert_ = true;
@@ -216,65 +215,15 @@ class LineEditor {
 
 }  // namespace
 
+std::optional<Text> EditLine(Screen& screen, LineHistory& history, Frontend& frontend,
+                             LineKeys keys) {
+  return LineEditor(screen, history, keys).Run(frontend);
+}
+
 void LineHistory::Add(const Text& line) {
   if (line.empty() || (!lines_.empty() && lines_.back() == line)) return;
   lines_.push_back(line);
   if (lines_.size() > kHistoryLimit) lines_.pop_front();
-}
-
-std::optional<Text> TakeLineItem(const Text& line) {
-  std::size_t pos = 0;
-  while (pos < line.size() && IsLeadingSpace(line[pos])) ++pos;
-  if (pos < line.size() && line[pos] == '"') {
-    const std::size_t close = line.find('"', pos + 1);
-    if (close == Text::npos) return line.substr(pos + 1);
-    for (std::size_t i = close + 1; i < line.size(); ++i) {
-      if (line[i] != ' ') return std::nullopt;
-    }
-    return line.substr(pos + 1, close - pos - 1);
-  }
-  const Text rest = line.substr(pos);
-  if (rest.find(',') != Text::npos) return std::nullopt;
-  return TrimRight(rest);
-}
-
-std::optional<Text> EditLine(Screen& screen, LineHistory& history, Frontend& frontend) {
-  return LineEditor(screen, history).Run(frontend);
-}
-
-Text LineInput(Screen& screen, Frontend& frontend, LineHistory& history) {
-  return LineInputUnlessClaimed(screen, frontend, history, {}).text;
-}
-
-ReadLineResult LineInputUnlessClaimed(Screen& screen, Frontend& frontend, LineHistory& history,
-                                      const std::function<bool(const Text&)>& claims) {
-  for (;;) {
-    const std::optional<Text> line = frontend.ReadLine(screen, history);
-    if (!line) throw InputEnded();
-    // Even a refused line is kept, so that Up brings it back to be mended.
-    history.Add(*line);
-    if (claims && claims(*line)) return ReadLineResult{*line, true};
-    if (std::optional<Text> item = TakeLineItem(*line)) return ReadLineResult{*item, false};
-    if (screen.cursor_column() != 1 || screen.wrap_pending()) screen.NewLine();
-    screen.Put("Redo from start");
-    screen.NewLine();
-  }
-}
-
-Key WaitForKey(Screen& screen, Frontend& frontend) {
-  screen.set_cursor_visible(true);
-  frontend.Present(screen);
-  const std::optional<Key> key = frontend.WaitKey(screen);
-  screen.set_cursor_visible(false);
-  if (!key) throw InputEnded();
-  return *key;
-}
-
-Text ReadKeyNow(Screen& screen, Frontend& frontend) {
-  frontend.Present(screen);
-  if (const std::optional<Key> key = frontend.PollKey(screen)) return key->AsText();
-  if (frontend.InputHasEnded()) throw InputEnded();
-  return Text();
 }
 
 }  // namespace candil
