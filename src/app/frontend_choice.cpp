@@ -13,8 +13,8 @@
 
 namespace candil {
 
-std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& screen,
-                                               const std::filesystem::path& screenshot_folder) {
+std::unique_ptr<Frontend> ChooseFrontend(const Options& options, Screen& screen,
+                                         const std::filesystem::path& screenshot_folder) {
   UiChoice ui = options.ui;
   if (ui == UiChoice::kAuto) {
     const std::string why_no_window = WhyNoWindow();
@@ -31,7 +31,6 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
                 << "\n";
     }
   }
-  auto chosen = std::make_unique<ChosenFrontend>();
   switch (ui) {
     case UiChoice::kWindow: {
       WindowOptions window;
@@ -44,15 +43,7 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
         // No home folder: the window is not remembered.
       }
       window.screenshot_folder = screenshot_folder;
-      std::unique_ptr<WindowFrontend> made = MakeWindowFrontend(window);
-      if (WindowFrontend* shown = made.get()) {
-        chosen->set_screenshot_folder = [shown](const std::filesystem::path& folder) {
-          shown->SetScreenshotFolder(folder);
-        };
-      }
-      chosen->frontend = std::move(made);
-      chosen->window = true;
-      break;
+      return MakeWindowFrontend(window);
     }
     case UiChoice::kTerminal:
       if (!TerminalAvailable()) {
@@ -60,33 +51,15 @@ std::unique_ptr<ChosenFrontend> ChooseFrontend(const Options& options, Screen& s
                   << "\n";
         return nullptr;
       }
-      chosen->frontend = MakeTerminalFrontend(options.colours);
-      break;
-    case UiChoice::kJson: {
-      std::unique_ptr<JsonFrontend> json = MakeJsonFrontend(screen, std::cin, std::cout);
-      JsonFrontend* events = json.get();
-      chosen->report_end = [events](int status, const std::string& report) {
-        events->End(status, report);
-      };
-      chosen->frontend = std::move(json);
-      // Everything goes to stdout as events, the report in the end event.
-      chosen->report_on_stderr = false;
-      chosen->plain = true;
-      break;
-    }
+      return MakeTerminalFrontend(options.colours);
+    case UiChoice::kJson:
+      return MakeJsonFrontend(screen, std::cin, std::cout);
     case UiChoice::kAuto:
-    case UiChoice::kPlain: {
-      bool out_is_terminal = isatty(STDOUT_FILENO) != 0;
-      chosen->frontend = MakePlainFrontend(screen, std::cin, std::cout, isatty(STDIN_FILENO) != 0,
-                                           out_is_terminal);
-      // In a terminal the report is on stdout already; elsewhere stdout may be a file.
-      chosen->report_on_stderr = !out_is_terminal;
-      chosen->plain = true;
+    case UiChoice::kPlain:
       break;
-    }
   }
-  if (!chosen->frontend) return nullptr;  // the maker said why
-  return chosen;
+  return MakePlainFrontend(screen, std::cin, std::cout, isatty(STDIN_FILENO) != 0,
+                           isatty(STDOUT_FILENO) != 0);
 }
 
 }  // namespace candil

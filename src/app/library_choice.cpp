@@ -11,18 +11,18 @@
 
 namespace candil {
 
-LibraryChoice ChooseFromLibrary(const Options& options, ChosenFrontend& chosen) {
+LibraryChoice ChooseFromLibrary(const Options& options, std::unique_ptr<Frontend>& frontend) {
   LibraryChoice choice;
   choice.status = 2;
   // Plain text has no screen to choose on; nobody there has nobody to choose.
-  if (chosen.plain || !chosen.frontend->Interactive()) {
+  if (frontend->capabilities().whole_lines != nullptr || !frontend->Interactive()) {
     ReportNoGame(options.game_dir, std::cerr);
     return choice;
   }
   const std::vector<LibraryGame> games = FindGames(LibraryFolders(options.library));
   if (games.empty()) {
     // Said once the window or the terminal is given back, where it stays readable.
-    chosen.frontend.reset();
+    frontend.reset();
     ReportNoGame(options.game_dir, std::cerr);
     std::cerr << "candil: "
               << Fill(Tr("the games kept in {} are offered when no game is given"),
@@ -32,8 +32,9 @@ LibraryChoice ChooseFromLibrary(const Options& options, ChosenFrontend& chosen) 
   }
   choice.status = 0;
   Screen screen;
-  const std::optional<std::size_t> picked = PickGame(
-      *chosen.frontend, screen, games, chosen.window ? PickerLook::kPictures : PickerLook::kText);
+  const PickerLook look =
+      frontend->capabilities().pixels ? PickerLook::kPictures : PickerLook::kText;
+  const std::optional<std::size_t> picked = PickGame(*frontend, screen, games, look);
   if (picked) choice.game = games[*picked].source;
   return choice;
 }

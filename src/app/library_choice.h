@@ -3,10 +3,11 @@
 // chosen front end, in the picker.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
-#include "app/frontend_choice.h"
 #include "app/options.h"
+#include "console/frontend.h"
 
 namespace candil {
 
@@ -17,6 +18,6 @@ struct LibraryChoice {
   std::optional<std::filesystem::path> game;
   int status = 0;
 };
-LibraryChoice ChooseFromLibrary(const Options& options, ChosenFrontend& chosen);
+LibraryChoice ChooseFromLibrary(const Options& options, std::unique_ptr<Frontend>& frontend);
 
 }  // namespace candil

@@ -167,11 +167,11 @@ int Play(SubCommandCall& call) {
   if (!offer_library && !holds_game) return ReportNoGame(options.game_dir, std::cerr);
 
   Screen screen;
-  std::unique_ptr<ChosenFrontend> chosen =
+  std::unique_ptr<Frontend> chosen =
       ChooseFrontend(options, screen, ScreenshotFolder(options.game_dir, opened->folder));
   if (!chosen) return 2;
   if (offer_library) {
-    const LibraryChoice choice = ChooseFromLibrary(options, *chosen);
+    const LibraryChoice choice = ChooseFromLibrary(options, chosen);
     if (!choice.game) return choice.status;
     options.game_dir = choice.game->string();
     std::string open_error;
@@ -180,9 +180,7 @@ int Play(SubCommandCall& call) {
       chosen.reset();
       return Refuse(open_error);
     }
-    if (chosen->set_screenshot_folder) {
-      chosen->set_screenshot_folder(ScreenshotFolder(options.game_dir, opened->folder));
-    }
+    chosen->WritesFolder(ScreenshotFolder(options.game_dir, opened->folder));
   }
   if (!options.record.empty() || !options.replay.empty()) {
     std::optional<std::string> replay;
@@ -190,12 +188,14 @@ int Play(SubCommandCall& call) {
       replay = ReadWholeFile(options.replay);
       if (!replay) return RefuseFile(options.replay, FileUse::kRead);
     }
-    auto wrapped = std::make_unique<RecordReplayFrontend>(
-        std::move(chosen->frontend), std::move(replay), options.record, chosen->plain);
+    // A front end of whole lines has no keyboard to go on with after the recording.
+    const bool end_after_replay = chosen->capabilities().whole_lines != nullptr;
+    auto wrapped = std::make_unique<RecordReplayFrontend>(std::move(chosen), std::move(replay),
+                                                          options.record, end_after_replay);
     if (!wrapped->record_ok()) return RefuseFile(options.record, FileUse::kWrite);
-    chosen->frontend = std::move(wrapped);
+    chosen = std::move(wrapped);
   }
-  Frontend& frontend = *chosen->frontend;
+  Frontend& frontend = *chosen;
 
   std::unique_ptr<FileTracer> tracer;
   if (!options.trace.empty()) {
@@ -231,17 +231,12 @@ int Play(SubCommandCall& call) {
       if (status == 0) status = 1;
     }
   }
-  if (chosen->report_end) chosen->report_end(status, Cp437ToUtf8(end.report, false));
+  frontend.RunEnded(screen, status, Cp437ToUtf8(end.report, false));
   transcript.reset();
   if (screen.kind() != screen.start_kind()) screen.ShowTextScreen();
   frontend.Present(screen);
-  // Written once the front end has given the terminal back, so the report stays
-  // readable after the window or the terminal's alternate screen is gone.
-  const bool report_on_stderr = chosen->report_on_stderr;
+  // The front end leaves the report on stderr where it must, once it is gone.
   chosen.reset();
-  if (report_on_stderr && !end.report.empty()) {
-    std::cerr << "candil: " << Cp437ToUtf8(end.report, false) << "\n";
-  }
   return status;
 }
 

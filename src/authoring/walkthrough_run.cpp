@@ -31,13 +31,12 @@ class TurnMarkingFrontend : public PlainFrontend {
   TurnMarkingFrontend(Screen& screen, std::istream& in, std::ostringstream& out)
       : PlainFrontend(screen, in, out, false, false), out_(out) {}
 
-  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override {
-    std::optional<Text> line = PlainFrontend::ReadLine(screen, history);
-    if (line) Mark();
-    return line;
+  void LineDone(const Text& line) override {
+    PlainFrontend::LineDone(line);
+    Mark();
   }
-  std::optional<Key> WaitKey(const Screen& screen) override {
-    return MarkAtLineEnd(PlainFrontend::WaitKey(screen));
+  std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override {
+    return MarkAtLineEnd(PlainFrontend::WaitKey(screen, awaited));
   }
   std::optional<Key> PollKey(const Screen& screen) override {
     return MarkAtLineEnd(PlainFrontend::PollKey(screen));

@@ -202,7 +202,7 @@ std::optional<std::size_t> PickGame(Frontend& frontend, Screen& screen,
   while (true) {
     DrawPicker(screen, games, selected, look);
     frontend.Present(screen);
-    const std::optional<Key> key = frontend.WaitKey(screen);
+    const std::optional<Key> key = frontend.WaitKey(screen, Awaited::kKey);
     if (!key) return std::nullopt;
     if (!key->extended()) {
       if (key->code == keys::kEnter) return selected;

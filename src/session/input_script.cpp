@@ -8,8 +8,6 @@
 
 namespace candil {
 
-namespace {}  // namespace
-
 std::string KeyToken(std::optional<Key> key) {
   if (!key) return "{none}";
   if (key->code == keys::kEnter) return "\n";
@@ -101,17 +99,25 @@ void RecordReplayFrontend::DiscardPendingKeys() {
   if (!Replaying() && !Ended()) inner().DiscardPendingKeys();
 }
 
-std::optional<Key> RecordReplayFrontend::WaitKey(const Screen& screen) {
+Capabilities RecordReplayFrontend::capabilities() {
+  Capabilities can = inner().capabilities();
+  if (can.whole_lines != nullptr || Replaying() || Ended()) can.whole_lines = this;
+  return can;
+}
+
+std::optional<Key> RecordReplayFrontend::WaitKey(const Screen& screen, Awaited awaited) {
+  // A line's keys are not recorded: the line is, whole, at LineDone.
+  const bool record = awaited == Awaited::kKey;
   while (Replaying()) {
     inner().Present(screen);
     if (std::optional<Key> key = replay_->NextKey()) {
-      Record(KeyToken(key));
+      if (record) Record(KeyToken(key));
       return key;
     }
   }
   if (Ended()) return std::nullopt;
-  std::optional<Key> key = inner().WaitKey(screen);
-  if (key) Record(KeyToken(key));
+  std::optional<Key> key = inner().WaitKey(screen, awaited);
+  if (key && record) Record(KeyToken(key));
   return key;
 }
 
@@ -129,29 +135,22 @@ std::optional<Key> RecordReplayFrontend::PollKey(const Screen& screen) {
   return key;
 }
 
-std::optional<Text> RecordReplayFrontend::ReadLine(Screen& screen, LineHistory& history) {
-  std::optional<Text> line;
-  if (Replaying()) {
-    line = replay_->NextLine();
-    // Shown as if typed, so the screen, a transcript and plain output all have it.
-    screen.Put(*line);
-    screen.NewLine();
-    inner().Present(screen);
-  } else if (Ended()) {
-    return std::nullopt;
-  } else {
-    line = inner().ReadLine(screen, history);
+std::optional<Text> RecordReplayFrontend::NextWholeLine(const Screen& screen) {
+  if (Replaying()) return replay_->NextLine();
+  if (Ended()) return std::nullopt;
+  LineSource* inner_lines = inner().capabilities().whole_lines;
+  if (inner_lines == nullptr) return std::nullopt;
+  return inner_lines->NextWholeLine(screen);
+}
+
+void RecordReplayFrontend::LineDone(const Text& line) {
+  std::string escaped;
+  for (char c : Cp437ToUtf8(line, false)) {
+    escaped += c;
+    if (c == '{') escaped += '{';
   }
-  if (line) {
-    std::string utf8 = Cp437ToUtf8(*line, false);
-    std::string escaped;
-    for (char c : utf8) {
-      escaped += c;
-      if (c == '{') escaped += '{';
-    }
-    Record(escaped + "\n");
-  }
-  return line;
+  Record(escaped + "\n");
+  inner().LineDone(line);
 }
 
 }  // namespace candil

@@ -35,18 +35,22 @@ class InputScript {
 
 // Wraps the real front end: feeds a recording first, records what the player gives.
 // When the recording is used up, the real front end takes over, or, when
-// `end_after_replay` (plain mode), the input ends.
-class RecordReplayFrontend : public ForwardingFrontend {
+// `end_after_replay` (a front end of whole lines: plain mode), the input ends. The lines
+// of a recording come whole; the lines typed after it are recorded whole at LineDone,
+// however they were typed.
+class RecordReplayFrontend : public ForwardingFrontend, public LineSource {
  public:
   RecordReplayFrontend(std::unique_ptr<Frontend> inner, std::optional<std::string> replay_utf8,
                        const std::string& record_path, bool end_after_replay);
   bool record_ok() const { return !recording_ || record_.good(); }
 
-  std::optional<Key> WaitKey(const Screen& screen) override;
+  Capabilities capabilities() override;
+  std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override;
+  void LineDone(const Text& line) override;
   std::optional<Key> PollKey(const Screen& screen) override;
   bool InputHasEnded() const override;
   void DiscardPendingKeys() override;
-  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
+  std::optional<Text> NextWholeLine(const Screen& screen) override;
 
  private:
   bool Replaying() const { return replay_ && !replay_->AtEnd(); }

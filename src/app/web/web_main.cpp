@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/web/browser_host.h"
+#include "console/cp437.h"
 #include "console/screen.h"
 #include "core/clock.h"
 #include "core/files.h"
@@ -73,7 +74,7 @@ EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock, in
   const candil::SessionEnd end = candil::PlaySession(game, false, progress.after_load);
   progress.Finish(end);
   last_report = end.report;
-  frontend.Ended(screen, end.status != 0);
+  frontend.RunEnded(screen, end.status, candil::Cp437ToUtf8(end.report, false));
   return end.status;
 }
 
