@@ -126,6 +126,30 @@ test("undo at the prompt, and the autosave offered on the next visit", async () 
   await context.close();
 });
 
+test("Ctrl+Z at the prompt takes the turn back and Ctrl+Y plays it again", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const rows = () => page.evaluate(() => window.candil.screenText());
+  const intro = ["Marta", "", "", "", "n", "n"];
+  let wait = await playLines(page, await open(page, "?clock=" + clock), [...intro, "coger el candil"]);
+  assert.equal(wait.state, "line");
+  // Half a line typed goes with the key: it is no turn.
+  await page.keyboard.type("zzq");
+  await page.keyboard.press("Control+z");
+  wait = await nextWait(page, wait.waits);
+  assert.equal(wait.state, "line");
+  assert.equal(await page.textContent("#candil-notice"), "Turn taken back.");
+  assert.ok(!(await rows()).some((row) => row.includes("zzq")), (await rows()).join("\n"));
+  await page.keyboard.press("Control+y");
+  wait = await nextWait(page, wait.waits);
+  assert.equal(await page.textContent("#candil-notice"), "Turn played again.");
+  await page.keyboard.press("Control+z");
+  wait = await nextWait(page, wait.waits);
+  wait = await playLines(page, wait, ["i"]);
+  assert.ok((await rows()).includes("nada de nada."), (await rows()).join("\n"));
+  await context.close();
+});
+
 test("ñ, á and ¿ reach the game and its text copy as typed; the live region tells the new text", async () => {
   const context = await newContext();
   const page = await context.newPage();
