@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "console/forwarding_frontend.h"
 #include "console/screen.h"
 #include "core/files.h"
 #include "core/own_messages.h"
@@ -24,22 +25,22 @@ std::string StripCr(std::string line) {
   return line;
 }
 
-// Plain mode that notes where in the output each input line has been used up: a line
-// read, or the line end that a key read takes (a key wait answered by an empty line).
-class TurnMarkingFrontend : public PlainFrontend {
+// Wraps plain mode and notes where in its output each input line has been used up: a
+// line read, or the line end that a key read takes (a key wait answered by an empty line).
+class TurnMarkingFrontend : public ForwardingFrontend {
  public:
   TurnMarkingFrontend(Screen& screen, std::istream& in, std::ostringstream& out)
-      : PlainFrontend(screen, in, out, false, false), out_(out) {}
+      : ForwardingFrontend(MakePlainFrontend(screen, in, out, false, false)), out_(out) {}
 
   void LineDone(const Text& line) override {
-    PlainFrontend::LineDone(line);
+    inner().LineDone(line);
     Mark();
   }
   std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override {
-    return MarkAtLineEnd(PlainFrontend::WaitKey(screen, awaited));
+    return MarkAtLineEnd(inner().WaitKey(screen, awaited));
   }
   std::optional<Key> PollKey(const Screen& screen) override {
-    return MarkAtLineEnd(PlainFrontend::PollKey(screen));
+    return MarkAtLineEnd(inner().PollKey(screen));
   }
   // Output positions where the turns after each input line begin.
   const std::vector<std::size_t>& marks() const { return marks_; }
