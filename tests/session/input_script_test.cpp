@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "console/player_input.h"
+#include "support/scratch_folder.h"
 #include "support/seam_probe.h"
+#include "support/test_frontend.h"
 
 namespace candil {
 namespace {
@@ -61,9 +67,39 @@ TEST(InputScriptTest, BrokenUtf8CostsOnlyItsOwnBytes) {
   }
 }
 
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A line is recorded as the game took it, however it was edited, and not its keys; a
+// replayed line reaches the screen once, and the keyboard takes over after it.
+TEST(RecordReplayFrontendTest, LinesAreRecordedWholeAndReplayedOnce) {
+  testing::ScratchFolder folder;
+  const std::filesystem::path record = folder.path() / "grabado.txt";
+  Screen screen;
+  auto inner = std::make_unique<TestFrontend>(screen);
+  TestFrontend& typed = *inner;
+  typed.Type("ab").Press(Key::Char(keys::kBackspace)).TypeLine("c").Type("x");
+  typed.PressExtended(keys::kUp).TypeLine("sigue");
+  RecordReplayFrontend frontend(std::move(inner), std::string("hola\n"), record.string(), false);
+  LineHistory history;
+  EXPECT_EQ(ReadLine(screen, frontend, history), Text("hola"));
+  EXPECT_EQ(ReadLine(screen, frontend, history), Text("ac"));
+  EXPECT_EQ(WaitForKey(screen, frontend), Key::Char('x'));
+  EXPECT_EQ(WaitForKey(screen, frontend), Key::Extended(keys::kUp));
+  EXPECT_EQ(ReadLine(screen, frontend, history), Text("sigue"));
+  EXPECT_EQ(FileText(record), "hola\nac\nx{Up}sigue\n");
+  EXPECT_EQ(typed.lines_done(), (std::vector<Text>{"hola", "ac", "sigue"}));
+  EXPECT_EQ(screen.RowText(1), "hola");
+  EXPECT_EQ(screen.RowText(2), "ac");
+}
+
 // Without a recording to replay or a file to record into, the wrapper must be
-// invisible: a call it let fall to the seam's defaults would, for one, stop a closed
-// window from ending a looping game.
+// invisible: a call it dropped would, for one, stop a closed window from ending a
+// looping game.
 TEST(RecordReplayFrontendTest, PassesEverySeamCallOnWhenNothingIsReplayed) {
   testing::ExpectEverySeamCallForwarded([](std::unique_ptr<Frontend> inner) {
     return std::make_unique<RecordReplayFrontend>(std::move(inner), std::nullopt, "", false);
