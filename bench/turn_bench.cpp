@@ -327,7 +327,7 @@ double PlayTurns(const BenchGame& bench_game, bool* ok) {
   FileTable files{GameFolder(bench_game.folder)};
   std::unique_ptr<Clock> clock = MakeFixedClock(TimeOfDay{12, 0, 0, 0});
   Game game(screen, frontend, files, *clock);
-  const SessionEnd end = PlaySession(game, false);
+  const SessionEnd end = PlaySession(game);
   const auto finished = Clock_::now();
   *ok = end.status == 0 && !end.game_ended && frontend.first_read().has_value();
   if (!*ok) std::cerr << "the game stopped: " << end.report << "\n";
@@ -412,7 +412,7 @@ void BM_MemoryAtThePromptWorldAtTheLimits(benchmark::State& state) {
     std::unique_ptr<Clock> clock = MakeFixedClock(TimeOfDay{12, 0, 0, 0});
     Game game(screen, frontend, files, *clock);
     const double before = HeapMegabytes();
-    PlaySession(game, false);
+    PlaySession(game);
     megabytes = HeapMegabytes() - before;
   }
   state.counters["held_MB"] = megabytes;

@@ -219,7 +219,7 @@ int Play(SubCommandCall& call) {
 
   ProgressRun progress =
       SetUpProgress(ProgressChoicesOf(options), game.place, screen, frontend, files);
-  const SessionEnd end = PlaySession(game, false, progress.after_load);
+  const SessionEnd end = PlaySession(game, progress.after_load);
   progress.Finish(end);
   int status = end.status;
   // The screenshot shows the screen as the game left it, before the switch back.

@@ -157,7 +157,7 @@ std::string RunOne(const WalkthroughTest& test, const GameFolder& game_folder, T
     Game game(screen, frontend, files, *clock);
     game.command_policy = CommandPolicy::kDeny;
     game.told_where_saves_go = true;  // the scratch folder is no place to tell the author
-    end = PlaySession(game, false);
+    end = PlaySession(game);
     marks = frontend.marks();
   }
   *game_ended = end.game_ended;

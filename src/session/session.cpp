@@ -1,7 +1,6 @@
 #include "session/session.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "console/console_writer.h"
 #include "console/cp437.h"
@@ -94,7 +93,7 @@ std::string ShownTitle(const Text& title_line) {
 
 }  // namespace
 
-SessionEnd PlaySession(Game& game, bool report_on_stderr, const AfterLoad& after_load) {
+SessionEnd PlaySession(Game& game, const AfterLoad& after_load) {
   SessionEnd end;
   try {
     LoadGameWorld(game);
@@ -113,9 +112,6 @@ SessionEnd PlaySession(Game& game, bool report_on_stderr, const AfterLoad& after
     end.report = e.what();
   }
   game.files.CloseAll();
-  if (report_on_stderr && !end.report.empty()) {
-    std::cerr << "candil: " << Cp437ToUtf8(end.report, false) << "\n";
-  }
   return end;
 }
 

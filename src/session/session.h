@@ -24,7 +24,8 @@ using AfterLoad = std::function<bool(Game&)>;
 // RunTimeError with its place. The script pass that follows is the turn loop's.
 void LoadGameWorld(Game& game);
 
-// Plays until the program ends. `report_on_stderr`: also write a fatal report there.
-SessionEnd PlaySession(Game& game, bool report_on_stderr, const AfterLoad& after_load = {});
+// Plays until the program ends. The front end is told the report at the run's end, and
+// leaves it on stderr where its screen may vanish (Voice::RunEnded).
+SessionEnd PlaySession(Game& game, const AfterLoad& after_load = {});
 
 }  // namespace candil

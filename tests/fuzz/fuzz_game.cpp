@@ -188,7 +188,7 @@ void PlayGameIn(GameFolder folder, std::string_view keys) {
   std::unique_ptr<Clock> clock = MakeFixedClock(TimeOfDay{12, 0, 0, 0});
   Game game(screen, frontend, files, *clock);
   game.command_policy = CommandPolicy::kDeny;
-  PlaySession(game, false);
+  PlaySession(game);
 }
 
 bool LoadWorldOf(Game& game) {

@@ -71,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock, in
   choices.transcript = false;
   candil::ProgressRun progress =
       candil::SetUpProgress(choices, game.place, screen, frontend, files);
-  const candil::SessionEnd end = candil::PlaySession(game, false, progress.after_load);
+  const candil::SessionEnd end = candil::PlaySession(game, progress.after_load);
   progress.Finish(end);
   last_report = end.report;
   frontend.RunEnded(screen, end.status, candil::Cp437ToUtf8(end.report, false));
