@@ -143,7 +143,7 @@ TEST(WebFrontendTest, RowsLeftInAPollLoopAreToldAsTheLastScreenful) {
   f.host.Type("\x1b");
   EXPECT_EQ(f.frontend.PollKey(f.screen), Key::Char(0x1b));
   f.host.Type("k");
-  f.frontend.WaitKey(f.screen);
+  f.frontend.WaitKey(f.screen, Awaited::kKey);
   ASSERT_FALSE(f.host.announced.empty());
   const std::string& told = f.host.announced.back();
   EXPECT_EQ(told.rfind("…\nFila 4976\n", 0), 0u) << told;
@@ -246,7 +246,7 @@ TEST(WebFrontendTest, NoticesUntilTheNextKeyShowTogether) {
   f.frontend.Notice("/deshacer");
   EXPECT_EQ(f.host.notices.back(), "Las órdenes:\n/deshacer");
   f.host.Type("a");
-  f.frontend.WaitKey(f.screen);
+  f.frontend.WaitKey(f.screen, Awaited::kKey);
   f.frontend.Notice("Partida guardada.");
   EXPECT_EQ(f.host.notices.back(), "Partida guardada.");
 }
