@@ -127,7 +127,7 @@ test("undo at the prompt, and the autosave offered on the next visit", async () 
 });
 
 test("Ctrl+Z at the prompt takes the turn back and Ctrl+Y plays it again", async () => {
-  const context = await browser.newContext();
+  const context = await newContext();
   const page = await context.newPage();
   const rows = () => page.evaluate(() => window.candil.screenText());
   const intro = ["Marta", "", "", "", "n", "n"];
