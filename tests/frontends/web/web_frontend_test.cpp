@@ -194,11 +194,11 @@ TEST(WebFrontendTest, TheCursorShowsOnlyWhileThePageGivesTheGameItsKeys) {
   f.screen.set_cursor_visible(true);
   f.host.focused = false;
   f.host.Type("k");
-  f.frontend.WaitKey(f.screen);
+  f.frontend.WaitKey(f.screen, Awaited::kKey);
   EXPECT_EQ(f.host.image[(13 * 640) * 4], 0x00);
   f.host.focused = true;
   f.host.Type("k");
-  f.frontend.WaitKey(f.screen);
+  f.frontend.WaitKey(f.screen, Awaited::kKey);
   EXPECT_EQ(f.host.image[(13 * 640) * 4], 0xAA);
 }
 
