@@ -84,7 +84,7 @@ bool ShowExtras(Frontend& frontend, Screen& screen, const Text& title,
   while (true) {
     Draw(screen, title, extras, selected, said);
     frontend.Present(screen);
-    const std::optional<Key> key = frontend.WaitKey(screen);
+    const std::optional<Key> key = frontend.WaitKey(screen, Awaited::kKey);
     if (!key) return false;
     said.clear();
     if (!key->extended()) {
