@@ -209,8 +209,7 @@ class GameChecker {
     const bool gif = world_.GraphicsMode == 1;
     if (!gif && world_.GraphicsMode != 2) return;
     for (int64_t i = 1; i <= world_.location_count; ++i) {
-      Text name = TrimLeft(NumberText(static_cast<Number>(i)));
-      if (gif) name += ".gif";
+      const Text name = LocationPictureName(world_, static_cast<Number>(i));
       const PictureUse use{"base.i", 0,           "location " + std::to_string(i), name, gif,
                            true,     text_colour_};
       if (!CheckPicture(folder_, use, report_)) {

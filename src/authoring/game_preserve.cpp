@@ -83,15 +83,6 @@ class PartialCopy {
   fs::path path_;
 };
 
-// The picture the first location display shows, as the turn loop names it; empty for a
-// game without location pictures.
-Text FirstLocationPicture(const WorldModel& world) {
-  const bool gif = world.GraphicsMode == 1;
-  if (!gif && world.GraphicsMode != 2) return {};
-  Text name = TrimLeft(NumberText(world.CurrentLocation));
-  return gif ? name + ".gif" : name;
-}
-
 bool EndsWith(const std::string& name, std::string_view tail) {
   return name.size() >= tail.size() && LowerCase(name.substr(name.size() - tail.size())) == tail;
 }
@@ -252,9 +243,10 @@ int PreserveGame(const fs::path& game, const fs::path& out_folder, std::ostream&
     // The rows of the screen a location's picture takes.
     constexpr int kLocationPictureRows = 100;
     const bool named = !record.cover.empty();
-    const Text cover = named          ? record.cover
-                       : facts->world ? FirstLocationPicture(*facts->world)
-                                      : "";
+    const Text cover = named ? record.cover
+                       : facts->world
+                           ? LocationPictureName(*facts->world, facts->world->CurrentLocation)
+                           : "";
     std::string why;
     if (cover.empty()) {
       out << Tr("No cover: the game shows no location pictures.") << "\n";

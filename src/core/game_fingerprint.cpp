@@ -104,10 +104,10 @@ class Collector {
 
 // The pictures the turn loop shows on entering each location, named as it names them.
 void NoteLocationPictures(const WorldModel& world, Collector& collector) {
-  const bool gif = world.GraphicsMode == 1;
-  if (!gif && world.GraphicsMode != 2) return;
   for (int64_t location = 1; location <= world.location_count; ++location) {
-    collector.Note(std::to_string(location) + (gif ? ".gif" : ""), GameFileRole::kLocationPicture);
+    const Text name = LocationPictureName(world, static_cast<Number>(location));
+    if (name.empty()) return;
+    collector.Note(name, GameFileRole::kLocationPicture);
   }
 }
 

@@ -65,6 +65,14 @@ struct TitleLineState {
   bool at_bottom = false;  // set by TITULOBAJO and never cleared
 };
 
+struct WorldModel;
+
+// The picture shown on entering `location`, named as the game opens it: the number as
+// the old runtime printed it, without its leading blank, and ".gif" after it in GIF mode
+// when it has no dot ("12.gif"; "12" in PCX mode). Empty when the game shows no location
+// pictures (GraphicsMode other than 1 and 2).
+Text LocationPictureName(const WorldModel& world, Number location);
+
 // The title as a list of games shows it: the line is laid out for an 80-column row, its
 // parts apart by runs of blanks, which this closes up. Empty when there is no TITULO.
 Text ShownTitle(const TitleLineState& title);

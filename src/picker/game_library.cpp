@@ -67,9 +67,8 @@ std::vector<uint8_t> FirstLocationThumbnail(FileTable& files, const GameFolder& 
   constexpr int kPictureFile = 9;
   constexpr int kPictureRows = 100;
   const bool gif = world.GraphicsMode == 1;
-  if (!gif && world.GraphicsMode != 2) return {};
-  Text name = TrimLeft(NumberText(world.CurrentLocation));
-  if (gif) name += ".gif";
+  const Text name = LocationPictureName(world, world.CurrentLocation);
+  if (name.empty()) return {};
   // A missing picture is no picture here, where the game would stop at it.
   if (!folder.Exists(name)) return {};
   files.Open(kPictureFile, name, FileMode::kBinary);

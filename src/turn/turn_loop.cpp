@@ -69,8 +69,7 @@ Number ModeOf(const Game& game, Activation entry) { return game.world.Activation
 void ShowLocation(Game& game) {
   Operation("ShowLocation")([&] {
     WorldModel& world = game.world;
-    Text picture = NumberText(world.CurrentLocation);
-    if (!picture.empty() && picture.front() == ' ') picture.erase(0, 1);
+    const Text picture = LocationPictureName(world, world.CurrentLocation);
     if (world.GraphicsMode == 1) {
       ShowGifPicture(game, picture, kPictureLastRow);
       game.screen.SetTextWindow(kBelowPictureTop, kBelowPictureBottom);
