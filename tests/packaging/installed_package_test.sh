@@ -21,7 +21,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is $version"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 # Taken from the shared libraries: a Depends without them means shlibdeps did not run.
-for lib in libsdl2 libncursesw6 libpng16; do
+for lib in libsdl2 libncursesw6 libpng16 libssl3; do
   field Depends | grep -q "$lib" || fail "Depends lacks $lib: $(field Depends)"
 done
 
@@ -64,6 +64,12 @@ done
 
 shown=$("$candil" --version)
 [ "$shown" = "Candil $version" ] || fail "candil --version says '$shown'"
+
+# The known releases, installed and found from the binary's own place: the bundled
+# adventure is named by its fingerprint.
+env -i PATH=/usr/bin:/bin HOME="$scratch" LC_ALL=C.UTF-8 LANGUAGE= "$candil" --info "$game" 2>&1 |
+  grep -q "^  Release: El último candil" ||
+  fail "the installed candil --info does not know the bundled adventure's release"
 
 # Its own messages in the player's language, from the catalogues it installed, found from
 # the binary's own place. The catalogue of a copy moved elsewhere is made to say the
