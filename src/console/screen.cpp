@@ -65,97 +65,105 @@ const std::array<uint8_t, 768>& VgaStartPalette() {
   return palette;
 }
 
-Screen::Screen() : palette_(VgaStartPalette()) {
+Screen::Screen() {
+  s_.palette = VgaStartPalette();
   for (int row = 1; row <= kRows; ++row) BlankRow(row, 0);
 }
 
-Screen::Image Screen::Capture() const {
-  return Image{kind_,           cells_,        pixels_,        palette_, window_top_,
-               window_bottom_,  cursor_row_,   cursor_column_, fg_,      bg_,
-               cursor_visible_, wrap_pending_, dirty_};
+void Screen::Restore(const Image& image) {
+  s_ = image;
+  pixels_blank_ = false;
+  PixelRowsChanged(0, kHeight - 1);
+  Touch();
 }
 
-void Screen::Restore(const Image& image) {
-  kind_ = image.kind;
-  cells_ = image.cells;
-  pixels_ = image.pixels;
-  palette_ = image.palette;
-  window_top_ = image.window_top;
-  window_bottom_ = image.window_bottom;
-  cursor_row_ = image.cursor_row;
-  cursor_column_ = image.cursor_column;
-  fg_ = image.fg;
-  bg_ = image.bg;
-  cursor_visible_ = image.cursor_visible;
-  wrap_pending_ = image.wrap_pending;
-  dirty_ = image.dirty;
+std::array<uint8_t, Screen::kPixels>& Screen::pixels() {
+  pixels_blank_ = false;
+  PixelRowsChanged(0, kHeight - 1);
   Touch();
+  return s_.pixels;
+}
+
+void Screen::SetPixel(int index, uint8_t value) {
+  Require(index >= 0 && index < kPixels);
+  pixels_blank_ = false;
+  pixel_band_changed_[static_cast<std::size_t>(index / kPixelsPerBand)] = ChangeClock::Tick();
+  s_.pixels[static_cast<std::size_t>(index)] = value;
+  Touch();
+}
+
+void Screen::PixelRowsChanged(int first, int last) {
+  constexpr int kBandRows = kHeight / kPixelBands;
+  const uint64_t now = ChangeClock::Tick();
+  for (int band = first / kBandRows; band <= last / kBandRows; ++band) {
+    pixel_band_changed_[static_cast<std::size_t>(band)] = now;
+  }
 }
 
 const Cell& Screen::cell(int row, int column) const {
   Require(row >= 1 && row <= kRows && column >= 1 && column <= columns());
-  return cells_[row - 1][column - 1];
+  return s_.cells[row - 1][column - 1];
 }
 
 Text Screen::RowText(int row) const {
   Require(row >= 1 && row <= kRows);
   Text text;
   for (int column = 0; column < columns(); ++column)
-    text += static_cast<char>(cells_[row - 1][column].ch);
+    text += static_cast<char>(s_.cells[row - 1][column].ch);
   return TrimRight(text);
 }
 
 void Screen::SetPaletteEntry(int index, uint8_t r, uint8_t g, uint8_t b) {
   Require(index >= 0 && index < 256 && r < 64 && g < 64 && b < 64);
-  palette_[index * 3] = r;
-  palette_[index * 3 + 1] = g;
-  palette_[index * 3 + 2] = b;
+  s_.palette[index * 3] = r;
+  s_.palette[index * 3 + 1] = g;
+  s_.palette[index * 3 + 2] = b;
   Touch();
 }
 
 void Screen::SetColours(int foreground, int background) {
-  Require(kind_ == ScreenKind::kText);
+  Require(s_.kind == ScreenKind::kText);
   Require(foreground >= 0 && foreground <= 31 && background >= 0 && background <= 15);
-  fg_ = foreground;
-  bg_ = background;
+  s_.fg = foreground;
+  s_.bg = background;
 }
 
 void Screen::SetForeground(int foreground) {
-  const int highest = kind_ == ScreenKind::kText ? 31 : 255;
+  const int highest = s_.kind == ScreenKind::kText ? 31 : 255;
   Require(foreground >= 0 && foreground <= highest);
-  fg_ = foreground;
+  s_.fg = foreground;
 }
 
 void Screen::CheckCursorPlace(int row, int column) const {
-  Require(((row >= window_top_ && row <= window_bottom_) || row == kRows) && column >= 1 &&
+  Require(((row >= s_.window_top && row <= s_.window_bottom) || row == kRows) && column >= 1 &&
           column <= columns());
 }
 
 void Screen::MoveCursor(int row, int column) {
   CheckCursorPlace(row, column);
-  if (row != cursor_row_) LeaveRow(false);
-  cursor_row_ = row;
-  cursor_column_ = column;
-  wrap_pending_ = false;
+  if (row != s_.cursor_row) LeaveRow(false);
+  s_.cursor_row = row;
+  s_.cursor_column = column;
+  s_.wrap_pending = false;
   Touch();
 }
 
 void Screen::PlaceCursor(int row, int column) {
   CheckCursorPlace(row, column);
-  cursor_row_ = row;
-  cursor_column_ = column;
-  wrap_pending_ = false;
+  s_.cursor_row = row;
+  s_.cursor_column = column;
+  s_.wrap_pending = false;
   Touch();
 }
 
 void Screen::SetTextWindow(int first, int last) {
   Require(first >= 1 && first <= last && last <= kRows);
-  if (first != cursor_row_) LeaveRow(false);
-  window_top_ = first;
-  window_bottom_ = last;
-  cursor_row_ = first;
-  cursor_column_ = 1;
-  wrap_pending_ = false;
+  if (first != s_.cursor_row) LeaveRow(false);
+  s_.window_top = first;
+  s_.window_bottom = last;
+  s_.cursor_row = first;
+  s_.cursor_column = 1;
+  s_.wrap_pending = false;
   Touch();
 }
 
@@ -167,12 +175,12 @@ void Screen::Put(std::string_view text) {
       NewLine();
       continue;
     }
-    if (wrap_pending_) NewLine();
-    WriteCell(cursor_row_, cursor_column_, ch);
-    if (cursor_column_ == columns()) {
-      wrap_pending_ = true;
+    if (s_.wrap_pending) NewLine();
+    WriteCell(s_.cursor_row, s_.cursor_column, ch);
+    if (s_.cursor_column == columns()) {
+      s_.wrap_pending = true;
     } else {
-      ++cursor_column_;
+      ++s_.cursor_column;
     }
   }
   Touch();
@@ -180,55 +188,59 @@ void Screen::Put(std::string_view text) {
 
 void Screen::NewLine() {
   LeaveRow(true);
-  wrap_pending_ = false;
-  cursor_column_ = 1;
+  s_.wrap_pending = false;
+  s_.cursor_column = 1;
   // Below the window only row 25 can hold the cursor (a bottom title line); a line
   // end there goes back into the window as one from its last row would.
-  if (cursor_row_ >= window_bottom_) {
+  if (s_.cursor_row >= s_.window_bottom) {
     ScrollWindow();
-    cursor_row_ = window_bottom_;
+    s_.cursor_row = s_.window_bottom;
   } else {
-    ++cursor_row_;
+    ++s_.cursor_row;
   }
   Touch();
 }
 
 void Screen::PixelsPainted(int first_pixel_row, int last_pixel_row) {
-  if (kind_ != ScreenKind::kGraphics) return;
+  if (s_.kind != ScreenKind::kGraphics) return;
   constexpr int kCellHeight = kHeight / kRows;  // 8 pixel rows a text row
   for (int row = 1; row <= kRows; ++row) {
     const int top = (row - 1) * kCellHeight;
     if (top < first_pixel_row || top + kCellHeight - 1 > last_pixel_row) continue;
-    for (Cell& cell : cells_[row - 1]) cell.ch = ' ';
+    for (Cell& cell : s_.cells[row - 1]) cell.ch = ' ';
   }
   Touch();
 }
 
 void Screen::ClearScreen() {
   LeaveRow(false);
-  for (int row = 1; row <= kRows; ++row) BlankRow(row, kind_ == ScreenKind::kText ? bg_ : 0);
-  pixels_.fill(0);
-  dirty_.fill(false);
-  cursor_row_ = window_top_;
-  cursor_column_ = 1;
-  wrap_pending_ = false;
+  for (int row = 1; row <= kRows; ++row) BlankRow(row, s_.kind == ScreenKind::kText ? s_.bg : 0);
+  if (!pixels_blank_) {
+    s_.pixels.fill(0);
+    PixelRowsChanged(0, kHeight - 1);
+    pixels_blank_ = true;
+  }
+  s_.dirty.fill(false);
+  s_.cursor_row = s_.window_top;
+  s_.cursor_column = 1;
+  s_.wrap_pending = false;
   Touch();
 }
 
 void Screen::Switch(ScreenKind kind) {
-  if (kind_ == kind) return;
+  if (s_.kind == kind) return;
   LeaveRow(false);
-  kind_ = kind;
+  s_.kind = kind;
   if (kind == ScreenKind::kGraphics) {
     // Setting the mode reloads the DAC, as the BIOS did; pictures set their
     // palette after the switch.
-    palette_ = VgaStartPalette();
+    s_.palette = VgaStartPalette();
   } else {
     // A palette index cannot be a text attribute: keep the bits the attribute has.
-    fg_ &= 0x1F;
+    s_.fg &= 0x1F;
   }
-  window_top_ = 1;
-  window_bottom_ = 24;
+  s_.window_top = 1;
+  s_.window_bottom = 24;
   ClearScreen();
 }
 
@@ -243,35 +255,37 @@ void Screen::SetCell(int row, int column, uint8_t ch) {
 }
 
 void Screen::WriteCell(int row, int column, uint8_t ch) {
-  const bool text = kind_ == ScreenKind::kText;
-  cells_[row - 1][column - 1] =
-      Cell{ch, static_cast<uint8_t>(fg_), static_cast<uint8_t>(text ? bg_ : 0)};
-  if (!text) DrawGlyph(row, column, ch, static_cast<uint8_t>(fg_));
-  dirty_[row - 1] = true;
+  const bool text = s_.kind == ScreenKind::kText;
+  s_.cells[row - 1][column - 1] =
+      Cell{ch, static_cast<uint8_t>(s_.fg), static_cast<uint8_t>(text ? s_.bg : 0)};
+  if (!text) DrawGlyph(row, column, ch, static_cast<uint8_t>(s_.fg));
+  s_.dirty[row - 1] = true;
 }
 
 void Screen::LeaveRow(bool newline) {
-  bool& dirty = dirty_[cursor_row_ - 1];
+  bool& dirty = s_.dirty[s_.cursor_row - 1];
   if (!newline && !dirty) return;
   dirty = false;
-  if (listener_ != nullptr) listener_->RowLeft(cursor_row_, newline);
+  if (listener_ != nullptr) listener_->RowLeft(s_.cursor_row, newline);
 }
 
 void Screen::ScrollWindow() {
-  scrolled_->push_back(ScrolledRow{cells_[window_top_ - 1], columns()});
+  scrolled_->push_back(ScrolledRow{s_.cells[s_.window_top - 1], columns()});
   if (scrolled_->size() > kScrollbackRows) scrolled_->pop_front();
-  for (int row = window_top_; row < window_bottom_; ++row) {
-    cells_[row - 1] = cells_[row];
-    dirty_[row - 1] = dirty_[row];
+  for (int row = s_.window_top; row < s_.window_bottom; ++row) {
+    s_.cells[row - 1] = s_.cells[row];
+    s_.dirty[row - 1] = s_.dirty[row];
   }
-  if (kind_ == ScreenKind::kGraphics) {
+  if (s_.kind == ScreenKind::kGraphics) {
     const int line = kWidth * kGlyphSize;
-    const auto first = pixels_.begin() + (window_top_ - 1) * line;
-    const auto last = pixels_.begin() + window_bottom_ * line;
+    const auto first = s_.pixels.begin() + (s_.window_top - 1) * line;
+    const auto last = s_.pixels.begin() + s_.window_bottom * line;
     std::copy(first + line, last, first);
+    pixels_blank_ = false;
+    PixelRowsChanged((s_.window_top - 1) * kGlyphSize, s_.window_bottom * kGlyphSize - 1);
   }
-  BlankRow(window_bottom_, kind_ == ScreenKind::kText ? bg_ : 0);
-  dirty_[window_bottom_ - 1] = false;
+  BlankRow(s_.window_bottom, s_.kind == ScreenKind::kText ? s_.bg : 0);
+  s_.dirty[s_.window_bottom - 1] = false;
 }
 
 void Screen::DrawGlyph(int row, int column, uint8_t ch, uint8_t colour) {
@@ -281,17 +295,20 @@ void Screen::DrawGlyph(int row, int column, uint8_t ch, uint8_t colour) {
   const uint8_t* glyph = Font8x8Glyph(ch);
   const int x0 = (column - 1) * kGlyphSize;
   const int y0 = (row - 1) * kGlyphSize;
+  pixels_blank_ = false;
+  PixelRowsChanged(y0, y0 + kGlyphSize - 1);
   for (int y = 0; y < kGlyphSize; ++y) {
-    uint8_t* out = &pixels_[(y0 + y) * kWidth + x0];
+    uint8_t* out = &s_.pixels[(y0 + y) * kWidth + x0];
     for (int x = 0; x < kGlyphSize; ++x) out[x] = (glyph[y] & (0x80 >> x)) ? colour : 0;
   }
 }
 
 void Screen::BlankRow(int row, uint8_t bg) {
-  for (Cell& c : cells_[row - 1]) c = Cell{' ', static_cast<uint8_t>(fg_), bg};
-  if (kind_ == ScreenKind::kGraphics) {
+  for (Cell& c : s_.cells[row - 1]) c = Cell{' ', static_cast<uint8_t>(s_.fg), bg};
+  if (s_.kind == ScreenKind::kGraphics) {
     const int line = kWidth * kGlyphSize;
-    std::fill_n(pixels_.begin() + (row - 1) * line, line, 0);
+    std::fill_n(s_.pixels.begin() + (row - 1) * line, line, 0);
+    PixelRowsChanged((row - 1) * kGlyphSize, row * kGlyphSize - 1);
   }
 }
 

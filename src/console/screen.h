@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/change_clock.h"
 #include "core/text.h"
 
 namespace candil {
@@ -51,40 +52,47 @@ class Screen {
   Screen();
 
   // --- State, for front ends and tests -------------------------------------------
-  ScreenKind kind() const { return kind_; }
-  int columns() const { return kind_ == ScreenKind::kText ? kTextColumns : kGraphicsColumns; }
+  ScreenKind kind() const { return s_.kind; }
+  int columns() const { return s_.kind == ScreenKind::kText ? kTextColumns : kGraphicsColumns; }
   const Cell& cell(int row, int column) const;  // 1-based; column up to columns()
   // The text of a row (characters only), trailing blanks removed.
   Text RowText(int row) const;
-  const std::array<uint8_t, kPixels>& pixels() const { return pixels_; }
-  std::array<uint8_t, kPixels>& pixels() {
-    Touch();
-    return pixels_;
+  const std::array<uint8_t, kPixels>& pixels() const { return s_.pixels; }
+  // Every band counts as changed: a picture's loader paints them all.
+  std::array<uint8_t, kPixels>& pixels();
+  // One pixel, 0..kPixels-1, changing only its band: the memory window writes so.
+  void SetPixel(int index, uint8_t value);
+  // The graphics screen's pixels in bands of one text row (8 pixel rows), each with the
+  // change count it last changed at: a snapshot copies only the bands that changed.
+  static constexpr int kPixelBands = kRows;
+  static constexpr int kPixelsPerBand = kPixels / kPixelBands;
+  uint64_t pixel_band_changed_at(int band) const {
+    return pixel_band_changed_[static_cast<std::size_t>(band)];
   }
   // 256 entries of red, green, blue, six bits each; starts as the VGA start-up palette.
-  const std::array<uint8_t, 768>& palette() const { return palette_; }
+  const std::array<uint8_t, 768>& palette() const { return s_.palette; }
   void SetPaletteEntry(int index, uint8_t r, uint8_t g, uint8_t b);
-  int window_top() const { return window_top_; }
-  int window_bottom() const { return window_bottom_; }
-  int cursor_row() const { return cursor_row_; }
-  int cursor_column() const { return cursor_column_; }
+  int window_top() const { return s_.window_top; }
+  int window_bottom() const { return s_.window_bottom; }
+  int cursor_row() const { return s_.cursor_row; }
+  int cursor_column() const { return s_.cursor_column; }
   // After a character in the last column the cursor stays there until the next
   // character (or line end) takes it to the next row, so that a row filled to its
   // end followed by a line end gives no empty row and the bottom-right cell can be
   // written without scrolling.
-  bool wrap_pending() const { return wrap_pending_; }
+  bool wrap_pending() const { return s_.wrap_pending; }
   // Whether something was written on `row` since it was last told to the listener
   // or blanked: what a transcript still owes at the end of the program.
-  bool row_dirty(int row) const { return row >= 1 && row <= kRows && dirty_[row - 1]; }
+  bool row_dirty(int row) const { return row >= 1 && row <= kRows && s_.dirty[row - 1]; }
   // Columns the next character can still take on the cursor's row (0 while a wrap
   // is pending): the ConsoleWriter's item-wrap rule asks this.
-  int columns_left() const { return wrap_pending_ ? 0 : columns() - cursor_column_ + 1; }
-  int foreground() const { return fg_; }
-  int background() const { return bg_; }
+  int columns_left() const { return s_.wrap_pending ? 0 : columns() - s_.cursor_column + 1; }
+  int foreground() const { return s_.fg; }
+  int background() const { return s_.bg; }
   // Whether the cursor should be drawn (a line or key is awaited).
-  bool cursor_visible() const { return cursor_visible_; }
+  bool cursor_visible() const { return s_.cursor_visible; }
   void set_cursor_visible(bool on) {
-    cursor_visible_ = on;
+    s_.cursor_visible = on;
     Touch();
   }
   // Grows with every change, so front ends redraw only when it moved.
@@ -160,9 +168,14 @@ class Screen {
     int fg = 7, bg = 0;
     bool cursor_visible = false;
     bool wrap_pending = false;
+    // Per row: something was written on it since it was last told to the listener
+    // (or blanked). Kept per row because line editing writes on rows the cursor is
+    // not on.
     std::array<bool, kRows> dirty{};
   };
-  Image Capture() const;
+  Image Capture() const { return s_; }
+  // The same, without the copy: what a snapshot writes.
+  const Image& image() const { return s_; }
   // The caller has checked the image (rows, columns, colours in their ranges).
   void Restore(const Image& image);
 
@@ -176,19 +189,15 @@ class Screen {
   void CheckCursorPlace(int row, int column) const;
   void Switch(ScreenKind kind);
 
-  ScreenKind kind_ = ScreenKind::kText;
-  std::array<std::array<Cell, kTextColumns>, kRows> cells_{};
-  std::array<uint8_t, kPixels> pixels_{};
-  std::array<uint8_t, 768> palette_{};
-  int window_top_ = 1, window_bottom_ = 24;
-  int cursor_row_ = 1, cursor_column_ = 1;
-  int fg_ = 7, bg_ = 0;
-  bool cursor_visible_ = false;
-  bool wrap_pending_ = false;
-  // Per row: something was written on it since it was last told to the listener
-  // (or blanked). Kept per row because line editing writes on rows the cursor is
-  // not on.
-  std::array<bool, kRows> dirty_{};
+  // Marks the pixel bands that rows first..last (0-based pixel rows) lie in as changed.
+  void PixelRowsChanged(int first, int last);
+
+  Image s_;
+  // When each band of kPixelsPerBand pixels last changed (core/change_clock.h), and
+  // whether every pixel is known to be 0: clearing a screen that is clear already, as
+  // every text screen's clear is, then changes no band.
+  std::array<uint64_t, kPixelBands> pixel_band_changed_{};
+  bool pixels_blank_ = true;
   uint64_t changes_ = 0;
   ScreenListener* listener_ = nullptr;
 };

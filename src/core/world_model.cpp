@@ -4,9 +4,12 @@
 
 namespace candil {
 
-WorldModel::WorldModel() {
-  for (int k = 0; k < 15; ++k) MessageTable[k].assign(kMessageTextCounts[k], Text());
-  ActivationMode.fill(1);
+std::array<std::vector<Text>, 15> EmptyMessageTable() {
+  std::array<std::vector<Text>, 15> table;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    table[k].assign(static_cast<std::size_t>(kMessageTextCounts[k]), Text());
+  }
+  return table;
 }
 
 Text LocationPictureName(const WorldModel& world, Number location) {

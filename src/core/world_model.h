@@ -5,19 +5,38 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+#include "core/change_clock.h"
 #include "core/errors.h"
 #include "core/text.h"
 
 namespace candil {
 
+// How many entries of a table share one change mark (core/change_clock.h), and so one
+// chunk of a snapshot: about a kilobyte or a few of entries, so that one changed entry
+// costs a snapshot little to copy and a table of the format's largest size few marks.
+template <typename T>
+constexpr int64_t EntriesPerChangeBlock() {
+  if constexpr (std::is_same_v<T, Text>) return 32;
+  if constexpr (std::is_same_v<T, int16_t>) return 2048;
+  if constexpr (std::is_same_v<T, Number>) return 1024;
+  return 64;  // object and vocabulary rows, masks
+}
+
 // A table that exists only once its section was read, indexed first..last as the
 // old arrays were. Any access to a missing table or outside the range stops the
 // program with "Subscript out of range" instead of touching memory it does not own.
+//
+// Every mutable access marks its block as changed, whether the caller then writes or
+// only reads: read through a const table where a loop only reads, or each turn's
+// snapshot copies what that loop walked.
 template <typename T>
 class IndexedTable {
  public:
+  static constexpr int64_t kBlock = EntriesPerChangeBlock<T>();
+
   IndexedTable() = default;
 
   // Creates the table with entries first..last, all `initial`.
@@ -25,6 +44,7 @@ class IndexedTable {
     first_ = first;
     entries_.assign(static_cast<std::size_t>(last - first + 1), initial);
     exists_ = true;
+    changed_.assign(static_cast<std::size_t>((size() + kBlock - 1) / kBlock), ChangeClock::Tick());
   }
   bool exists() const { return exists_; }
   int64_t first() const { return first_; }
@@ -34,17 +54,25 @@ class IndexedTable {
 
   T& at(int64_t i) {
     if (!Contains(i)) throw RunTimeError(ErrorCode::kSubscriptOutOfRange);
-    return entries_[static_cast<std::size_t>(i - first_)];
+    const auto index = static_cast<std::size_t>(i - first_);
+    changed_[index / static_cast<std::size_t>(kBlock)] = ChangeClock::Tick();
+    return entries_[index];
   }
   const T& at(int64_t i) const {
     if (!Contains(i)) throw RunTimeError(ErrorCode::kSubscriptOutOfRange);
     return entries_[static_cast<std::size_t>(i - first_)];
   }
 
+  // Blocks of kBlock entries from the first, and the change count each was last
+  // handed out for writing at.
+  std::size_t blocks() const { return changed_.size(); }
+  uint64_t block_changed_at(std::size_t block) const { return changed_[block]; }
+
  private:
   bool exists_ = false;
   int64_t first_ = 1;
   std::vector<T> entries_;
+  std::vector<uint64_t> changed_;
 };
 
 // One object's row of ObjectTable: 0 class, 1 place, 2 can be taken, 3..5 free.
@@ -120,9 +148,12 @@ inline constexpr std::array<CommandGroup, 14> kCommandGroups = {{
 inline constexpr std::array<int, 15> kMessageTextCounts = {1, 1, 1, 1, 1, 1, 4, 1,
                                                            2, 1, 5, 1, 8, 4, 2};
 
-struct WorldModel {
-  WorldModel();
+// MSJ0..MSJ14 with their texts empty, as a world starts.
+std::array<std::vector<Text>, 15> EmptyMessageTable();
 
+// An aggregate, so that the snapshot's description of the state can count its members
+// at compile time: a member added here must be described there (progress/snapshot.cpp).
+struct WorldModel {
   int64_t location_count = 0;  // L, from NUMERO
   int64_t object_count = 0;    // N, from NUMERO
   bool counts_read = false;    // NUMERO seen
@@ -142,17 +173,18 @@ struct WorldModel {
   IndexedTable<VocabularyRow> NounTable;           // 6 characters wide
   IndexedTable<VocabularyRow> VerbTable;           // 4 characters wide
   std::array<Text, 27> CommandWords;
-  std::array<std::vector<Text>, 15> MessageTable;  // MSJk text j at [k][j - 1]
-  IndexedTable<int16_t> GeneralIntTable;           // 1 .. G
-  IndexedTable<Text> GeneralTextTable;             // 1 .. T
-  IndexedTable<MaskRow> MaskTable;                 // 1 .. M
+  std::array<std::vector<Text>, 15> MessageTable =
+      EmptyMessageTable();                // MSJk text j at [k][j - 1]
+  IndexedTable<int16_t> GeneralIntTable;  // 1 .. G
+  IndexedTable<Text> GeneralTextTable;    // 1 .. T
+  IndexedTable<MaskRow> MaskTable;        // 1 .. M
   int64_t MaskCount = 0;
 
   Number CurrentLocation = 0;
   Number TextColour = 0;
   TitleLineState TitleLine;
   Number GraphicsMode = 0;  // 0 none, 1 GIF, 2 PCX, 3 graphics without location pictures
-  std::array<Number, 10> ActivationMode;
+  std::array<Number, 10> ActivationMode{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   Number TurnOutcome = 0;  // 0 nothing, 1 handled, 2 moved
   Number ActionCounter = 0;
   Number PrintMode = 0;

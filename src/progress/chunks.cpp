@@ -63,7 +63,9 @@ void ChunkWriter::Cut() {
   if (previous_ != nullptr && place < previous_->size() && *(*previous_)[place] == current_) {
     chunks_.push_back((*previous_)[place]);
   } else {
-    chunks_.push_back(std::make_shared<const std::string>(std::move(current_)));
+    // A copy of its own size: the writer's buffer, grown for the largest chunk, stays
+    // for the next one, and no chunk kept for a hundred turns carries its slack.
+    chunks_.push_back(std::make_shared<const std::string>(current_));
   }
   current_.clear();
 }

@@ -23,10 +23,14 @@ std::string JoinChunks(const ChunkList& chunks);
 std::size_t DistinctChunkBytes(const std::vector<const ChunkList*>& lists);
 
 // Writes little-endian values into the current chunk; Cut ends it. A chunk equal to the
-// one at the same place in `previous` is not kept twice: the old one is taken.
+// one at the same place in `previous` is not kept twice: the old one is taken. A part of
+// the state marked as last changed at or before `unchanged_since` (core/change_clock.h),
+// the change count `previous` was taken at, is not even written: Reuse takes the chunk
+// at its place from `previous`.
 class ChunkWriter {
  public:
-  explicit ChunkWriter(const ChunkList* previous) : previous_(previous) {}
+  explicit ChunkWriter(const ChunkList* previous, uint64_t unchanged_since = 0)
+      : previous_(previous), unchanged_since_(unchanged_since) {}
 
   void U8(uint8_t value) { current_.push_back(static_cast<char>(value)); }
   void U16(uint16_t value);
@@ -40,8 +44,17 @@ class ChunkWriter {
   void Cut();
   ChunkList Finish();
 
+  // Whether the next chunk, whose part last changed at `changed_at`, can be taken from
+  // `previous` as it is (the current chunk must be empty); if so, Reuse takes it.
+  bool Unchanged(uint64_t changed_at) const {
+    return previous_ != nullptr && changed_at <= unchanged_since_ && current_.empty() &&
+           chunks_.size() < previous_->size();
+  }
+  void Reuse() { chunks_.push_back((*previous_)[chunks_.size()]); }
+
  private:
   const ChunkList* previous_;
+  uint64_t unchanged_since_;
   std::string current_;
   ChunkList chunks_;
 };

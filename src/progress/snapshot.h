@@ -17,12 +17,17 @@ namespace candil {
 struct Snapshot {
   ChunkList chunks;
   std::string location_words;  // LocationWords when it was taken
-  std::size_t size() const;    // bytes, all chunks
+  // The change count (core/change_clock.h) at which the game was in this state, and the
+  // shape of its world's tables: what the next snapshot takes unchanged chunks by.
+  uint64_t taken_at_change = 0;
+  uint64_t layout = 0;
+  std::size_t size() const;  // bytes, all chunks
 };
 
 // Takes the state of `game`. Chunks equal to those of `previous` (a snapshot of the same
-// game) are shared with it.
-Snapshot CaptureSnapshot(Game& game, const Snapshot* previous = nullptr);
+// game) are shared with it, and the parts that did not change since it was taken are
+// not even looked at: a turn costs what it changed.
+Snapshot CaptureSnapshot(const Game& game, const Snapshot* previous = nullptr);
 
 // Puts the state of `bytes` (a snapshot's chunks joined) back into `game`, whose world
 // must have been loaded from the same base.i. Everything is read and checked before

@@ -40,12 +40,13 @@ uint8_t MemoryWindow::Read(uint16_t address) const {
 void MemoryWindow::Write(uint16_t address, uint8_t value) {
   if (screen_ != nullptr) {
     if (address < Screen::kPixels) {
-      screen_->pixels()[address] = value;
+      screen_->SetPixel(address, value);
     } else {
       spill_[address - Screen::kPixels] = value;
     }
     return;
   }
+  block_changed_[address / kBlock] = ChangeClock::Tick();
   data_[address] = value;
 }
 

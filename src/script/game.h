@@ -16,6 +16,7 @@
 #include "console/frontend.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
+#include "core/change_clock.h"
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/game_id.h"
@@ -73,22 +74,35 @@ struct ScriptReaderState {
 // graphics screen's pixels once the GIF loader has switched to them.
 class MemoryWindow {
  public:
+  static constexpr std::size_t kSize = 65536;
+  // The data area in blocks, each marked with the change count it last changed at
+  // (core/change_clock.h): a snapshot copies only the blocks that changed.
+  static constexpr std::size_t kBlock = 4096;
+  static constexpr std::size_t kBlocks = kSize / kBlock;
+
+  MemoryWindow() { block_changed_.fill(ChangeClock::Tick()); }
   void ShowScreen(Screen* screen) { screen_ = screen; }  // nullptr: the data area
   bool on_screen() const { return screen_ != nullptr; }
   uint8_t Read(uint16_t address) const;
   void Write(uint16_t address, uint8_t value);
 
   // What a snapshot keeps: the data area, and the bytes above the screen's 64,000 that
-  // read back while the window is on the screen.
-  using HiddenBytes = std::array<uint8_t, 65536 - Screen::kPixels>;
+  // read back while the window is on the screen. The mutable data area counts as a
+  // change of every block.
+  using HiddenBytes = std::array<uint8_t, kSize - Screen::kPixels>;
   const std::vector<uint8_t>& data_area() const { return data_; }
-  std::vector<uint8_t>& data_area() { return data_; }
+  std::vector<uint8_t>& data_area() {
+    block_changed_.fill(ChangeClock::Tick());
+    return data_;
+  }
+  uint64_t block_changed_at(std::size_t block) const { return block_changed_[block]; }
   const HiddenBytes& hidden_bytes() const { return spill_; }
   HiddenBytes& hidden_bytes() { return spill_; }
 
  private:
   Screen* screen_ = nullptr;
-  std::vector<uint8_t> data_ = std::vector<uint8_t>(65536, 0);
+  std::vector<uint8_t> data_ = std::vector<uint8_t>(kSize, 0);
+  std::array<uint64_t, kBlocks> block_changed_{};
   HiddenBytes spill_{};
 };
 
@@ -117,21 +131,17 @@ class PromptLineReader {
   virtual Text ReadPromptLine(Game& game) = 0;
 };
 
-struct Game {
-  Game(Screen& screen, Frontend& frontend, FileTable& files, Clock& clock)
-      : screen(screen), frontend(frontend), files(files), clock(clock) {}
-
+// The part of a run that a snapshot keeps (progress/snapshot.h), apart from the screen
+// and the open files, which belong to the program around the game: everything the
+// interpreter needs to go on as if nothing had happened. A restore reads a whole
+// GameState before anything changes and then moves it in at once, so a member added
+// here must be added to the snapshot's description of the state, or a compile-time
+// check there fails.
+struct GameState {
   WorldModel world;
-  Screen& screen;
-  Frontend& frontend;
-  FileTable& files;
-  Clock& clock;
-  LineHistory history;
-
   ScriptReaderState reader;
   ScriptArgs args;
   PlayerInput input;
-
   uint32_t random_seed = 327680;  // 24 bits
   // VALOR.N's worked-out value outlives the command: the row of a text mask named as
   // the value leaves it as it stood, so with one mask row it is what the previous
@@ -140,6 +150,17 @@ struct Game {
   MemoryWindow memory;
   bool SideInputOpen = false;
   bool SideOutputOpen = false;
+};
+
+struct Game : GameState {
+  Game(Screen& screen, Frontend& frontend, FileTable& files, Clock& clock)
+      : screen(screen), frontend(frontend), files(files), clock(clock) {}
+
+  Screen& screen;
+  Frontend& frontend;
+  FileTable& files;
+  Clock& clock;
+  LineHistory history;
 
   CommandPolicy command_policy = CommandPolicy::kAsk;
   std::set<std::string> allowed_commands;  // asked once per distinct command line

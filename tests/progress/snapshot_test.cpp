@@ -64,6 +64,19 @@ const std::vector<Part>& Parts() {
          g.screen().ShowGraphicsScreen();
          g.screen().pixels()[1234] = 77;
        }},
+      {"text on the graphics screen, scrolled",
+       [](GameFixture& g) {
+         g.screen().ShowGraphicsScreen();
+         g.screen().MoveCursor(24, 1);
+         g.screen().Put("abc");
+         g.screen().NewLine();
+       }},
+      {"a pixel through the memory window",
+       [](GameFixture& g) {
+         g.screen().ShowGraphicsScreen();
+         g.game().memory.ShowScreen(&g.screen());
+         g.game().memory.Write(63999, 200);
+       }},
       {"the memory window on the screen",
        [](GameFixture& g) {
          g.screen().ShowGraphicsScreen();
@@ -88,6 +101,27 @@ TEST(SnapshotTest, EveryPartOfTheStateIsKeptAndComesBack) {
     ASSERT_NE(Bytes(g.game()), JoinChunks(before.chunks)) << "the snapshot does not see it";
     RestoreSnapshot(g.game(), before);
     EXPECT_EQ(Bytes(g.game()), JoinChunks(before.chunks));
+  }
+}
+
+// A snapshot taken after the last one copies only the parts marked as changed since: a
+// change that does not mark its part would show here as a snapshot that missed it.
+TEST(SnapshotTest, ASnapshotAfterTheLastOneIsTheWholeState) {
+  for (const Part& part : Parts()) {
+    SCOPED_TRACE(part.name);
+    GameFixture g;
+    const Snapshot first = CaptureSnapshot(g.game());
+    const Snapshot unchanged = CaptureSnapshot(g.game(), &first);
+    EXPECT_EQ(unchanged.chunks, first.chunks);  // every chunk shared, none copied
+    part.change(g);
+    const Snapshot after = CaptureSnapshot(g.game(), &unchanged);
+    EXPECT_EQ(JoinChunks(after.chunks), Bytes(g.game()));
+    // Taken back, then changed again from the restored state.
+    RestoreSnapshot(g.game(), first);
+    const Snapshot restored = CaptureSnapshot(g.game(), &after);
+    EXPECT_EQ(JoinChunks(restored.chunks), JoinChunks(first.chunks));
+    part.change(g);
+    EXPECT_EQ(JoinChunks(CaptureSnapshot(g.game(), &restored).chunks), Bytes(g.game()));
   }
 }
 
