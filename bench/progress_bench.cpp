@@ -113,7 +113,7 @@ void Autosave(benchmark::State& state, Fixture& fixture, bool write) {
     ring.Push(CaptureSnapshot(game, ring.Current()));
     if (write) {
       const std::string bytes =
-          EncodeSnapshotFile(*ring.Current(), {"bench", ring.Current()->location_words, 0});
+          EncodeSnapshotFile(*ring.Current(), {"bench", ring.Current()->location_words, 0, 0, ""});
       ReplaceFileAtomically(fixture.autosave(), bytes, /*sync=*/false);
     }
   }

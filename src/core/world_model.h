@@ -20,8 +20,8 @@ namespace candil {
 template <typename T>
 constexpr int64_t EntriesPerChangeBlock() {
   if constexpr (std::is_same_v<T, Text>) return 32;
-  if constexpr (std::is_same_v<T, int16_t>) return 2048;
-  if constexpr (std::is_same_v<T, Number>) return 1024;
+  if constexpr (std::is_same_v<T, int16_t>) return 512;
+  if constexpr (std::is_same_v<T, Number>) return 256;
   return 64;  // object and vocabulary rows, masks
 }
 

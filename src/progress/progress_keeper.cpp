@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 #include <vector>
 
 #include "console/player_input.h"
 #include "core/errors.h"
 #include "core/own_messages.h"
+#include "progress/journal.h"
 
 namespace candil {
 
@@ -18,17 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kAutosaveName = "autosave.snapshot";
-constexpr const char* kPreviousAutosaveName = "autosave-previous.snapshot";
+constexpr const char* kJournalName = "autosave.journal";
+constexpr const char* kSetAsideStem = "autosave-previous";
 constexpr const char* kNamedFolder = "snapshots";
 constexpr const char* kNamedSuffix = ".snapshot";
-
-std::optional<std::string> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 std::string LocalTime(int64_t seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
@@ -42,15 +36,19 @@ std::string LocalTime(int64_t seconds) {
 // What the failure of a write was, in the old runtime's words ("Disk full").
 std::string WhyNot(const std::exception& e) {
   if (const auto* error = dynamic_cast<const RunTimeError*>(&e)) return ErrorText(error->code());
-  if (const auto* error = dynamic_cast<const fs::filesystem_error*>(&e)) {
+  if (const auto* error = dynamic_cast<const std::system_error*>(&e)) {
     return error->code().message();
   }
   return e.what();
 }
 
-void WriteInto(const fs::path& path, std::string_view bytes, bool sync) {
-  fs::create_directories(path.parent_path());
-  ReplaceFileAtomically(path, bytes, sync);
+// A journal key no earlier autosave of the folder had: a stale journal left beside a
+// newer snapshot (a crash between the two writes) must never be taken for its own.
+uint64_t NewJournalKey() {
+  std::random_device random;
+  uint64_t key = 0;
+  while (key == 0) key = (static_cast<uint64_t>(random()) << 32) ^ random();
+  return key;
 }
 
 }  // namespace
@@ -73,12 +71,22 @@ std::string GameIdentity(const GameFolder& folder) {
 
 fs::path AutosavePath(const fs::path& folder) { return folder / kAutosaveName; }
 
+fs::path JournalPath(const fs::path& folder) { return folder / kJournalName; }
+
+fs::path SetAsidePath(const fs::path& folder, int newest_first) {
+  std::string name = kSetAsideStem;
+  if (newest_first > 1) name += "-" + std::to_string(newest_first);
+  return folder / (name + kNamedSuffix);
+}
+
 fs::path NamedSnapshotPath(const fs::path& folder, const std::string& name) {
   return folder / kNamedFolder / (LowerCase(name) + kNamedSuffix);
 }
 
 ProgressKeeper::ProgressKeeper(ProgressSettings settings)
-    : settings_(std::move(settings)), ring_(settings_.undo_depth) {}
+    : settings_(std::move(settings)),
+      disk_(settings_.disk ? settings_.disk : std::shared_ptr<ProgressDisk>(MakeHostDisk())),
+      ring_(settings_.undo_depth) {}
 
 ProgressKeeper::~ProgressKeeper() {
   if (game_ == nullptr || game_ended_) return;
@@ -94,15 +102,14 @@ void ProgressKeeper::Tell(const std::string& message) {
 }
 
 bool ProgressKeeper::HasAutosave() const {
-  std::error_code ec;
   return settings_.autosave && !settings_.folder.empty() &&
-         fs::is_regular_file(AutosavePath(settings_.folder), ec);
+         disk_->IsFile(AutosavePath(settings_.folder));
 }
 
 std::optional<SnapshotFile> ProgressKeeper::ReadSnapshotFile(Game& game, const fs::path& path,
                                                              const std::string& refused_pattern) {
   game_ = &game;
-  const std::optional<std::string> bytes = ReadBytes(path);
+  const std::optional<std::string> bytes = disk_->Read(path);
   try {
     if (!bytes) throw SnapshotDamaged(Tr("The snapshot cannot be read."));
     SnapshotFile file = DecodeSnapshotFile(*bytes);
@@ -117,33 +124,130 @@ std::optional<SnapshotFile> ProgressKeeper::ReadSnapshotFile(Game& game, const f
 }
 
 bool ProgressKeeper::Resume(Game& game) {
-  std::optional<SnapshotFile> file = ReadSnapshotFile(
-      game, AutosavePath(settings_.folder), Tr("The game cannot go on where it was left: {}"));
+  const std::string refused = Tr("The game cannot go on where it was left: {}");
+  std::optional<SnapshotFile> file =
+      ReadSnapshotFile(game, AutosavePath(settings_.folder), refused);
   if (!file) return false;
+  ChunkList chunks = ChunksOf(*file);
+  JournalReplay replay;
+  const std::optional<std::string> journal = disk_->Read(JournalPath(settings_.folder));
+  if (journal && file->header.journal_key != 0) {
+    replay = ReplayJournal(*journal, file->header.journal_key, chunks);
+  }
   try {
-    RestoreSnapshot(game, file->state);
+    RestoreSnapshot(game, JoinChunks(chunks));
   } catch (const SnapshotDamaged& e) {
-    Tell(Fill(Tr("The game cannot go on where it was left: {}"), {e.what()}));
+    Tell(Fill(refused, {e.what()}));
     return false;
   }
   ring_.Push(CaptureSnapshot(game));
   written_chunks_ = ring_.Current()->chunks;
+  on_disk_ = true;
   kept_previous_ = true;  // the autosave there is this run's own now
   at_restored_prompt_ = true;
+  journal_key_ = file->header.journal_key;
+  journal_bytes_ = replay.follows ? replay.sound_end : 0;
+  // The records to come name chunks by their place: only a state cut where this
+  // Candil cuts it (not a file of the first format, nor of a build that cuts otherwise)
+  // can take them.
+  must_compact_ = journal_key_ == 0 || written_chunks_.size() != chunks.size();
+  for (std::size_t i = 0; !must_compact_ && i < chunks.size(); ++i) {
+    must_compact_ = chunks[i]->size() != written_chunks_[i]->size();
+  }
+  if (!must_compact_ && replay.follows && journal && replay.sound_end < journal->size()) {
+    // A record torn by the crash: what follows must not come after it.
+    try {
+      disk_->Truncate(JournalPath(settings_.folder), replay.sound_end);
+    } catch (const std::exception&) {
+      must_compact_ = true;
+    }
+  }
   return true;
 }
 
 void ProgressKeeper::GameEnded() {
   game_ended_ = true;
   if (settings_.folder.empty() || !settings_.autosave) return;
-  std::error_code ec;
-  fs::remove(AutosavePath(settings_.folder), ec);
+  try {
+    disk_->Remove(JournalPath(settings_.folder));
+    disk_->Remove(AutosavePath(settings_.folder));
+  } catch (const std::exception&) {
+    // Left behind: the next start offers to go on with it, as after any end.
+  }
 }
 
-std::string ProgressKeeper::FileBytes(const Snapshot& snapshot) const {
-  return EncodeSnapshotFile(snapshot,
-                            SnapshotFileHeader{settings_.identity, snapshot.location_words,
-                                               static_cast<int64_t>(std::time(nullptr))});
+SnapshotFileHeader ProgressKeeper::HeaderFor(const Snapshot& snapshot, uint64_t journal_key) const {
+  return SnapshotFileHeader{settings_.identity, snapshot.location_words,
+                            static_cast<int64_t>(std::time(nullptr)), journal_key, ""};
+}
+
+void ProgressKeeper::SetAsideEarlierAutosave() {
+  const fs::path& folder = settings_.folder;
+  const std::optional<std::string> bytes = disk_->Read(AutosavePath(folder));
+  if (bytes) {
+    // Kept whole, its journal folded in, so that it can be loaded as any kept game; a
+    // file that cannot be read so is kept as it is, for whoever wants to look at it.
+    std::string kept = *bytes;
+    try {
+      const SnapshotFile file = DecodeSnapshotFile(*bytes);
+      ChunkList chunks = ChunksOf(file);
+      if (const std::optional<std::string> journal = disk_->Read(JournalPath(folder))) {
+        ReplayJournal(*journal, file.header.journal_key, chunks);
+      }
+      SnapshotFileHeader header = file.header;
+      header.journal_key = 0;
+      kept = EncodeSnapshotFile(Snapshot{chunks, header.location_words, 0, 0}, header);
+    } catch (const SnapshotDamaged&) {
+    }
+    for (int n = kSetAsideAutosaves; n > 1; --n) {
+      if (disk_->IsFile(SetAsidePath(folder, n - 1))) {
+        disk_->Rename(SetAsidePath(folder, n - 1), SetAsidePath(folder, n));
+      }
+    }
+    disk_->Replace(SetAsidePath(folder, 1), kept, false);
+  }
+  disk_->Remove(JournalPath(folder));
+}
+
+void ProgressKeeper::Compact(const Snapshot& current, bool sync, bool at_exit) {
+  const fs::path& folder = settings_.folder;
+  if (!kept_previous_) {
+    // A run that started anew keeps the progress it is about to replace.
+    SetAsideEarlierAutosave();
+    kept_previous_ = true;
+  }
+  const uint64_t key = at_exit ? 0 : NewJournalKey();
+  disk_->Replace(AutosavePath(folder), EncodeSnapshotFile(current, HeaderFor(current, key)), sync);
+  on_disk_ = true;
+  journal_key_ = key;
+  written_chunks_ = current.chunks;
+  if (at_exit) {
+    // One file at rest: nothing of the journal is needed any more.
+    disk_->Remove(JournalPath(folder));
+    journal_bytes_ = 0;
+  } else {
+    const std::string header = EncodeJournalHeader(key);
+    disk_->Replace(JournalPath(folder), header, sync);
+    journal_bytes_ = header.size();
+  }
+  must_compact_ = false;
+}
+
+void ProgressKeeper::AppendToJournal(const Snapshot& current, bool sync) {
+  const fs::path path = JournalPath(settings_.folder);
+  const std::string record =
+      EncodeJournalRecord(current.chunks, written_chunks_, static_cast<int64_t>(std::time(nullptr)),
+                          current.location_words);
+  try {
+    disk_->Append(path, record);
+    if (sync) disk_->Sync(path);
+  } catch (...) {
+    // Part of the record may have reached the file: nothing may follow it.
+    must_compact_ = true;
+    throw;
+  }
+  journal_bytes_ += record.size();
+  written_chunks_ = current.chunks;
 }
 
 void ProgressKeeper::WriteAutosave(Game& game, bool at_exit) {
@@ -151,30 +255,27 @@ void ProgressKeeper::WriteAutosave(Game& game, bool at_exit) {
   if (settings_.folder.empty() || !settings_.autosave) return;
   const Snapshot* current = ring_.Current();
   if (current == nullptr) return;
-  const fs::path path = AutosavePath(settings_.folder);
   const auto now = std::chrono::steady_clock::now();
-  if (current->chunks == written_chunks_) {
-    // The same state as on the disk (a turn that changed nothing).
-    if (at_exit && sync_pending_) SyncToDisk(path);
-    return;
-  }
-  if (!at_exit && current->size() > settings_.large_snapshot &&
-      now - last_write_ < settings_.large_interval) {
-    return;  // written at the next prompt past the interval, or at the end
-  }
   const bool sync = at_exit || now - last_sync_ >= settings_.sync_interval;
+  const bool unchanged = current->chunks == written_chunks_;
   try {
-    if (!kept_previous_) {
-      // A run that started anew keeps the progress it is about to replace, once.
-      kept_previous_ = true;
-      std::error_code ec;
-      if (fs::is_regular_file(path, ec)) {
-        fs::rename(path, settings_.folder / kPreviousAutosaveName, ec);
+    if (unchanged && (!at_exit || !on_disk_ || journal_bytes_ == 0)) {
+      // The same state as on the disk (a turn that changed nothing), or still the state
+      // a fresh game started at, which there is nothing to lose of yet.
+      if (at_exit && sync_pending_) {
+        disk_->Sync(journal_bytes_ > 0 ? JournalPath(settings_.folder)
+                                       : AutosavePath(settings_.folder));
       }
+      return;
     }
-    WriteInto(path, FileBytes(*current), sync);
-    written_chunks_ = current->chunks;
-    last_write_ = now;
+    const bool append = on_disk_ && !at_exit && !must_compact_ && journal_bytes_ > 0 &&
+                        current->chunks.size() == written_chunks_.size() &&
+                        journal_bytes_ < std::max(settings_.compact_bytes, current->size());
+    if (append) {
+      AppendToJournal(*current, sync);
+    } else {
+      Compact(*current, sync, at_exit);
+    }
     if (sync) last_sync_ = now;
     sync_pending_ = !sync;
     if (failing_) Tell(Tr("The game is saved automatically again."));
@@ -191,7 +292,10 @@ void ProgressKeeper::WriteAutosave(Game& game, bool at_exit) {
 Text ProgressKeeper::ReadPromptLine(Game& game) {
   game_ = &game;
   if (!at_restored_prompt_) {
+    const bool first = ring_.Current() == nullptr;
     ring_.Push(CaptureSnapshot(game, ring_.Current()));
+    // The first prompt of a fresh game: nothing to lose yet, nothing written.
+    if (first && !on_disk_) written_chunks_ = ring_.Current()->chunks;
     WriteAutosave(game, /*at_exit=*/false);
   }
   at_restored_prompt_ = false;
@@ -210,6 +314,7 @@ Text ProgressKeeper::ReadPromptLine(Game& game) {
     // Back to the prompt as it stood (or as undo, redo or a restore left it): the
     // command's own line is no part of the game's screen.
     RestoreSnapshot(game, *ring_.Current());
+    ring_.CurrentRestored();
   }
 }
 
@@ -246,7 +351,9 @@ void ProgressKeeper::Perform(Game& game, const MetaLine& line) {
 
 void ProgressKeeper::Save(Game&, const std::string& name) {
   try {
-    WriteInto(NamedSnapshotPath(settings_.folder, name), FileBytes(*ring_.Current()), true);
+    const Snapshot& current = *ring_.Current();
+    disk_->Replace(NamedSnapshotPath(settings_.folder, name),
+                   EncodeSnapshotFile(current, HeaderFor(current, 0)), true);
     Tell(Fill(Tr("Game kept as {}."), {name}));
   } catch (const std::exception& e) {
     Tell(Fill(Tr("The game cannot be kept as {} ({})."), {name, WhyNot(e)}));
@@ -255,8 +362,7 @@ void ProgressKeeper::Save(Game&, const std::string& name) {
 
 void ProgressKeeper::Restore(Game& game, const MetaLine& line) {
   const fs::path path = NamedSnapshotPath(settings_.folder, line.name);
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
+  if (!disk_->IsFile(path)) {
     Tell(Fill(Tr("No game is kept as {}."), {line.name}));
     return;
   }
@@ -278,13 +384,11 @@ void ProgressKeeper::Restore(Game& game, const MetaLine& line) {
 void ProgressKeeper::ListSaves(Game&) {
   const fs::path folder = settings_.folder / kNamedFolder;
   std::vector<fs::path> paths;
-  std::error_code ec;
   if (!settings_.folder.empty()) {
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->path().extension() == kNamedSuffix) paths.push_back(it->path());
+    for (const std::string& name : disk_->List(folder)) {
+      if (fs::path(name).extension() == kNamedSuffix) paths.push_back(folder / name);
     }
   }
-  std::sort(paths.begin(), paths.end());
   if (paths.empty()) {
     Tell(Tr("No games are kept yet; /guardar NAME keeps one."));
     return;
@@ -293,7 +397,7 @@ void ProgressKeeper::ListSaves(Game&) {
     const std::string name = path.stem().string();
     std::string about;
     try {
-      const std::optional<std::string> bytes = ReadBytes(path);
+      const std::optional<std::string> bytes = disk_->Read(path);
       if (!bytes) throw SnapshotDamaged(Tr("The snapshot cannot be read."));
       const SnapshotFile file = DecodeSnapshotFile(*bytes);
       about = LocalTime(file.header.taken_at) + "  " + file.header.location_words;

@@ -3,6 +3,12 @@
 // a snapshot at every prompt for undo and redo, the autosave written beside the game
 // so that nothing but the turn being played is ever lost, the named snapshots, and
 // Candil's own "/" commands that reach them. It is the turn loop's prompt line reader.
+//
+// The autosave is a whole snapshot and a journal after it: each prompt appends the
+// chunks of the state that changed since the last, and now and then (when the journal
+// outgrows the snapshot, and at a clean exit) the two are written again as one
+// snapshot. A crash at any moment leaves the last complete record; the torn one after
+// it is dropped when the game goes on.
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +17,7 @@
 
 #include "core/files.h"
 #include "progress/meta_commands.h"
+#include "progress/progress_disk.h"
 #include "progress/snapshot_file.h"
 #include "progress/undo_ring.h"
 #include "script/game.h"
@@ -24,20 +31,25 @@ struct ProgressSettings {
   bool commands = true;  // the "/" commands (off with --no-meta)
   bool autosave = true;  // the autosave at every prompt
   std::size_t undo_depth = 100;
-  // A snapshot above this many bytes is written at most every `large_interval`: a world
-  // at the format's limits would otherwise cost more than a turn should.
-  std::size_t large_snapshot = 4u << 20;
-  std::chrono::milliseconds large_interval{5000};
+  // The journal is written again as one snapshot once it holds this many bytes and more
+  // than the snapshot itself: going on reads both, so neither may grow without bound.
+  std::size_t compact_bytes = 1u << 20;
   // How long an autosave may wait for the disk (fsync): what a power cut may lose.
   std::chrono::milliseconds sync_interval{3000};
+  // The disk the files are written to; the host's when none is given.
+  std::shared_ptr<ProgressDisk> disk;
 };
 
 // Which game, and which base.i of it, a snapshot belongs to: another base.i (another
 // game, or the author's next version) has other tables, and its snapshots are refused.
 std::string GameIdentity(const GameFolder& folder);
 
-// Where the autosave and the named snapshots lie within `folder`.
+// Where the autosave, its journal and the named snapshots lie within `folder`.
 std::filesystem::path AutosavePath(const std::filesystem::path& folder);
+std::filesystem::path JournalPath(const std::filesystem::path& folder);
+// The autosaves a fresh start set aside, newest (1) first.
+inline constexpr int kSetAsideAutosaves = 3;
+std::filesystem::path SetAsidePath(const std::filesystem::path& folder, int newest_first);
 std::filesystem::path NamedSnapshotPath(const std::filesystem::path& folder,
                                         const std::string& name);
 
@@ -71,21 +83,33 @@ class ProgressKeeper : public PromptLineReader {
   // A state read from a file, checked to be this game's; nullopt after a notice.
   std::optional<SnapshotFile> ReadSnapshotFile(Game& game, const std::filesystem::path& path,
                                                const std::string& refused_pattern);
-  std::string FileBytes(const Snapshot& snapshot) const;
+  SnapshotFileHeader HeaderFor(const Snapshot& snapshot, uint64_t journal_key) const;
   void WriteAutosave(Game& game, bool at_exit);
+  // The autosave as one snapshot again, with an empty journal after it.
+  void Compact(const Snapshot& current, bool sync, bool at_exit);
+  void AppendToJournal(const Snapshot& current, bool sync);
+  // Moves the autosave of an earlier run out of the way of this run's, whole.
+  void SetAsideEarlierAutosave();
   void Tell(const std::string& message);
 
   ProgressSettings settings_;
+  std::shared_ptr<ProgressDisk> disk_;
   UndoRing ring_;
   // The line read must go on at the prompt a command put back, without a new snapshot.
   bool at_restored_prompt_ = false;
-  Game* game_ = nullptr;      // the game being played, for the last write at exit
-  ChunkList written_chunks_;  // of the autosave on the disk
+  Game* game_ = nullptr;  // the game being played, for the last write at exit
+  // What the disk holds: the chunks of the state the autosave and its journal add up to
+  // (or, before this run wrote anything, the state it started at, which there is no
+  // need to keep), the key of the autosave, and the journal's bytes after it (0: none).
+  ChunkList written_chunks_;
+  bool on_disk_ = false;
+  uint64_t journal_key_ = 0;
+  std::size_t journal_bytes_ = 0;
+  bool must_compact_ = false;  // the journal cannot take another record as it stands
   bool game_ended_ = false;
   bool sync_pending_ = false;
   bool kept_previous_ = false;
   bool failing_ = false;
-  std::chrono::steady_clock::time_point last_write_{};
   std::chrono::steady_clock::time_point last_sync_{};
 };
 

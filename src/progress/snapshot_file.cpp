@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::string_view kMagic("CANDIL SNAPSHOT\x1A", 16);
 constexpr std::size_t kMaxHeaderText = 4096;
+// A manifest names every file of a game; a game of 20,000 files stays well under it.
+constexpr std::size_t kMaxManifest = 8u << 20;
+
+[[noreturn]] void Damaged() { throw SnapshotDamaged(Tr("The snapshot is damaged.")); }
 
 }  // namespace
 
@@ -20,6 +24,10 @@ std::string EncodeSnapshotFile(const Snapshot& snapshot, const SnapshotFileHeade
   out.Str(header.identity);
   out.Str(header.location_words);
   out.I64(header.taken_at);
+  out.I64(static_cast<int64_t>(header.journal_key));
+  out.Str(header.game_files);
+  out.U32(static_cast<uint32_t>(snapshot.chunks.size()));
+  for (const Chunk& chunk : snapshot.chunks) out.U32(static_cast<uint32_t>(chunk->size()));
   out.U32(static_cast<uint32_t>(snapshot.size()));
   ChunkList parts = out.Finish();
   for (const Chunk& chunk : snapshot.chunks) parts.push_back(chunk);
@@ -34,22 +42,49 @@ SnapshotFile DecodeSnapshotFile(std::string_view bytes) {
     throw SnapshotDamaged(Tr("The file is not a snapshot."));
   }
   ByteReader in(bytes.substr(kMagic.size()));
-  if (in.U32() != kSnapshotFormatVersion) {
+  const uint32_t version = in.U32();
+  if (version != 1 && version != kSnapshotFormatVersion) {
     throw SnapshotDamaged(Tr("The snapshot was written by another version of Candil."));
   }
+  if (bytes.size() < kMagic.size() + 8) Damaged();
   const std::string_view body = bytes.substr(0, bytes.size() - 4);
   ByteReader check(bytes.substr(bytes.size() - 4));
-  if (check.U32() != Crc32(body)) throw SnapshotDamaged(Tr("The snapshot is damaged."));
+  if (check.U32() != Crc32(body)) Damaged();
 
   ByteReader fields(body.substr(kMagic.size() + 4));
   SnapshotFile file;
   file.header.identity = fields.Str(kMaxHeaderText);
   file.header.location_words = fields.Str(kMaxHeaderText);
   file.header.taken_at = fields.I64();
+  if (version >= 2) {
+    file.header.journal_key = static_cast<uint64_t>(fields.I64());
+    file.header.game_files = fields.Str(kMaxManifest);
+    const uint32_t count = fields.U32();
+    if (count > body.size() / 4) Damaged();
+    file.chunk_sizes.resize(count);
+    for (uint32_t& size : file.chunk_sizes) size = fields.U32();
+  }
   const uint32_t length = fields.U32();
   file.state = std::string(fields.Bytes(length));
-  if (!fields.AtEnd()) throw SnapshotDamaged(Tr("The snapshot is damaged."));
+  if (!fields.AtEnd()) Damaged();
+  uint64_t cut = 0;
+  for (uint32_t size : file.chunk_sizes) cut += size;
+  if (!file.chunk_sizes.empty() && cut != file.state.size()) Damaged();
   return file;
+}
+
+ChunkList ChunksOf(const SnapshotFile& file) {
+  ChunkList chunks;
+  if (file.chunk_sizes.empty()) {
+    chunks.push_back(std::make_shared<const std::string>(file.state));
+    return chunks;
+  }
+  std::size_t at = 0;
+  for (uint32_t size : file.chunk_sizes) {
+    chunks.push_back(std::make_shared<const std::string>(file.state.substr(at, size)));
+    at += size;
+  }
+  return chunks;
 }
 
 }  // namespace candil

@@ -20,6 +20,11 @@ class UndoRing {
   void Push(Snapshot snapshot);
   // The prompt now, or nullptr before the first.
   const Snapshot* Current() const { return past_.empty() ? nullptr : &past_.back(); }
+  // The game was put back into the current snapshot's state: it is that state as of now,
+  // and the next snapshot takes what did not change since from it.
+  void CurrentRestored() {
+    if (!past_.empty()) past_.back().taken_at_change = ChangeClock::Now();
+  }
   // The snapshot to go back to, or nullptr when there is none (nothing changes then).
   const Snapshot* Undo();
   const Snapshot* Redo();

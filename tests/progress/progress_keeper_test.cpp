@@ -55,7 +55,9 @@ struct Played {
   std::string saved_game;  // partida.i
   Screen::Image screen;
   std::vector<std::string> notices;
-  std::string killed_autosave;  // what a kill -9 at the last prompt would have left
+  // What a kill -9 at the last prompt would have left: the autosave and its journal.
+  std::string killed_autosave;
+  std::string killed_journal;
 };
 
 // Plays `lines` from the first pass (or, with `resume`, from the autosave) with a
@@ -75,6 +77,7 @@ Played Play(const std::vector<std::string>& lines, const fs::path& folder, bool 
     const bool resumed = resume && keeper.Resume(g.game());
     PlayGame(g.game(), resumed);
     run.killed_autosave = ReadFile(AutosavePath(folder));
+    run.killed_journal = ReadFile(JournalPath(folder));
   }
   run.output = g.Output();
   run.saved_game = g.Read("partida.i");
@@ -163,34 +166,79 @@ TEST(ProgressKeeperTest, ARunCutOffGoesOnFromItsAutosave) {
 }
 
 // The autosave on the disk at every prompt is the state there, also after Candil's own
-// commands; and one that waits for the interval of a large world is written at the end.
+// commands; and the one written at the end is the state the run ended at.
 TEST(ProgressKeeperTest, TheAutosaveAtAPromptIsTheStateShownThere) {
   CandilFolder whole;
   const Played expected = Play({"coger llave", "hola", "grabar"}, whole.path());
-  ProgressSettings large;
-  large.large_snapshot = 0;
-  large.large_interval = std::chrono::hours(1);
   const struct {
     const char* name;
     std::vector<std::string> lines;
-    ProgressSettings settings;
     bool killed;  // else the run ended as the input did
   } cases[] = {
-      {"killed after an undo", {"coger llave", "hola", "este", "/deshacer"}, {}, true},
-      {"killed after a redo", {"coger llave", "hola", "/deshacer", "/rehacer"}, {}, true},
-      {"a large world at the end", {"coger llave", "hola"}, large, false},
+      {"killed after an undo", {"coger llave", "hola", "este", "/deshacer"}, true},
+      {"killed after a redo", {"coger llave", "hola", "/deshacer", "/rehacer"}, true},
+      {"at the end", {"coger llave", "hola"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CandilFolder cut;
-    const Played first = Play(c.lines, cut.path(), false, true, c.settings);
+    const Played first = Play(c.lines, cut.path());
     if (c.killed) {
       std::ofstream(AutosavePath(cut.path()), std::ios::binary | std::ios::trunc)
           << first.killed_autosave;
+      std::ofstream(JournalPath(cut.path()), std::ios::binary | std::ios::trunc)
+          << first.killed_journal;
     }
     const Played resumed = Play({"grabar"}, cut.path(), /*resume=*/true);
     EXPECT_TRUE(resumed.saved_game == expected.saved_game) << "partida.i differs";
   }
+}
+
+// The files as a crash leaves them: the keeper still running, nothing written at exit.
+void PlayAndCrash(const std::vector<std::string>& lines, const fs::path& folder,
+                  const fs::path& crashed) {
+  GameFixture g;
+  g.Write("aventura.i", kScript);
+  ProgressKeeper keeper(SettingsFor(folder));
+  g.game().prompt_reader = &keeper;
+  for (const std::string& line : lines) g.keys().TypeLine(line);
+  PlayGame(g.game());
+  fs::copy(folder, crashed, fs::copy_options::recursive);
+}
+
+TEST(ProgressKeeperTest, ACrashGoesOnFromTheLastCompleteTurnOfTheJournal) {
+  CandilFolder whole, played, crashed, torn;
+  const Played expected = Play({"coger llave", "hola", "este", "grabar"}, whole.path());
+  PlayAndCrash({"coger llave", "hola", "este"}, played.path(), crashed.path());
+  // Nothing but the first snapshot and what the turns changed after it.
+  ASSERT_TRUE(fs::exists(JournalPath(crashed.path())));
+  EXPECT_LT(fs::file_size(JournalPath(crashed.path())),
+            fs::file_size(AutosavePath(crashed.path())));
+  fs::copy(crashed.path(), torn.path(), fs::copy_options::recursive);
+
+  const Played resumed = Play({"grabar"}, crashed.path(), /*resume=*/true);
+  EXPECT_TRUE(resumed.saved_game == expected.saved_game) << "partida.i differs";
+  EXPECT_TRUE(SameScreen(resumed.screen, expected.screen));
+
+  // The last record torn by the crash: the turn before it, "este" still to play.
+  fs::resize_file(JournalPath(torn.path()), fs::file_size(JournalPath(torn.path())) - 3);
+  const Played before_torn = Play({"este", "grabar"}, torn.path(), /*resume=*/true);
+  EXPECT_TRUE(before_torn.saved_game == expected.saved_game) << "partida.i differs";
+  EXPECT_TRUE(before_torn.notices.empty());
+}
+
+// A fresh game that is left at its first prompt has nothing to lose: nothing is
+// written, and an earlier autosave stays where it was.
+TEST(ProgressKeeperTest, AFreshGameWritesNothingAtItsFirstPrompt) {
+  CandilFolder folder;
+  Play({}, folder.path());
+  EXPECT_FALSE(fs::exists(folder.path()));
+  Play({"hola"}, folder.path());
+  const std::string earlier = ReadFile(AutosavePath(folder.path()));
+  ASSERT_FALSE(earlier.empty());
+  Play({}, folder.path());
+  EXPECT_EQ(ReadFile(AutosavePath(folder.path())), earlier);
+  EXPECT_FALSE(fs::exists(SetAsidePath(folder.path(), 1)));
 }
 
 TEST(ProgressKeeperTest, ABadAutosaveIsRefusedAndKeptAside) {
@@ -225,6 +273,7 @@ TEST(ProgressKeeperTest, ABadAutosaveIsRefusedAndKeptAside) {
     EXPECT_NE(g.keys().notices()[0].find(c.told), std::string::npos) << g.keys().notices()[0];
     // Started anew, the first autosave keeps the refused file aside.
     g.game().prompt_reader = &keeper;
+    g.keys().TypeLine("hola");
     PlayGame(g.game());
     EXPECT_EQ(ReadFile(folder.path() / "autosave-previous.snapshot"), c.bytes);
   }

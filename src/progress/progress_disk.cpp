@@ -1,0 +1,121 @@
+#include "progress/progress_disk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/folder_tree.h"
+#include "core/open_beneath.h"
+
+namespace candil {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void FailWith(int error) { throw RunTimeError(CodeOfErrno(error)); }
+
+class HostDisk : public ProgressDisk {
+ public:
+  std::optional<std::string> Read(const fs::path& path) override {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.valid()) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t have = 0;
+    for (;;) {
+      if (have == bytes.size()) bytes.resize(bytes.size() + 4096);  // grown since the stat
+      const ssize_t got = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return std::nullopt;
+      }
+      if (got == 0) break;
+      have += static_cast<std::size_t>(got);
+    }
+    bytes.resize(have);
+    return bytes;
+  }
+
+  void Replace(const fs::path& path, std::string_view bytes, bool sync) override {
+    if (path == append_path_) append_fd_ = UniqueFd();
+    MakeFolderOf(path);
+    ReplaceFileAtomically(path, bytes, sync);
+  }
+
+  void Append(const fs::path& path, std::string_view bytes) override {
+    if (path != append_path_ || !append_fd_.valid()) {
+      append_fd_ = UniqueFd();
+      MakeFolderOf(path);
+      append_fd_ = UniqueFd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+      if (!append_fd_.valid()) FailWith(errno);
+      append_path_ = path;
+    }
+    if (const int error = WriteAllBytes(append_fd_.get(), bytes)) {
+      // A part written is a torn record: the reader drops it, and the next append must
+      // not follow it.
+      append_fd_ = UniqueFd();
+      FailWith(error);
+    }
+  }
+
+  void Truncate(const fs::path& path, uint64_t size) override {
+    if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0) FailWith(errno);
+  }
+
+  void Sync(const fs::path& path) override {
+    if (path == append_path_ && append_fd_.valid()) {
+      if (::fsync(append_fd_.get()) != 0) FailWith(errno);
+      return;
+    }
+    SyncToDisk(path);
+  }
+
+  void Rename(const fs::path& from, const fs::path& to) override {
+    if (from == append_path_ || to == append_path_) append_fd_ = UniqueFd();
+    if (::rename(from.c_str(), to.c_str()) != 0) FailWith(errno);
+  }
+
+  void Remove(const fs::path& path) override {
+    if (path == append_path_) append_fd_ = UniqueFd();
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) FailWith(errno);
+  }
+
+  bool IsFile(const fs::path& path) override {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  }
+
+  std::vector<std::string> List(const fs::path& folder) override {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  static void MakeFolderOf(const fs::path& path) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) FailWith(ec.value());
+  }
+
+  fs::path append_path_;
+  UniqueFd append_fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressDisk> MakeHostDisk() { return std::make_unique<HostDisk>(); }
+
+}  // namespace candil
