@@ -1,5 +1,6 @@
 #include "core/sha256.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <array>
@@ -8,6 +9,10 @@
 namespace candil {
 
 std::string Sha256Hex(std::string_view bytes) {
+  // Without this, the first digest reads the system's openssl.cnf (and what it
+  // includes): a file outside the game that Candil has no use for.
+  static const bool initialised = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+  (void)initialised;
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   // EVP_Digest fails only when libcrypto cannot allocate its context.
