@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iterator>
+#include <map>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -51,7 +52,36 @@ uint64_t NewJournalKey() {
   return key;
 }
 
+// The "<sha256>  <name>" lines of a manifest, by name.
+std::map<std::string, std::string> ManifestLines(std::string_view manifest) {
+  std::map<std::string, std::string> lines;
+  while (!manifest.empty()) {
+    const std::size_t end = std::min(manifest.find('\n'), manifest.size());
+    const std::string_view line = manifest.substr(0, end);
+    manifest.remove_prefix(std::min(end + 1, manifest.size()));
+    const std::size_t gap = line.find("  ");
+    if (gap == std::string_view::npos) continue;
+    lines[std::string(line.substr(gap + 2))] = std::string(line.substr(0, gap));
+  }
+  return lines;
+}
+
 }  // namespace
+
+std::vector<std::string> ChangedGameFiles(std::string_view recorded, std::string_view current) {
+  const std::map<std::string, std::string> before = ManifestLines(recorded);
+  const std::map<std::string, std::string> now = ManifestLines(current);
+  std::vector<std::string> changed;
+  for (const auto& [name, hash] : before) {
+    const auto found = now.find(name);
+    if (found == now.end() || found->second != hash) changed.push_back(name);
+  }
+  for (const auto& [name, hash] : now) {
+    if (before.count(name) == 0) changed.push_back(name);
+  }
+  std::sort(changed.begin(), changed.end());
+  return changed;
+}
 
 std::string GameIdentity(const GameFolder& folder) {
   // base.i's length and checksum: another base.i has other tables for the same names.
@@ -79,7 +109,14 @@ fs::path SetAsidePath(const fs::path& folder, int newest_first) {
   return folder / (name + kNamedSuffix);
 }
 
+std::string SetAsideName(int newest_first) {
+  return newest_first == 1 ? "anterior" : "anterior-" + std::to_string(newest_first);
+}
+
 fs::path NamedSnapshotPath(const fs::path& folder, const std::string& name) {
+  for (int n = 1; n <= kSetAsideAutosaves; ++n) {
+    if (LowerCase(name) == SetAsideName(n)) return SetAsidePath(folder, n);
+  }
   return folder / kNamedFolder / (LowerCase(name) + kNamedSuffix);
 }
 
@@ -165,6 +202,19 @@ bool ProgressKeeper::Resume(Game& game) {
   return true;
 }
 
+std::vector<std::string> ProgressKeeper::AutosaveGameFilesChanged() const {
+  if (settings_.game_files.empty() || settings_.folder.empty()) return {};
+  const std::optional<std::string> bytes = disk_->Read(AutosavePath(settings_.folder));
+  if (!bytes) return {};
+  try {
+    const SnapshotFile file = DecodeSnapshotFile(*bytes);
+    if (file.header.game_files.empty()) return {};  // taken before files were recorded
+    return ChangedGameFiles(file.header.game_files, settings_.game_files);
+  } catch (const SnapshotDamaged&) {
+    return {};  // Resume says what is wrong with it
+  }
+}
+
 void ProgressKeeper::GameEnded() {
   game_ended_ = true;
   if (settings_.folder.empty() || !settings_.autosave) return;
@@ -178,7 +228,8 @@ void ProgressKeeper::GameEnded() {
 
 SnapshotFileHeader ProgressKeeper::HeaderFor(const Snapshot& snapshot, uint64_t journal_key) const {
   return SnapshotFileHeader{settings_.identity, snapshot.location_words,
-                            static_cast<int64_t>(std::time(nullptr)), journal_key, ""};
+                            static_cast<int64_t>(std::time(nullptr)), journal_key,
+                            settings_.game_files};
 }
 
 void ProgressKeeper::SetAsideEarlierAutosave() {
@@ -334,6 +385,9 @@ void ProgressKeeper::Perform(Game& game, const MetaLine& line) {
         Tell(Tr("A name is needed: 1 to 32 letters, digits, \"-\" or \"_\"."));
       } else if (settings_.folder.empty()) {
         Tell(Tr("No folder for Candil's files: games cannot be kept."));
+      } else if (line.command == MetaCommand::kSave &&
+                 NamedSnapshotPath(settings_.folder, line.name).parent_path() == settings_.folder) {
+        Tell(Fill(Tr("{} is the name of an autosave set aside: choose another."), {line.name}));
       } else if (line.command == MetaCommand::kSave) {
         Save(game, line.name);
       } else {
@@ -382,19 +436,24 @@ void ProgressKeeper::Restore(Game& game, const MetaLine& line) {
 }
 
 void ProgressKeeper::ListSaves(Game&) {
-  const fs::path folder = settings_.folder / kNamedFolder;
-  std::vector<fs::path> paths;
+  // The kept games by name, then the autosaves a fresh start set aside, newest first.
+  std::vector<std::pair<std::string, fs::path>> listed;
   if (!settings_.folder.empty()) {
+    const fs::path folder = settings_.folder / kNamedFolder;
     for (const std::string& name : disk_->List(folder)) {
-      if (fs::path(name).extension() == kNamedSuffix) paths.push_back(folder / name);
+      const fs::path path = folder / name;
+      if (path.extension() == kNamedSuffix) listed.emplace_back(path.stem().string(), path);
+    }
+    for (int n = 1; n <= kSetAsideAutosaves; ++n) {
+      const fs::path path = SetAsidePath(settings_.folder, n);
+      if (disk_->IsFile(path)) listed.emplace_back(SetAsideName(n), path);
     }
   }
-  if (paths.empty()) {
+  if (listed.empty()) {
     Tell(Tr("No games are kept yet; /guardar NAME keeps one."));
     return;
   }
-  for (const fs::path& path : paths) {
-    const std::string name = path.stem().string();
+  for (const auto& [name, path] : listed) {
     std::string about;
     try {
       const std::optional<std::string> bytes = disk_->Read(path);
@@ -405,6 +464,7 @@ void ProgressKeeper::ListSaves(Game&) {
     } catch (const SnapshotDamaged& e) {
       about = e.what();
     }
+    if (path.parent_path() == settings_.folder) about += "  " + Tr("(an autosave set aside)");
     Tell(name + "  " + about);
   }
 }

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/files.h"
 #include "progress/meta_commands.h"
@@ -36,6 +38,10 @@ struct ProgressSettings {
   std::size_t compact_bytes = 1u << 20;
   // How long an autosave may wait for the disk (fsync): what a power cut may lose.
   std::chrono::milliseconds sync_interval{3000};
+  // The manifest of the game's files ("<sha256>  <name>" lines, core/game_fingerprint.h),
+  // recorded in every snapshot so that going on with another release of the game can
+  // say what changed; empty when not known.
+  std::string game_files;
   // The disk the files are written to; the host's when none is given.
   std::shared_ptr<ProgressDisk> disk;
 };
@@ -44,14 +50,19 @@ struct ProgressSettings {
 // game, or the author's next version) has other tables, and its snapshots are refused.
 std::string GameIdentity(const GameFolder& folder);
 
-// Where the autosave, its journal and the named snapshots lie within `folder`.
+// The names of the files that differ between two manifests of a game's files (changed,
+// gone or new), sorted.
+std::vector<std::string> ChangedGameFiles(std::string_view recorded, std::string_view current);
+
+// Where the autosave, its journal and the named snapshots lie within `folder`. The
+// autosaves set aside are reached by the names "anterior", "anterior-2", ...
+std::filesystem::path NamedSnapshotPath(const std::filesystem::path& folder,
+                                        const std::string& name);
 std::filesystem::path AutosavePath(const std::filesystem::path& folder);
 std::filesystem::path JournalPath(const std::filesystem::path& folder);
 // The autosaves a fresh start set aside, newest (1) first.
 inline constexpr int kSetAsideAutosaves = 3;
 std::filesystem::path SetAsidePath(const std::filesystem::path& folder, int newest_first);
-std::filesystem::path NamedSnapshotPath(const std::filesystem::path& folder,
-                                        const std::string& name);
 
 class ProgressKeeper : public PromptLineReader {
  public:
@@ -63,6 +74,10 @@ class ProgressKeeper : public PromptLineReader {
 
   // Whether an autosave of an earlier run is there to go on from.
   bool HasAutosave() const;
+  // The game's files that changed since the autosave was taken (another release of the
+  // game): what to tell the player before going on with it. Empty when none did, or
+  // when either side does not know its files.
+  std::vector<std::string> AutosaveGameFilesChanged() const;
   // Puts the autosave back into `game` (base.i loaded, no pass run yet). False, with a
   // notice, when it is refused; the game is then as it was and starts anew.
   bool Resume(Game& game);

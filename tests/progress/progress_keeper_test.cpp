@@ -241,6 +241,33 @@ TEST(ProgressKeeperTest, AFreshGameWritesNothingAtItsFirstPrompt) {
   EXPECT_FALSE(fs::exists(SetAsidePath(folder.path(), 1)));
 }
 
+// Each fresh start that plays keeps the autosave it replaces, three in all, and
+// /partidas and /cargar reach them by name.
+TEST(ProgressKeeperTest, AutosavesSetAsideAreListedAndLoaded) {
+  CandilFolder folder, straight;
+  const Played expected = Play({"coger llave", "grabar"}, straight.path());
+  Play({"coger llave"}, folder.path());
+  for (int run = 0; run < 3; ++run) Play({"este", "hola"}, folder.path());
+  for (int n = 1; n <= kSetAsideAutosaves; ++n) {
+    EXPECT_TRUE(fs::exists(SetAsidePath(folder.path(), n))) << n;
+  }
+  EXPECT_FALSE(fs::exists(SetAsidePath(folder.path(), kSetAsideAutosaves + 1)));
+  // The oldest, the one after "coger llave", is anterior-3 now.
+  const Played run = Play({"/partidas", "/guardar anterior", "/cargar anterior-3", "grabar"},
+                          folder.path(), false);
+  EXPECT_TRUE(Told(run, "anterior-3  "));
+  EXPECT_TRUE(Told(run, "is the name of an autosave set aside"));
+  EXPECT_TRUE(run.saved_game == expected.saved_game) << "partida.i differs";
+}
+
+TEST(ProgressKeeperTest, ChangedGameFilesAreNamed) {
+  const std::string before = "aa  aventura.i\nbb  base.i\ncc  sala.gif\n";
+  const std::string after = "ab  aventura.i\nbb  base.i\ndd  patio.gif\n";
+  EXPECT_EQ(ChangedGameFiles(before, after),
+            (std::vector<std::string>{"aventura.i", "patio.gif", "sala.gif"}));
+  EXPECT_TRUE(ChangedGameFiles(before, before).empty());
+}
+
 TEST(ProgressKeeperTest, ABadAutosaveIsRefusedAndKeptAside) {
   CandilFolder folder;
   Play({"hola"}, folder.path());
