@@ -5,7 +5,16 @@ const { LanguageClient, TransportKind } = require('vscode-languageclient/node');
 
 let client;
 
-function activate() {
+// The server's fix for LF line ends: VS Code keeps a document's line ends apart from its
+// text, so the server's edit alone would leave them as they were.
+async function useCrLf(uri) {
+  const document = await vscode.workspace.openTextDocument(vscode.Uri.parse(uri));
+  const editor = await vscode.window.showTextDocument(document);
+  await editor.edit((edit) => edit.setEndOfLine(vscode.EndOfLine.CRLF));
+}
+
+function activate(context) {
+  context.subscriptions.push(vscode.commands.registerCommand('candil.useCrLf', useCrLf));
   const command = vscode.workspace.getConfiguration('candil').get('path') || 'candil';
   client = new LanguageClient(
     'candil',

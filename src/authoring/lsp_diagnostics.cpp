@@ -75,6 +75,7 @@ EditorFinding ForEditor(const Finding& finding, const std::shared_ptr<const Game
     case FixKind::kCrLfLineEnds:
       result.fix_title = Tr("End every line with CR LF");
       result.fix = {{0, size, WithCrLf(text)}};
+      result.line_ends = true;
       break;
     case FixKind::kFromUtf8:
       if (IsUtf8(text.bytes())) {

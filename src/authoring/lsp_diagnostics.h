@@ -26,6 +26,9 @@ struct EditorFinding {
   std::string message;
   std::string fix_title;  // empty: no fix
   std::vector<EditorEdit> fix;
+  // The fix is the file's line ends, which an editor that keeps its own (VS Code)
+  // changes by a command of its own rather than by the text.
+  bool line_ends = false;
 };
 
 // The findings of the whole game, by the game name of their file.

@@ -38,6 +38,9 @@ struct LspSession {
   GameWorkspace& workspace;
   PositionEncoding encoding = PositionEncoding::kUtf16;
   bool snippets = false;
+  // VS Code keeps a document's line ends apart from its text: the extension changes them
+  // by its command candil.useCrLf.
+  bool vscode = false;
 };
 
 // The document a request names: its game name and text. Throws LspError for a document

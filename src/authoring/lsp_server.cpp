@@ -160,6 +160,8 @@ Json LanguageServer::Initialize(const Json& params) {
   const Json& snippets =
       At(capabilities, {"textDocument", "completion", "completionItem", "snippetSupport"});
   session_->snippets = snippets.is_boolean() && snippets.get<bool>();
+  const Json& client = At(params, {"clientInfo", "name"});
+  session_->vscode = client.is_string() && client.get<std::string>() == "Visual Studio Code";
   return result;
 }
 
@@ -266,15 +268,20 @@ Json LanguageServer::CodeActions(const Json& params) {
       edits.push_back({{"range", RangeJson(*session_, *text, edit.begin, edit.end)},
                        {"newText", edit.new_text}});
     }
-    actions.push_back(
-        {{"title", finding.fix_title},
-         {"kind", "quickfix"},
-         {"diagnostics",
-          {{{"range", where},
-            {"severity", finding.error ? 1 : 2},
-            {"source", "candil"},
-            {"message", finding.message}}}},
-         {"edit", {{"changes", {{workspace_->UriOf(finding.file), std::move(edits)}}}}}});
+    Json action = {{"title", finding.fix_title},
+                   {"kind", "quickfix"},
+                   {"diagnostics",
+                    {{{"range", where},
+                      {"severity", finding.error ? 1 : 2},
+                      {"source", "candil"},
+                      {"message", finding.message}}}},
+                   {"edit", {{"changes", {{workspace_->UriOf(finding.file), std::move(edits)}}}}}};
+    if (finding.line_ends && session_->vscode) {
+      action["command"] = {{"title", finding.fix_title},
+                           {"command", "candil.useCrLf"},
+                           {"arguments", {workspace_->UriOf(finding.file)}}};
+    }
+    actions.push_back(std::move(action));
   }
   return actions;
 }

@@ -35,9 +35,14 @@ function positionOf(text, what) {
   return { line, character: at - (before.lastIndexOf('\n') + 1) };
 }
 
-test('every method of the server', async () => {
+test('every method of the server', async (t) => {
   const { scratch, root } = copyGame();
   const server = spawn(process.env.CANDIL, ['--lsp'], { stdio: ['pipe', 'pipe', 'inherit'] });
+  // A failed check leaves neither the server nor its folder behind.
+  t.after(() => {
+    server.kill();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  });
   const connection = rpc.createMessageConnection(
     new rpc.StreamMessageReader(server.stdout), new rpc.StreamMessageWriter(server.stdin));
   const published = new Map();
@@ -58,6 +63,7 @@ test('every method of the server', async () => {
   const uri = (name) => pathToFileURL(path.join(root, name)).href;
   const init = await connection.sendRequest('initialize', {
     processId: process.pid,
+    clientInfo: { name: 'Visual Studio Code' },
     rootUri: pathToFileURL(root).href,
     capabilities: { general: { positionEncodings: ['utf-16'] } },
   });
@@ -114,6 +120,20 @@ test('every method of the server', async () => {
   });
   assert.strictEqual(actions[0].edit.changes[document.uri][0].newText, 'SALTA');
 
+  // LF line ends in the stored file: VS Code gets the extension's command with the edit.
+  fs.writeFileSync(path.join(root, 'faro.i'),
+    fs.readFileSync(path.join(root, 'faro.i'), 'latin1').replace(/\r\n/g, '\n'), 'latin1');
+  const faro = { uri: uri('faro.i') };
+  const stored = diagnosticsFor(faro.uri);
+  connection.sendNotification('textDocument/didSave', { textDocument: document });
+  const lineEnds = (await stored).find((d) => /CR LF/.test(d.message));
+  assert.ok(lineEnds);
+  const crlf = await connection.sendRequest('textDocument/codeAction', {
+    textDocument: faro, range: lineEnds.range, context: { diagnostics: [lineEnds] },
+  });
+  assert.ok(crlf.some((action) => action.command && action.command.command === 'candil.useCrLf'));
+  assert.ok(manifest.contributes.commands.some((c) => c.command === 'candil.useCrLf'));
+
   // A document outside the folder is refused with an error, never served.
   await assert.rejects(connection.sendRequest('textDocument/hover', {
     textDocument: { uri: pathToFileURL(path.join(scratch, 'fuera.i')).href },
@@ -126,7 +146,6 @@ test('every method of the server', async () => {
   connection.sendNotification('exit');
   assert.strictEqual(await exited, 0);
   connection.dispose();
-  fs.rmSync(scratch, { recursive: true, force: true });
 });
 
 test('the extension manifest', () => {
