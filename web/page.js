@@ -249,6 +249,7 @@
     if (running === !busy.hidden) return;
     busy.hidden = !running;
     if (running) status.textContent = words.busy;
+    else if (status.textContent === words.busy) status.textContent = "";
   }, 250);
   // The session's transcript lives in the program's memory: a game printing in a loop
   // writes megabytes a second into it, so past TRANSCRIPT_MOST bytes it keeps its last
