@@ -68,6 +68,7 @@ Capabilities WebFrontend::capabilities() {
   can.undo_keys = true;
   can.pixels = true;
   can.speech = true;
+  can.scrollback = true;
   return can;
 }
 
@@ -163,6 +164,9 @@ std::optional<Key> WebFrontend::WaitKeyOver(const Screen& screen, const Overlay&
     if (question != told_question_) host_.Announce(question);
     told_question_ = question;
   }
+  // Each view of the scrollback is drawn whole: a copy carries the screen's own change
+  // count, and may take the last one's place in memory.
+  if (overlay.view != nullptr) drawn_changes_ = UINT64_MAX;
   const WebState before = state_;
   StartWait(shown, WebState::kKey);
   std::optional<Key> key;

@@ -34,8 +34,8 @@ class WebFrontend : public Frontend, public ScreenListener {
   WebFrontend& operator=(const WebFrontend&) = delete;
 
   // --- Console ---------------------------------------------------------------------
-  // Ctrl+Z and Ctrl+Y are keys here; the graphics screen is pixels; the text is told to
-  // screen readers.
+  // Ctrl+Z and Ctrl+Y are keys here; PgUp turns the scrollback on the canvas and in the
+  // text copy; the graphics screen is pixels; the text is told to screen readers.
   Capabilities capabilities() override;
   void Present(const Screen& screen) override;
   // A line's keys are one wait, from its first key to LineDone.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ class FakeHost : public WebHost {
     ShowImage(rgba, width, height);
     parts.push_back({x, y, part_width, part_height});
   }
-  void ShowRows(const std::vector<std::string>& rows_utf8) override { rows = rows_utf8; }
+  void ShowRows(const std::vector<std::string>& rows_utf8) override {
+    rows = rows_utf8;
+    if (on_rows) on_rows();
+  }
   void Announce(const std::string& utf8) override { announced.push_back(utf8); }
   void SetState(WebState s, uint64_t w) override {
     state = s;
@@ -69,6 +73,7 @@ class FakeHost : public WebHost {
   uint64_t waits = 0, now = 1000;
   bool stop = false;
   bool focused = true;
+  std::function<void()> on_rows;
 };
 
 struct WebFixture {
@@ -129,6 +134,22 @@ TEST(WebFrontendTest, EachWaitAnnouncesOnlyTheNewText) {
   EXPECT_EQ(f.host.announced, (std::vector<std::string>{"Camino de la costa.",
                                                         "Ante la casa.\nPulsa una tecla", " ya."}))
       << "a prompt of signs alone is not told";
+}
+
+// PgUp at a line read shows the rows that scrolled away, on the canvas and in the text copy;
+// the next key typed goes back to the game's screen and into the line.
+TEST(WebFrontendTest, PgUpAtALineReadShowsTheRowsThatScrolledAway) {
+  WebFixture f;
+  for (int i = 1; i <= 60; ++i) f.Print("Fila " + std::to_string(i) + "\n");
+  f.host.keys.push_back(Key::Extended(keys::kPgUp));
+  for (char c : std::string("x\r")) f.host.arriving.push_back(Key::Char(static_cast<uint8_t>(c)));
+  std::vector<std::vector<std::string>> shown;
+  f.host.on_rows = [&] { shown.push_back(f.host.rows); };
+  EXPECT_EQ(f.Line(), Text("x"));
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0][0], "Fila 38") << "the live screen first";
+  EXPECT_EQ(shown[1][0], "Fila 15") << "a page back";
+  EXPECT_EQ(shown.back()[0], "Fila 38") << "and the live screen again, with the line";
 }
 
 // A game printing while it polls keys leaves rows for minutes with no wait between: what
