@@ -221,3 +221,33 @@ test("a phone's keys: Android's Backspace comes as beforeinput, and the row of k
   assert.notEqual((await nextWait(page, wait.waits)).waits, wait.waits);
   await context.close();
 });
+
+test("PgUp, PgDn and the wheel over the screen turn the scrollback at a line read", async () => {
+  const game = path.join(repo, "tests/games/termina");
+  const rows = Array.from({ length: 40 }, (_, i) => 'E,"Fila ' + (i + 1) + '"\r\n').join("");
+  shared.extra.set("filas.zip", Buffer.from(fflate.zipSync({
+    "base.i": fs.readFileSync(path.join(game, "base.i")),
+    "aventura.i": Buffer.from("SI=,PILA.ACN,0,0,INICIO\r\nxFINALIZAx\r\n.INICIO.\r\n" + rows + "FINALIZA\r\n"),
+  })));
+  const context = await shared.browser.newContext();
+  const page = await context.newPage();
+  const wait = await open(page, "?game=filas.zip");
+  assert.equal(wait.state, "line");
+  const first = async () => (await screenText(page))[0];
+  const live = await first();
+  await page.keyboard.press("PageUp");
+  await page.waitForFunction((was) => window.candil.screenText()[0] !== was, live);
+  const back = await first();
+  assert.ok(Number(back.split(" ")[1]) < Number(live.split(" ")[1]), back + " before " + live);
+  await page.keyboard.press("PageDown");
+  await page.waitForFunction((was) => window.candil.screenText()[0] === was, live);
+  const box = await page.$eval("#candil-screen", (c) => c.getBoundingClientRect().toJSON());
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel(0, -300);
+  await page.waitForFunction((was) => window.candil.screenText()[0] === was, back);
+  // A key typed goes back to the game's screen, and into the line.
+  await page.keyboard.type("x");
+  await page.waitForFunction((was) => window.candil.screenText()[0] === was, live);
+  assert.ok((await screenText(page)).some((row) => row.endsWith("x")));
+  await context.close();
+});
