@@ -142,14 +142,22 @@ TEST(WebFrontendTest, PgUpAtALineReadShowsTheRowsThatScrolledAway) {
   WebFixture f;
   for (int i = 1; i <= 60; ++i) f.Print("Fila " + std::to_string(i) + "\n");
   f.host.keys.push_back(Key::Extended(keys::kPgUp));
-  for (char c : std::string("x\r")) f.host.arriving.push_back(Key::Char(static_cast<uint8_t>(c)));
+  // Each key comes once the page shows what the last one did: PgUp again a page back,
+  // then x at the top, then Enter once the line shows again with the x in it.
   std::vector<std::vector<std::string>> shown;
-  f.host.on_rows = [&] { shown.push_back(f.host.rows); };
+  f.host.on_rows = [&] {
+    shown.push_back(f.host.rows);
+    const std::string& top = f.host.rows[0];
+    if (top == "Fila 15") f.host.arriving.push_back(Key::Extended(keys::kPgUp));
+    if (top == "Fila 1") f.host.arriving.push_back(Key::Char('x'));
+    if (f.host.rows[23] == "x") f.host.arriving.push_back(Key::Char('\r'));
+  };
   EXPECT_EQ(f.Line(), Text("x"));
-  ASSERT_GE(shown.size(), 3u);
+  ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[0][0], "Fila 38") << "the live screen first";
   EXPECT_EQ(shown[1][0], "Fila 15") << "a page back";
-  EXPECT_EQ(shown.back()[0], "Fila 38") << "and the live screen again, with the line";
+  EXPECT_EQ(shown[2][0], "Fila 1") << "and another, as far as the scrollback goes";
+  EXPECT_EQ(shown[3][0], "Fila 38") << "and the live screen again, with the line";
 }
 
 // A game printing while it polls keys leaves rows for minutes with no wait between: what
