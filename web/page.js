@@ -140,7 +140,7 @@
   });
   // The wheel over the screen turns the scrollback while a line is read, as PgUp and PgDn
   // do; the scrollback waits for its keys as a key read does, where the wheel goes on
-  // turning it until the player types.
+  // turning it until the player types anything else.
   let wheel = 0;
   let wheeling = false;
   canvas.addEventListener("wheel", (event) => {
@@ -153,7 +153,8 @@
     wheeling = true;
     wheel = 0;
   }, { passive: false });
-  for (const type of ["keydown", "input"]) keyInput.addEventListener(type, () => (wheeling = false));
+  keyInput.addEventListener("keydown", (event) => (wheeling = event.key === "PageUp" || event.key === "PageDown"));
+  keyInput.addEventListener("input", () => (wheeling = false));
 
   window.CandilKeys.attach({ keyInput, touchKeys, host: () => (current ? current.host : null),
                              state: () => (current ? current.host.state : "running") });
