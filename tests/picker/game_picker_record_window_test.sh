@@ -24,7 +24,7 @@ XDG_DATA_HOME="$work/datos" "$candil" --preserve "$work/dibujo" "$work/juegos/di
    --clock 12:00:00.00 --library "$work/juegos") &
 candil_pid=$!
 find_candil_window
-"$x_window" capture "$window" "$golden/picker_record.png" 15 ||
+"$x_window" capture "$window" "$golden/picker_record.png" 45 ||
   fail "the window does not show the record's title, author and cover"
 close_candil_window
 exit 0

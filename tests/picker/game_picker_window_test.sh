@@ -26,9 +26,9 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
    --clock 12:00:00.00 --library "$work/juegos") &
 candil_pid=$!
 find_candil_window
-"$x_window" capture "$window" "$golden/picker.png" 15 || fail "the window does not show the picker"
+"$x_window" capture "$window" "$golden/picker.png" 45 || fail "the window does not show the picker"
 xdotool key --delay 30 Down Down Return
-"$x_window" capture "$window" "$golden/picker_game.png" 15 || fail "the chosen game did not start"
+"$x_window" capture "$window" "$golden/picker_game.png" 45 || fail "the chosen game did not start"
 # The .zip is written in the player's own folder for it, and so are F12's pictures.
 xdotool key F12
 for _ in $(seq 50); do

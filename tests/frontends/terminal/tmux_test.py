@@ -210,6 +210,22 @@ class Game:
             self.keys(key)
             time.sleep(0.7)
 
+    def wait_line_editor(self):
+        """Waits until the line editor has the terminal: it reads keys one by one then
+        (the terminal out of its line mode), where before it the terminal would echo
+        them itself, escape codes and all."""
+        tty = self.tmux.run("display-message", "-p", "-t", self.name, "#{pane_tty}").strip()
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            mode = subprocess.run(["stty", "-F", tty, "-a"], capture_output=True,
+                                  text=True).stdout
+            if "-icanon" in mode.split():
+                return
+            if time.monotonic() > deadline:
+                raise Failure("%s: the line editor never took the terminal (%s)"
+                              % (self.name, mode.strip()))
+            time.sleep(0.02)
+
     def pid(self):
         path = os.path.join(self.dir, "pid")
         self.wait_for("the game's pid", lambda rows: os.path.exists(path))
@@ -287,8 +303,10 @@ def play_in_sixteen_colours(tmux, candil, game_dir):
     # PgUp at the prompt: the rows that scrolled out, over the screen; the key that ends
     # it goes to the line.
     game.keys("PPage")
-    rows = game.wait_text("Línea 1")
-    expect("> mirar" in rows and rows[24].rstrip() == TITLE, "the scrollback is not whole", game)
+    # Waited for whole: the terminal may show the scrollback's first rows before its last.
+    game.wait_for("the scrollback, whole",
+                  lambda rows: "Línea 1" in rows and "> mirar" in rows
+                  and len(rows) > 24 and rows[24].rstrip() == TITLE)
     game.keys("PPage")  # at the oldest already: stays
     game.keys("NPage", "NPage")  # back at the live rows: still in the scrollback
     game.wait_for("the live rows", lambda rows: rows[22] == "Línea 30")
@@ -480,10 +498,9 @@ def edit_lines_in_plain_mode(tmux, candil, game_dir):
                 args=("--ui", "plain", "--clock", "12:00:00.00"))
     # The line editor takes the terminal a moment after the prompt shows; what is typed
     # before that the terminal echoes itself, escape codes and all (as for a person who
-    # types ahead), so each step waits for the game to be waiting.
-    settle = 0.3
+    # types ahead), so each step waits for the editor to be reading.
     game.wait_text("¿Cómo te llamas?")
-    time.sleep(settle)
+    game.wait_line_editor()
     game.keys("-l", "Anaa")
     game.keys("BSpace", "Left", "Left", "Right", "Enter")
     game.wait_text("Adelante, Ana. El barco no puede esperar.")
@@ -495,14 +512,14 @@ def edit_lines_in_plain_mode(tmux, candil, game_dir):
     def prompts(count):
         return lambda rows: sum(row.startswith(">") for row in rows) == count
     game.wait_for("the next prompt", prompts(2))
-    time.sleep(settle)
+    game.wait_line_editor()
     game.keys("Up", "Enter")
     rows = game.wait_for("the recalled line", lambda rows: rows.count("> mirar") == 2)
     expect(not any("\x1b" in row or "^[" in row for row in rows), "escape codes typed", game)
     expect(not any("No entiendo" in row for row in rows),
            "a key's Enter or an escape code reached the game as a line", game)
     game.wait_for("the prompt after it", prompts(3))
-    time.sleep(settle)
+    game.wait_line_editor()
     game.keys("C-d")
     game.expect_restored(status=0)
 

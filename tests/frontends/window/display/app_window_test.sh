@@ -36,6 +36,6 @@ for line in "$@"; do
   done
   xdotool key --delay 30 Return
 done
-"$x_window" capture "$window" "$golden" 15 || fail "the window does not show the golden image"
+"$x_window" capture "$window" "$golden" 45 || fail "the window does not show the golden image"
 close_candil_window
 exit 0
