@@ -23,12 +23,14 @@
 #include "console/screen.h"
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/game_fingerprint.h"
 #include "core/game_id.h"
 #include "core/own_messages.h"
 #include "core/whole_file.h"
 #include "picker/game_library.h"
 #include "screenshot/screenshot.h"
 #include "script/game.h"
+#include "script/script_references.h"
 #include "session/file_tracer.h"
 #include "session/game_opening.h"
 #include "session/input_script.h"
@@ -217,8 +219,11 @@ int Play(SubCommandCall& call) {
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;
 
-  ProgressRun progress =
-      SetUpProgress(ProgressChoicesOf(options), game.place, screen, frontend, files);
+  ProgressChoices progress_choices = ProgressChoicesOf(options);
+  progress_choices.game_files = [&files](const WorldModel& world) {
+    return FingerprintGame(files.folder().source(), ScriptTableScanner(), &world).manifest;
+  };
+  ProgressRun progress = SetUpProgress(progress_choices, game.place, screen, frontend, files);
   const SessionEnd end = PlaySession(game, progress.after_load);
   progress.Finish(end);
   int status = end.status;

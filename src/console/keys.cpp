@@ -85,7 +85,6 @@ std::optional<bool> YesNoAnswer(uint8_t code) {
       return true;
     case 'n':
     case 'N':
-    case keys::kEsc:
       return false;
     default:
       return std::nullopt;

@@ -21,7 +21,9 @@ struct Key {
 };
 
 // A key as the answer to one of Candil's yes/no questions: y or s (for "sí") is yes,
-// n or Esc is no; nullopt for any other key.
+// n is no; nullopt for any other key, Esc and Enter included, which ask again: a
+// question such as "go on where you left off?" must never be answered by a key that
+// was only meant to get rid of it.
 std::optional<bool> YesNoAnswer(uint8_t code);
 
 // The names of the keys that have no character of their own, as --record writes them

@@ -78,6 +78,8 @@ class ProgressKeeper : public PromptLineReader {
   // game): what to tell the player before going on with it. Empty when none did, or
   // when either side does not know its files.
   std::vector<std::string> AutosaveGameFilesChanged() const;
+  // The manifest of the game's files, once known: recorded with every snapshot.
+  void set_game_files(std::string manifest) { settings_.game_files = std::move(manifest); }
   // Puts the autosave back into `game` (base.i loaded, no pass run yet). False, with a
   // notice, when it is refused; the game is then as it was and starts anew.
   bool Resume(Game& game);

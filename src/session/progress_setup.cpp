@@ -1,7 +1,9 @@
 #include "session/progress_setup.h"
 
 #include <ctime>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/own_messages.h"
 
@@ -55,18 +57,36 @@ ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place
 
   ProgressKeeper* keeper = run.keeper.get();
   const bool resume = choices.resume, fresh = choices.fresh;
-  run.after_load = [keeper, resume, fresh](Game& game) {
+  run.after_load = [keeper, resume, fresh, game_files = choices.game_files](Game& game) {
     game.prompt_reader = keeper;
+    if (game_files) keeper->set_game_files(game_files(game.world));
     if (fresh) return false;
     if (!keeper->HasAutosave()) {
       if (resume) game.frontend.Notice(Tr("There is nothing to go on with: the game starts anew."));
       return false;
     }
+    const std::vector<std::string> changed = keeper->AutosaveGameFilesChanged();
+    std::string changed_note;
+    for (const std::string& name : changed)
+      changed_note += (changed_note.empty() ? "" : ", ") + name;
     if (!resume) {
-      if (!game.frontend.Interactive()) return false;
-      if (!game.frontend.Confirm(game.screen, Tr("Go on where you left off last time? (y/n)"))) {
+      if (!game.frontend.Interactive()) {
+        // Nobody to ask: say so, and how to go on with it; the autosave is set aside
+        // (not lost) once this run has something of its own to keep.
+        game.frontend.Notice(
+            Tr("An autosave of this game is waiting; this run starts anew and sets it aside as "
+               "\"anterior\" (/cargar anterior). To go on with it instead: candil --resume."));
         return false;
       }
+      const std::string question =
+          changed.empty()
+              ? Tr("Go on where you left off last time? (y/n)")
+              : Fill(Tr("The game's files changed since you left off ({}). Go on anyway? (y/n)"),
+                     {changed_note});
+      if (!game.frontend.Confirm(game.screen, question)) return false;
+    } else if (!changed.empty()) {
+      game.frontend.Notice(
+          Fill(Tr("The game's files changed since you left off ({}); going on."), {changed_note}));
     }
     return keeper->Resume(game);
   };

@@ -4,6 +4,7 @@
 // and the automatic transcript, all in Candil's own folder for the game.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "core/files.h"
@@ -23,6 +24,9 @@ struct ProgressChoices {
   bool transcript = true;  // the automatic transcript of the day
   // A replayed run is a test of the game: it keeps nothing of its own on the disk.
   bool replaying = false;
+  // The manifest of the game's files (core/game_fingerprint.h), worked out once from
+  // the world as loaded; none where the program cannot hash (the page).
+  std::function<std::string(const WorldModel&)> game_files;
 };
 
 struct ProgressRun {

@@ -219,15 +219,20 @@ bool PlainFrontend::Confirm(Screen& screen, const std::string& question_utf8) {
   if (!Interactive()) return false;
   FlushPrompt(screen);
   if (partial_row_ != 0) out_ << '\n';
-  out_ << question_utf8 << " (s/n) " << std::flush;
-  std::string answer;
-  if (!std::getline(in_, answer)) {
-    ended_ = true;
-    return false;
+  // Only a yes or a no answers: an empty line (Enter alone) asks again.
+  for (;;) {
+    out_ << question_utf8 << " (s/n) " << std::flush;
+    std::string answer;
+    if (!std::getline(in_, answer)) {
+      ended_ = true;
+      return false;
+    }
+    const std::size_t first = answer.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    if (const std::optional<bool> yes = YesNoAnswer(static_cast<uint8_t>(answer[first]))) {
+      return *yes;
+    }
   }
-  const std::size_t first = answer.find_first_not_of(" \t");
-  return first != std::string::npos &&
-         YesNoAnswer(static_cast<uint8_t>(answer[first])).value_or(false);
 }
 
 std::optional<Key> PlainFrontend::WaitKeyOver(const Screen& screen, const Overlay& overlay) {

@@ -280,13 +280,13 @@ TEST(WebFrontendTest, NoticesUntilTheNextKeyShowTogether) {
   EXPECT_EQ(f.host.notices.back(), "Partida guardada.");
 }
 
-TEST(WebFrontendTest, AQuestionTakesSYOrNAndEscAndDropsWhatWasTypedAhead) {
+TEST(WebFrontendTest, AQuestionTakesSYOrNOnlyAndDropsWhatWasTypedAhead) {
   const struct {
     std::string typed_ahead, keys;
     bool yes;
   } cases[] = {
       {"", "s", true},     {"", "Y", true},      {"", "n", false},
-      {"", "\x1b", false}, {"sss", "xn", false}, {"", "", false},  // no key: the page stopped
+      {"", "\x1bs", true}, {"sss", "xn", false}, {"", "", false},  // no key: the page stopped
   };
   for (const auto& c : cases) {
     WebFixture f;

@@ -422,8 +422,8 @@ TEST_F(WindowFrontendTest, ConfirmAsksOverTheScreenAndLeavesItAlone) {
     bool quit;
     bool yes;
   } cases[] = {
-      {{"x", "s"}, false, true}, {{"Y"}, false, true}, {{"n"}, false, false},
-      {{"\x1B"}, false, false},  {{}, true, false},
+      {{"x", "s"}, false, true},    {{"Y"}, false, true}, {{"n"}, false, false},
+      {{"\x1B", "s"}, false, true}, {{}, true, false},
   };
   for (const auto& c : cases) {
     for (const char* text : c.typed) {
