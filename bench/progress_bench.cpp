@@ -1,8 +1,7 @@
-// What keeping the player's progress costs a turn: the snapshot at the prompt (shared
-// with the one before wherever nothing changed) and the autosave written beside the old
-// one, for the bundled adventure (it must stay under 1 ms a turn) and for a world at the
-// format's size limits, where the autosave is throttled (see the README). The counters
-// give the bytes of one snapshot and of a hundred turns of undo.
+// What keeping the player's progress costs a turn: the snapshot at the prompt (taking
+// from the one before every part that did not change) and the autosave's journal record,
+// for the bundled adventure and for a world at the format's size limits. The counters
+// give the bytes of one snapshot, of a hundred turns of undo and written per turn.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +17,8 @@
 #include "core/files.h"
 #include "core/world_loader.h"
 #include "no_keys_frontend.h"
+#include "progress/journal.h"
+#include "progress/progress_disk.h"
 #include "progress/snapshot.h"
 #include "progress/snapshot_file.h"
 #include "progress/undo_ring.h"
@@ -40,7 +41,7 @@ class Fixture {
     fs::remove_all(folder_, ignored);
   }
   Game& game() { return game_; }
-  fs::path autosave() const { return folder_ / "autosave.snapshot"; }
+  fs::path autosave() const { return folder_ / "autosave.journal"; }
 
  private:
   static fs::path MakeFolder() {
@@ -103,20 +104,29 @@ void PlayATurn(Game& game, int turn) {
   game.screen.NewLine();
 }
 
+// The autosave as the keeper writes it at a prompt: the turn's record appended to the
+// journal (the compaction now and then, once the journal outgrows the snapshot, is
+// left out: a few turns in a thousand pay it).
 void Autosave(benchmark::State& state, Fixture& fixture, bool write) {
   Game& game = fixture.game();
   UndoRing ring(100);
   ring.Push(CaptureSnapshot(game));
+  std::unique_ptr<ProgressDisk> disk = MakeHostDisk();
+  ChunkList written = ring.Current()->chunks;
+  double bytes_written = 0;
   int turn = 0;
   for (auto _ : state) {
     PlayATurn(game, ++turn);
     ring.Push(CaptureSnapshot(game, ring.Current()));
     if (write) {
-      const std::string bytes =
-          EncodeSnapshotFile(*ring.Current(), {"bench", ring.Current()->location_words, 0, 0, ""});
-      ReplaceFileAtomically(fixture.autosave(), bytes, /*sync=*/false);
+      const std::string record =
+          EncodeJournalRecord(ring.Current()->chunks, written, 0, ring.Current()->location_words);
+      disk->Append(fixture.autosave(), record);
+      written = ring.Current()->chunks;
+      bytes_written += static_cast<double>(record.size());
     }
   }
+  if (write) state.counters["bytes_written_per_turn"] = bytes_written / static_cast<double>(turn);
   for (int more = 0; more < 100; ++more) {
     PlayATurn(game, ++turn);
     ring.Push(CaptureSnapshot(game, ring.Current()));
