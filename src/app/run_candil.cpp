@@ -224,6 +224,7 @@ int Play(SubCommandCall& call) {
     return FingerprintGame(files.folder().source(), ScriptTableScanner(), &world).manifest;
   };
   ProgressRun progress = SetUpProgress(progress_choices, game.place, screen, frontend, files);
+  if (transcript) progress.keeper->AtEveryPrompt([t = transcript.get()] { t->Flush(); });
   const SessionEnd end = PlaySession(game, progress.after_load);
   progress.Finish(end);
   int status = end.status;

@@ -350,6 +350,7 @@ Text ProgressKeeper::ReadPromptLine(Game& game) {
     WriteAutosave(game, /*at_exit=*/false);
   }
   at_restored_prompt_ = false;
+  for (const std::function<void()>& hook : prompt_hooks_) hook();
   for (;;) {
     std::optional<MetaLine> command;
     // Only this line read takes Ctrl+Z and Ctrl+Y; every other read gets its keys as ever.

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,9 @@ class ProgressKeeper : public PromptLineReader {
   void GameEnded();
 
   Text ReadPromptLine(Game& game) override;
+  // Called at every prompt once the autosave is written, before the line is read: what
+  // else must be on its way to the disk by then (the transcripts).
+  void AtEveryPrompt(std::function<void()> hook) { prompt_hooks_.push_back(std::move(hook)); }
 
   const UndoRing& undo_ring() const { return ring_; }
 
@@ -128,6 +132,7 @@ class ProgressKeeper : public PromptLineReader {
   bool kept_previous_ = false;
   bool failing_ = false;
   std::chrono::steady_clock::time_point last_sync_{};
+  std::vector<std::function<void()>> prompt_hooks_;
 };
 
 }  // namespace candil

@@ -50,6 +50,7 @@ ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place
       // One file a day holds the day's sessions: each starts with the time it began.
       transcript->WriteLine("=== " + Now("%Y-%m-%d %H:%M") + " ===");
       run.transcript = std::move(transcript);
+      run.keeper->AtEveryPrompt([t = run.transcript.get()] { t->Flush(); });
     } else {
       frontend.Notice(Fill(Tr("No transcript: {} cannot be written."), {path.string()}));
     }

@@ -17,7 +17,7 @@ Transcript::~Transcript() {
 }
 
 void Transcript::RowLeft(int row, bool newline) {
-  out_ << Cp437ToUtf8(screen_.RowText(row), false) << '\n' << std::flush;
+  out_ << Cp437ToUtf8(screen_.RowText(row), false) << '\n';
   if (next_ != nullptr) next_->RowLeft(row, newline);
 }
 

@@ -18,7 +18,11 @@ class Transcript : public ScreenListener {
   Transcript& operator=(const Transcript&) = delete;
   bool ok() const { return out_.good(); }
 
+  // Rows are written into the file's buffer; Flush hands them to the system. A write
+  // per row cost a turn more than the rest of the turn, so the rows go out at each
+  // prompt (the progress keeper's hook), where a kill loses only the turn being played.
   void RowLeft(int row, bool newline) override;
+  void Flush() { out_.flush(); }
   // A line of Candil's own between sessions (the automatic transcripts keep many in one
   // file); never a row of the screen.
   void WriteLine(const std::string& utf8_line) { out_ << utf8_line << '\n' << std::flush; }
