@@ -71,6 +71,8 @@ EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock, in
   choices.transcript = false;
   candil::ProgressRun progress =
       candil::SetUpProgress(choices, game.place, screen, frontend, files);
+  // The page's download takes the transcript as its last prompt left it.
+  progress.keeper->AtEveryPrompt([&transcript] { transcript.Flush(); });
   const candil::SessionEnd end = candil::PlaySession(game, progress.after_load);
   progress.Finish(end);
   last_report = end.report;

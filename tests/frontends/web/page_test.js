@@ -103,6 +103,10 @@ test("the page and Candil's notices speak Spanish, English where the browser's f
     const lines = (await page.textContent("#candil-notice")).split("\n");
     assert.match(lines[0], c.help);
     assert.ok(lines.length >= 7 && lines.some((l) => l.startsWith("/deshacer")), lines.join("\n"));
+    // At a prompt the transcript holds the session so far.
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#candil-transcript")]);
+    assert.ok(fs.readFileSync(await download.path(), "utf8").includes("¿Cómo te llamas? Marta\n"));
+    await page.focus("#candil-keys");
     await playLines(page, wait, ["mirar"]);
     assert.ok(await page.isHidden("#candil-notice"), "the notice goes when the game goes on");
     await context.close();
