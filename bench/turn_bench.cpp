@@ -27,9 +27,11 @@
 #include "console/screen.h"
 #include "core/clock.h"
 #include "core/files.h"
+#include "core/game_id.h"
 #include "core/world_loader.h"
 #include "no_keys_frontend.h"
 #include "script/game.h"
+#include "session/progress_setup.h"
 #include "session/session.h"
 
 namespace candil {
@@ -321,13 +323,26 @@ const BenchGame& Bundled() {
 }
 
 // Plays the game over its lines; the seconds from the first line read to the end.
-double PlayTurns(const BenchGame& bench_game, bool* ok) {
+// `shipped`: with the progress keeper as players run it (undo, the autosave's journal,
+// the transcript of the day, in a player's folder of its own), else the engine alone.
+double PlayTurns(const BenchGame& bench_game, bool shipped, bool* ok) {
   Screen screen;
   ReplayedLines frontend(bench_game.lines);
   FileTable files{GameFolder(bench_game.folder)};
   std::unique_ptr<Clock> clock = MakeFixedClock(TimeOfDay{12, 0, 0, 0});
   Game game(screen, frontend, files, *clock);
-  const SessionEnd end = PlaySession(game);
+  SessionEnd end;
+  if (shipped) {
+    const fs::path player = MakeFolder("player");
+    GamePlace place{"benchmark-00000000", player, player / "juego", player / "candil"};
+    ProgressChoices choices;
+    choices.fresh = true;
+    ProgressRun progress = SetUpProgress(choices, place, screen, frontend, files);
+    end = PlaySession(game, progress.after_load);
+    progress.Finish(end);
+  } else {
+    end = PlaySession(game);
+  }
   const auto finished = Clock_::now();
   *ok = end.status == 0 && !end.game_ended && frontend.first_read().has_value();
   if (!*ok) std::cerr << "the game stopped: " << end.report << "\n";
@@ -339,11 +354,12 @@ std::map<std::string, double>& PerTurn() {
   return per_turn;
 }
 
-void RunTurns(benchmark::State& state, const BenchGame& bench_game, const char* name) {
+void RunTurns(benchmark::State& state, const BenchGame& bench_game, const char* name,
+              bool shipped = false) {
   double total = 0;
   for (auto _ : state) {
     bool ok = false;
-    const double seconds = PlayTurns(bench_game, &ok);
+    const double seconds = PlayTurns(bench_game, shipped, &ok);
     if (!ok) {
       state.SkipWithError("the game did not play its lines to their end");
       return;
@@ -428,6 +444,22 @@ BENCHMARK(BM_TurnWorldAtTheLimits)->UseManualTime()->Iterations(5)->Unit(benchma
 void BM_TurnOneMegabyteScript(benchmark::State& state) {
   RunTurns(state, LargeScriptGame(), "script");
 }
+// The same turns as players run them: the keeper on, as the program's defaults have it.
+void BM_ShippedTurnBundledAdventure(benchmark::State& state) {
+  RunTurns(state, Bundled(), "shipped bundled", true);
+}
+BENCHMARK(BM_ShippedTurnBundledAdventure)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+void BM_ShippedTurnWorldAtTheLimits(benchmark::State& state) {
+  RunTurns(state, Limits(), "shipped limits", true);
+}
+BENCHMARK(BM_ShippedTurnWorldAtTheLimits)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_TurnOneMegabyteScript)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -35,8 +35,10 @@ struct ProgressSettings {
   bool autosave = true;  // the autosave at every prompt
   std::size_t undo_depth = 100;
   // The journal is written again as one snapshot once it holds this many bytes and more
-  // than the snapshot itself: going on reads both, so neither may grow without bound.
-  std::size_t compact_bytes = 1u << 20;
+  // than the snapshot itself: going on reads both, so neither may grow without bound. A
+  // turn that moves to another location's picture writes its 64 KB of pixels: below
+  // a few MB, the compactions cost the bundled adventure more than its turns' records.
+  std::size_t compact_bytes = 8u << 20;
   // How long an autosave may wait for the disk (fsync): what a power cut may lose.
   std::chrono::milliseconds sync_interval{3000};
   // The manifest of the game's files ("<sha256>  <name>" lines, core/game_fingerprint.h),
