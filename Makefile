@@ -77,12 +77,16 @@ deb: test-deps vscode
 	lintian --fail-on error build/package/candil_*.deb
 
 # The browser page: build/web/site/ is a static site with the bundled adventure in it
-# (serve it from any web server; its tests run in ctest once it is built).
+# (serve it from any web server; its tests run in ctest once it is built). The native
+# program says which of a game's files the site publishes (candil --info).
 WEB_PROGRAM = build/web/src/app/web
+WEB_SITE = CANDIL=build/dev/src/app/candil node tools/web-site.js $(WEB_PROGRAM)
 web: web-deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev --target candil -j $(JOBS)
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
-	node tools/web-site.js $(WEB_PROGRAM) examples/candil build/web/site
+	$(WEB_SITE) examples/candil build/web/site
 
 # npm's packages for the page (fflate) and its tests (playwright-core), as the lock file has them.
 web-deps: test-deps
@@ -103,7 +107,7 @@ vscode: vscode-deps
 # An author's own game as a site to upload anywhere: make web-game GAME=path/to/game OUT=folder
 web-game: web
 	@[ -n "$(OUT)" ] || { echo "make web-game GAME=path/to/game OUT=folder" >&2; exit 2; }
-	node tools/web-site.js $(WEB_PROGRAM) $(GAME) $(OUT)
+	$(WEB_SITE) $(GAME) $(OUT)
 
 # Every fuzz target (tests/fuzz) under libFuzzer with ASan and UBSan, in a clang build
 # of its own, for FUZZ_SECONDS each, FUZZ_CORES targets at once; one line at the end.

@@ -4,7 +4,10 @@
 //   PROGRAM_DIR  where the web build left candil.js, candil.wasm and archive_limits.js
 //   GAME_DIR     the game's folder (base.i, aventura.i, its pictures and files)
 //   OUT_DIR      the site; the game goes to OUT_DIR/game/ with game.json listing it
-// The player's own saved games and notes in the game folder are left out.
+// Only what the game can open is published, as the native program names it (CANDIL, the
+// native program, default build/dev/src/app/candil: `candil --info --json` lists the
+// game's files); everything else in the folder (the author's notes and solutions, the
+// player's saved games, backups) is left out, and each file left out is said with why.
 "use strict";
 const fs = require("node:fs");
 const path = require("node:path");
@@ -31,8 +34,36 @@ if (!fs.readdirSync(gameDir).some((n) => n.toLowerCase() === "base.i")) {
   process.exit(1);
 }
 
-// What a player's run leaves beside the game, not the author's to publish.
-const PLAYERS_OWN = new Set(["partida.i"]);
+// The game's own files, as the program's fingerprint finds them: base.i, aventura.i and
+// its includes, the pictures of the locations and of the script, the side files it
+// reads. Asked of the program itself, so that the site holds what the program would
+// open, found by the one reading of the script there is.
+const { execFileSync, spawnSync } = require("node:child_process");
+const candil = process.env.CANDIL || path.resolve(__dirname, "../build/dev/src/app/candil");
+function fingerprint() {
+  const run = spawnSync(candil, ["--info", "--json", gameDir], { encoding: "utf8", maxBuffer: 256 << 20 });
+  if (run.error) {
+    console.error("web-site: the native program (" + candil + ") cannot run: " + run.error.message +
+                  ": build it (make build), or name it in CANDIL");
+    process.exit(1);
+  }
+  if (run.status !== 0) {
+    console.error("web-site: " + (run.stderr.trim() || candil + " --info failed"));
+    process.exit(1);
+  }
+  return JSON.parse(run.stdout);
+}
+const info = fingerprint();
+if (info.faults.length) {
+  // The page would stop on the same fault: the author mends it first.
+  for (const fault of info.faults) console.error("web-site: " + fault.name + ": " + fault.what);
+  console.error("web-site: the game cannot be published as it is (candil --check says more)");
+  process.exit(1);
+}
+// Names as the fingerprint writes them: folders joined by "/", ASCII letters lower-cased.
+const foldName = (name) => name.replace(/[A-Z]/g, (c) => c.toLowerCase());
+const gameOwn = new Set(info.files.map((file) => file.name));
+for (const name of info.missing) console.error("web-site: the game names " + name + ", which is not in its folder");
 
 // A link that stays inside the game is published as the file it names, as the program
 // plays it; one that leaves the folder is left out, or a file from outside the game (any
@@ -49,23 +80,57 @@ function insideGame(file) {
   return real.startsWith(gameRoot + path.sep) ? fs.statSync(real) : null;
 }
 
+// Every name of the folder, as [name, why it is left out or null].
 function listGame(dir, prefix, out) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {
-    if (entry.name.startsWith(".")) continue;
     const name = prefix + entry.name;
+    if (entry.name.startsWith(".")) {
+      out.push([name + (entry.isDirectory() ? "/" : ""), "hidden"]);
+      continue;
+    }
     let kind = entry;
     if (entry.isSymbolicLink()) {
       kind = insideGame(path.join(dir, entry.name));
       if (!kind || !kind.isFile()) {
-        console.error("web-site: " + name + " is a link out of the game folder, or to a folder: left out");
+        out.push([name, "a link out of the game folder, or to a folder"]);
         continue;
       }
     }
     if (kind.isDirectory()) listGame(path.join(dir, entry.name), name + "/", out);
-    else if (kind.isFile() && !PLAYERS_OWN.has(entry.name.toLowerCase())) out.push(name);
+    else if (!kind.isFile()) out.push([name, "not a file"]);
+    else if (foldName(entry.name) === "partida.i") out.push([name, "the player's saved game"]);
+    else out.push([name, gameOwn.has(foldName(name)) ? null : "the game never opens it"]);
   }
   return out;
 }
+const listed = listGame(gameDir, "", []);
+const files = [];
+const published = new Map();  // folded name -> the name published for it
+for (const entry of listed) {
+  const [name, why] = entry;
+  if (why) continue;
+  // Where the disk holds two spellings of one DOS name, the game opens one of them.
+  const other = published.get(foldName(name));
+  if (other) {
+    entry[1] = "another spelling of " + other + ", which is published";
+    continue;
+  }
+  published.set(foldName(name), name);
+  files.push(name);
+}
+for (const [name, why] of listed) if (why) console.error("web-site: left out " + name + ": " + why);
+
+// Every file is fetched before the game starts: a large one keeps the player waiting.
+const LARGE_FILE = 1 << 20;
+const LARGE_GAME = 8 << 20;
+const megabytes = (bytes) => (bytes / (1 << 20)).toFixed(1) + " MB";
+let total = 0;
+for (const name of files) {
+  const size = fs.statSync(path.join(gameDir, name)).size;
+  total += size;
+  if (size > LARGE_FILE) console.error("web-site: warning: " + name + " is " + megabytes(size) + ": players fetch it before the game starts");
+}
+if (total > LARGE_GAME) console.error("web-site: warning: the game is " + megabytes(total) + ", fetched whole before it starts");
 
 // The site is made afresh, so OUT_DIR is emptied first: only a site made here before,
 // never a folder of other things (nor the game's own), is emptied.
@@ -87,7 +152,6 @@ fs.copyFileSync(fflate, path.join(outDir, "fflate.js"));
 for (const name of ["candil.js", "candil.wasm", "archive_limits.js"]) {
   fs.copyFileSync(path.join(programDir, name), path.join(outDir, name));
 }
-const files = listGame(gameDir, "", []);
 for (const name of files) {
   const to = path.join(outDir, "game", name);
   fs.mkdirSync(path.dirname(to), { recursive: true });
@@ -103,7 +167,6 @@ fs.writeFileSync(path.join(outDir, "game", "game.json"), JSON.stringify({ name: 
 // pairs come from gettext's own tools (msgexec reads out the translations, and the same
 // after msgfilter and msgen have put the ids in their place), in the catalogue's order;
 // the header and what is untranslated are left out, and the page then shows the English.
-const { execFileSync } = require("node:child_process");
 function messages(poFile, english) {
   const quiet = { stdio: ["pipe", "pipe", "ignore"] };
   let input = fs.readFileSync(poFile);
