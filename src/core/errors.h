@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace candil {
 
@@ -46,6 +47,10 @@ class RunTimeError : public std::exception {
   // The layer that knows where the interpreter stands fills the place in once, on the
   // way out; later calls keep the first (innermost) place.
   void SetPlaceIfMissing(const std::string& place);
+  // The file a "File not found" could not find, as the game named it (code page 437):
+  // the cause Candil adds to the report. Empty for other errors.
+  const std::string& file() const { return file_; }
+  void set_file(std::string file) { file_ = std::move(file); }
   // Error text followed by the place: "Subscript out of range in base.i line 12".
   const char* what() const noexcept override { return report_.c_str(); }
 
@@ -53,6 +58,7 @@ class RunTimeError : public std::exception {
   void Rebuild();
   ErrorCode code_;
   std::string place_;
+  std::string file_;
   std::string report_;
 };
 
@@ -60,11 +66,18 @@ class RunTimeError : public std::exception {
 // screen already and the program ends.
 class PictureRefused : public std::exception {
  public:
-  explicit PictureRefused(std::string message) : message_(std::move(message)) {}
+  explicit PictureRefused(std::string message, std::string picture = {}, bool missing = false)
+      : message_(std::move(message)), picture_(std::move(picture)), missing_(missing) {}
   const char* what() const noexcept override { return message_.c_str(); }
+  // The picture's file name (code page 437) once the loader knows it, and whether the
+  // file was not there at all (a missing file reads as empty and is refused as such).
+  const std::string& picture() const { return picture_; }
+  bool missing() const { return missing_; }
 
  private:
   std::string message_;
+  std::string picture_;
+  bool missing_ = false;
 };
 
 // The player's input has ended (end of stdin in plain mode, the window closed): the

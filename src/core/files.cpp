@@ -141,7 +141,11 @@ void FileTable::Open(int number, const Text& name, FileMode mode) {
   switch (mode) {
     case FileMode::kInput: {
       std::unique_ptr<SourceFile> found = folder_.OpenForReading(name);
-      if (!found) Fail(ErrorCode::kFileNotFound);
+      if (!found) {
+        RunTimeError error(ErrorCode::kFileNotFound);
+        error.set_file(name);
+        throw error;
+      }
       const InputCache::Entry* cached = input_cache_->Find(found->stamp());
       std::shared_ptr<const std::string> bytes = cached ? cached->bytes.lock() : nullptr;
       if (!bytes) {

@@ -56,7 +56,7 @@ void ShowGifPicture(Game& game, const Text& name, int last_row) {
       game.frontend.PictureShown(Cp437ToUtf8(file_name, false));
     } catch (const PictureRefused& refused) {
       writer.Print(refused.what(), Separator::kEnd);
-      throw;
+      throw PictureRefused(refused.what(), file_name, picture.bytes().empty());
     }
   }
   game.memory.ShowScreen(&game.screen);

@@ -1,12 +1,16 @@
 #include "session/session.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "console/console_writer.h"
 #include "console/cp437.h"
 #include "console/world_screen_setup.h"
 #include "core/errors.h"
+#include "core/game_folder.h"
 #include "core/line_starts.h"
+#include "core/own_messages.h"
 #include "core/world_loader.h"
 #include "turn/turn_loop.h"
 
@@ -51,25 +55,80 @@ void LoadGameWorld(Game& game) {
 
 namespace {
 
+// The game's script files with LF alone at a line's end: the old reader reads on across
+// such a line end, and what follows fails far from the cause ("Subscript out of range
+// in ShowLocation").
+std::string FileWithLfLineEnds(const GameFolder& folder) {
+  for (const char* name : {"base.i", "aventura.i"}) {
+    const std::unique_ptr<SourceFile> file = folder.OpenForReading(name);
+    if (!file) continue;
+    const std::string bytes = file->ReadAll();
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos;
+         at = bytes.find('\n', at + 1)) {
+      if (at == 0 || bytes[at - 1] != '\r') return name;
+    }
+  }
+  return {};
+}
+
+// Candil's line after the old report: the cause where it is known, and where to look
+// for the rest.
+std::string CauseLine(const std::string& cause) {
+  if (cause.empty()) return Tr("candil --check looks over the game's files for the fault");
+  return Fill(Tr("{}; candil --check looks over the game's files"), {cause});
+}
+
+std::string CauseOf(const RunTimeError& error, const GameFolder& folder) {
+  if (error.code() == ErrorCode::kFileNotFound && !error.file().empty()) {
+    return Fill(Tr("the file {} is not in the game's folder"), {Cp437ToUtf8(error.file(), false)});
+  }
+  if (const std::string lf = FileWithLfLineEnds(folder); !lf.empty()) {
+    return Fill(Tr("{} ends its lines with LF alone, where the game needs CR LF"), {lf});
+  }
+  return {};
+}
+
+std::string CauseOf(const PictureRefused& refused) {
+  if (refused.picture().empty()) return {};
+  const std::string name = Cp437ToUtf8(refused.picture(), false);
+  if (refused.missing()) return Fill(Tr("the picture {} is not in the game's folder"), {name});
+  return Fill(Tr("the picture {} is not a GIF87a picture the game can show"), {name});
+}
+
+// Candil's own line goes over the screen until the key that ends the run: a report on
+// the screen alone would be gone with the window, and a graphics screen may refuse to
+// print it at all, when the line carries the old report too.
+void KeepReportUp(Game& game, const std::string& own_line) {
+  if (!game.frontend.Interactive()) return;
+  game.frontend.Present(game.screen);
+  game.frontend.Pause(500);
+  game.frontend.DiscardPendingKeys();
+  game.frontend.Notice(own_line);
+  game.frontend.ShowFatalReport(game.screen);
+}
+
 // The old runtime's report of a fatal error: on the screen as it is, then a key wait
 // when a person is there to read it.
-void ReportFatalError(Game& game, const std::string& report) {
+void ReportFatalError(Game& game, const std::string& report, const std::string& cause) {
   ConsoleWriter writer(game.screen);
+  bool printed = false;
   try {
     game.screen.NewLine();
     writer.Print(Text(report), Separator::kEnd);
     if (game.frontend.Interactive()) {
       game.screen.NewLine();
       writer.Print(Text("Hit any key to return to system"), Separator::kNothing);
-      game.frontend.Present(game.screen);
-      game.frontend.Pause(500);
-      game.frontend.DiscardPendingKeys();
-      game.frontend.ShowFatalReport(game.screen);
     }
+    printed = true;
+  } catch (const std::exception&) {
+    // The screen refused the report (a graphics screen's colours): Candil's line
+    // carries it.
+  }
+  try {
+    KeepReportUp(game, printed ? CauseLine(cause) : report + "\n" + CauseLine(cause));
     game.screen.NewLine();
   } catch (const std::exception&) {
-    // The screen refused the report (a graphics screen's colours) or the input ended:
-    // stderr, where asked, still has it.
+    // The input ended during the wait: stderr, where asked, still has the report.
   }
 }
 
@@ -105,11 +164,16 @@ SessionEnd PlaySession(Game& game, const AfterLoad& after_load) {
   } catch (const RunTimeError& e) {
     end.status = 1;
     end.report = e.what();
-    ReportFatalError(game, end.report);
+    ReportFatalError(game, end.report, CauseOf(e, game.files.folder()));
   } catch (const PictureRefused& e) {
-    // The loader has printed its message on the screen already.
+    // The loader has printed its message on the screen already, and the old program
+    // ended there without a key wait.
     end.status = 1;
     end.report = e.what();
+    try {
+      KeepReportUp(game, CauseLine(CauseOf(e)));
+    } catch (const std::exception&) {
+    }
   }
   game.files.CloseAll();
   return end;

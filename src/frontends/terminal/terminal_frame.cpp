@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/word_wrap.h"
 #include "core/own_messages.h"
 #include "frontends/terminal/halfblock_scaler.h"
 
@@ -211,24 +212,44 @@ void BlankArea(TerminalFrame& frame, const CellArea& area) {
   }
 }
 
-void OverlayBottomLines(TerminalFrame& frame, const std::vector<std::u32string>& texts,
-                        bool cursor_after) {
+namespace {
+
+void OverlayLines(TerminalFrame& frame, const std::vector<Text>& texts, bool at_top,
+                  bool cursor_after) {
   if (frame.width <= 0 || frame.height <= 0 || texts.empty()) return;
-  const std::size_t shown = std::min(texts.size(), static_cast<std::size_t>(frame.height));
-  const int top = frame.height - static_cast<int>(shown);
+  std::vector<std::u32string> rows;
+  for (const Text& text : texts) {
+    for (const Text& line : WrapWords(text, static_cast<std::size_t>(frame.width))) {
+      std::u32string row;
+      for (uint8_t byte : line) row += ShownCharacter(byte);
+      rows.push_back(std::move(row));
+    }
+  }
+  const std::size_t shown = std::min(rows.size(), static_cast<std::size_t>(frame.height));
+  const int top = at_top ? 0 : frame.height - static_cast<int>(shown);
   for (std::size_t i = 0; i < shown; ++i) {
-    const std::u32string& text = texts[texts.size() - shown + i];
+    const std::u32string& row = rows[at_top ? i : rows.size() - shown + i];
     const int y = top + static_cast<int>(i);
     for (int x = 0; x < frame.width; ++x) {
       const char32_t ch =
-          x < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(x)] : U' ';
+          x < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x)] : U' ';
       frame.at(x, y) = TerminalCell{ch, TerminalColour::Text(0), TerminalColour::Text(7), false};
     }
   }
   if (cursor_after) {
-    frame.cursor_x = std::min(static_cast<int>(texts.back().size()), frame.width - 1);
-    frame.cursor_y = frame.height - 1;
+    frame.cursor_x = std::min(static_cast<int>(rows.back().size()), frame.width - 1);
+    frame.cursor_y = top + static_cast<int>(shown) - 1;
   }
+}
+
+}  // namespace
+
+void OverlayBottomLines(TerminalFrame& frame, const std::vector<Text>& texts, bool cursor_after) {
+  OverlayLines(frame, texts, false, cursor_after);
+}
+
+void OverlayTopLines(TerminalFrame& frame, const std::vector<Text>& texts) {
+  OverlayLines(frame, texts, true, false);
 }
 
 }  // namespace candil

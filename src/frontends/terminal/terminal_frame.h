@@ -91,11 +91,15 @@ CellArea GraphicsArea(int width, int height);
 // picture, its text and the cursor are drawn as one sixel image over the frame.
 void BlankArea(TerminalFrame& frame, const CellArea& area);
 
-// Lays `texts` over the bottom rows of the frame (black on light grey, each row filled
-// to its end, cut at its end; the first ones dropped when they are more than the
-// rows), with the cursor after the last one when `cursor_after`: the yes/no question,
-// Candil's notices.
-void OverlayBottomLines(TerminalFrame& frame, const std::vector<std::u32string>& texts,
-                        bool cursor_after);
+// Lays `texts` (code page 437) over the bottom rows of the frame, black on light grey,
+// each wrapped at its words onto as many rows as it needs and each row filled to its
+// end; the first rows are dropped only when they are more than the frame has. The
+// cursor goes after the last one when `cursor_after`: the yes/no question, Candil's
+// notices.
+void OverlayBottomLines(TerminalFrame& frame, const std::vector<Text>& texts, bool cursor_after);
+
+// The same over the top rows (the last rows dropped when they are too many): Candil's
+// line beside a fatal report, which stands at the bottom with its "Hit any key".
+void OverlayTopLines(TerminalFrame& frame, const std::vector<Text>& texts);
 
 }  // namespace candil

@@ -228,7 +228,13 @@ class TerminalFrontend final : public Frontend {
     TerminalFrame frame = ComposeFrame(screen, COLS, LINES);
     const std::string picture = SixelImage(screen);
     if (!picture.empty()) BlankArea(frame, GraphicsArea(COLS, LINES));
-    if (!notice_.empty()) OverlayBottomLines(frame, notice_, false);
+    if (!notice_.empty()) {
+      if (showing_report_) {
+        OverlayTopLines(frame, notice_);
+      } else {
+        OverlayBottomLines(frame, notice_, false);
+      }
+    }
     if (!question_.empty()) OverlayBottomLines(frame, {question_}, true);
     // A sixel picture is not in any cell, so that only a full repaint wipes it; and
     // a full repaint wipes it, so that it must be drawn again after one.
@@ -274,8 +280,7 @@ class TerminalFrontend final : public Frontend {
 
   // A question over the bottom rows; a view in the screen's place.
   std::optional<Key> WaitKeyOver(const Screen& screen, const Overlay& overlay) override {
-    question_.clear();
-    for (uint8_t byte : Utf8ToCp437(overlay.question_utf8)) question_ += Cp437ToUnicode(byte);
+    question_ = Utf8ToCp437(overlay.question_utf8);
     repaint_ = true;  // a view may carry the live screen's change count
     const std::optional<Key> key = NextKey(overlay.view != nullptr ? *overlay.view : screen, true);
     question_.clear();
@@ -285,7 +290,12 @@ class TerminalFrontend final : public Frontend {
     return key;
   }
 
-  void ShowFatalReport(Screen& screen) override { NextKey(screen, true); }
+  void ShowFatalReport(Screen& screen) override {
+    showing_report_ = true;
+    repaint_ = true;
+    NextKey(screen, true);
+    showing_report_ = false;
+  }
 
   void GameTitle(const std::string&) override {}
   void WritesFolder(const std::filesystem::path&) override {}
@@ -300,16 +310,7 @@ class TerminalFrontend final : public Frontend {
   // before a key - is written to stderr once the terminal is given back.
   void Notice(const std::string& message_utf8) override {
     held_notices_.push_back(message_utf8);
-    std::size_t start = 0;
-    while (start <= message_utf8.size()) {
-      const std::size_t end = std::min(message_utf8.find('\n', start), message_utf8.size());
-      std::u32string line;
-      for (uint8_t byte : Utf8ToCp437(message_utf8.substr(start, end - start))) {
-        line += Cp437ToUnicode(byte);
-      }
-      notice_.push_back(std::move(line));
-      start = end + 1;
-    }
+    notice_.push_back(Utf8ToCp437(message_utf8));
     repaint_ = true;
   }
 
@@ -414,14 +415,14 @@ class TerminalFrontend final : public Frontend {
   std::unique_ptr<TerminalPainter> painter_;
   SixelSupport sixel_;
   std::string shown_picture_;  // the sixel image last drawn, empty when none is shown
-  bool presented_ = false, repaint_ = true, input_ended_ = false;
+  bool presented_ = false, repaint_ = true, input_ended_ = false, showing_report_ = false;
   uint64_t shown_changes_ = 0;
   const Screen* shown_screen_ = nullptr;
   int shown_width_ = 0, shown_height_ = 0;
-  std::u32string question_;
+  Text question_;                          // code page 437, wrapped when shown
   std::vector<std::string> held_notices_;  // shown but not yet seen
   std::string report_;                     // for stderr once the terminal is given back
-  std::vector<std::u32string> notice_;     // their rows, as shown
+  std::vector<Text> notice_;               // code page 437, wrapped when shown
 };
 
 void SayOnStderr(const std::string& message) {

@@ -14,6 +14,7 @@
 
 #include "console/cp437.h"
 #include "console/over_screen.h"
+#include "console/word_wrap.h"
 #include "core/own_messages.h"
 #include "frontends/monitor/monitor_image.h"
 #include "frontends/window/key_mapping.h"
@@ -79,37 +80,6 @@ std::filesystem::path FreeScreenshotName(const std::filesystem::path& folder) {
     if (!std::filesystem::exists(path, ec) && !ec) return path;
     if (ec || n == 99999) throw std::runtime_error("no free screenshot name in " + base.string());
   }
-}
-
-// Words of `text` in lines of at most `width` bytes; a longer word is cut. A line end
-// in `text` starts a new line.
-std::vector<Text> WrapWords(const Text& text, std::size_t width) {
-  std::vector<Text> lines;
-  if (const std::size_t end = text.find('\n'); end != Text::npos) {
-    lines = WrapWords(text.substr(0, end), width);
-    for (Text& line : WrapWords(text.substr(end + 1), width)) lines.push_back(std::move(line));
-    return lines;
-  }
-  Text line;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t space = text.find(' ', pos);
-    Text word = text.substr(pos, space == Text::npos ? Text::npos : space - pos);
-    pos = space == Text::npos ? text.size() : space + 1;
-    while (word.size() > width) {
-      if (!line.empty()) lines.push_back(std::exchange(line, Text()));
-      lines.push_back(word.substr(0, width));
-      word.erase(0, width);
-    }
-    if (word.empty()) continue;
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      lines.push_back(std::exchange(line, Text()));
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-  }
-  if (!line.empty() || lines.empty()) lines.push_back(line);
-  return lines;
 }
 
 // A framed box in the middle of `screen`: white on `background` on the text screen,

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "console/cp437.h"
 #include "console/screen.h"
 
 namespace candil {
@@ -249,7 +250,7 @@ TEST(TerminalFrameTest, ASixelPictureGetsItsAreaBlankAndTheCursorHidden) {
 TEST(TerminalFrameTest, TheQuestionCoversTheBottomRowAndTakesTheCursor) {
   Screen screen;
   TerminalFrame frame = ComposeFrame(screen, 90, 30);
-  OverlayBottomLines(frame, {U"¿Seguro? (s/n)"}, true);
+  OverlayBottomLines(frame, {Utf8ToCp437("¿Seguro? (s/n)")}, true);
   EXPECT_EQ(RowOf(frame, 29, 0, 15), U"¿Seguro? (s/n) ");
   EXPECT_EQ(frame.at(89, 29).bg, TerminalColour::Text(7));
   EXPECT_EQ(frame.at(0, 29).fg, TerminalColour::Text(0));
@@ -262,7 +263,7 @@ TEST(TerminalFrameTest, NoticesTakeTheBottomRowsAndLeaveTheCursor) {
   screen.MoveCursor(3, 4);
   TerminalFrame frame = ComposeFrame(screen, 80, 25);
   const int cursor_x = frame.cursor_x, cursor_y = frame.cursor_y;
-  OverlayBottomLines(frame, {U"Guardado.", U"Segunda línea"}, false);
+  OverlayBottomLines(frame, {"Guardado.", Utf8ToCp437("Segunda línea")}, false);
   EXPECT_EQ(RowOf(frame, 23, 0, 10), U"Guardado. ");
   EXPECT_EQ(RowOf(frame, 24, 0, 14), U"Segunda línea ");
   EXPECT_EQ(frame.at(79, 23).bg, TerminalColour::Text(7));
@@ -271,9 +272,32 @@ TEST(TerminalFrameTest, NoticesTakeTheBottomRowsAndLeaveTheCursor) {
 
   // More lines than rows: the last ones are seen.
   TerminalFrame small(10, 2);
-  OverlayBottomLines(small, {U"uno", U"dos", U"tres"}, false);
+  OverlayBottomLines(small, {"uno", "dos", "tres"}, false);
   EXPECT_EQ(RowOf(small, 0, 0, 3), U"dos");
   EXPECT_EQ(RowOf(small, 1, 0, 4), U"tres");
+}
+
+// A question longer than the terminal is wide goes on as many rows as it needs, the
+// words kept whole: its end ("(s/n)") must be seen before it can be answered.
+TEST(TerminalFrameTest, ALongQuestionWrapsOntoTheRowsItNeeds) {
+  Screen screen;
+  TerminalFrame frame = ComposeFrame(screen, 80, 24);
+  const std::string command(70, 'x');
+  OverlayBottomLines(frame, {"El juego quiere ejecutar: " + command + "; rm -rf victima (s/n)"},
+                     true);
+  EXPECT_EQ(RowOf(frame, 21, 0, 26), U"El juego quiere ejecutar: ");
+  EXPECT_EQ(RowOf(frame, 22, 0, 79), std::u32string(70, U'x') + U"; rm -rf ");
+  EXPECT_EQ(RowOf(frame, 23, 0, 14), U"victima (s/n) ");
+  EXPECT_EQ(frame.cursor_x, 13);
+  EXPECT_EQ(frame.cursor_y, 23);
+
+  // A notice's own line ends are kept; a word wider than a row is cut.
+  TerminalFrame narrow(10, 5);
+  OverlayBottomLines(narrow, {"uno\ndos", std::string(12, 'y')}, false);
+  EXPECT_EQ(RowOf(narrow, 1, 0, 3), U"uno");
+  EXPECT_EQ(RowOf(narrow, 2, 0, 3), U"dos");
+  EXPECT_EQ(RowOf(narrow, 3, 0, 10), std::u32string(10, U'y'));
+  EXPECT_EQ(RowOf(narrow, 4, 0, 3), U"yy ");
 }
 
 }  // namespace

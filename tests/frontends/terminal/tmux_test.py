@@ -343,6 +343,9 @@ def fail_in_true_colour(tmux, candil, game_dir):
     game.type_line("error")
     game.wait_text("File not found")
     game.wait_text("Hit any key to return to system")
+    # Candil's line with the cause stays up beside the old report until the key.
+    rows = game.wait_text("the file noexiste.i is not in the game's folder")
+    expect("candil --check" in " ".join(rows), "no hint of candil --check", game)
     game.press_until_done("x")
     game.expect_restored()
 
@@ -395,6 +398,29 @@ def show_a_notice_until_a_key(tmux, candil, game_dir):
     rows = game.expect_restored(status=0)
     expect(not any("CARGAx not run" in row for row in rows),
            "a notice already seen was written again after the game", game)
+
+
+def ask_a_long_question_whole(tmux, candil, game_dir):
+    """The question before a game's command line runs is shown whole at 80x24, wrapped
+    over the rows it needs: the command exactly as it would run, and its (y/n) end."""
+    game = Game(tmux, "long-question", candil, game_dir, None, size=(80, 24))
+    game.wait_text(TITLE)
+    game.type_line("larga")
+    rows = game.wait_text("(y/n)")
+    command = ("echo una orden tan larga que no cabe en una sola fila de ochenta columnas; "
+               "echo victima")
+    asked = " ".join(row.strip() for row in rows if row.strip())
+    expect(command in asked, "the command is not shown whole", game)
+    expect(rows[23].rstrip().endswith("(y/n)"), "the question does not end on the bottom row",
+           game)
+    game.keys("n")
+    rows = game.wait_text("Sigue el juego.")
+    expect(not any(row.startswith("una orden tan larga") for row in rows),
+           "the command ran though it was refused", game)
+    game.type_line("fin")
+    game.wait_text("¡Hasta pronto!")
+    game.keys("x")
+    game.expect_restored(status=0)
 
 
 def squeezed(text):
@@ -553,6 +579,7 @@ def main():
         end_by_signals(tmux, candil, game_dir)
         fall_back_from_a_stale_display(tmux, candil, game_dir)
         show_a_notice_until_a_key(tmux, candil, game_dir)
+        ask_a_long_question_whole(tmux, candil, game_dir)
         for size in ((80, 24), (80, 25), (120, 40)):
             play_the_bundled_adventure(tmux, candil, bundled_dir, size, tmux.terminal)
         keep_the_pictures_colours(tmux, candil, bundled_dir)

@@ -3,6 +3,7 @@ PREGUNTA,"¤U",NU
 PREGUNTA,ERROR,FALLO
 PREGUNTA,LISTA,LISTA
 PREGUNTA,ORDEN,ORDEN
+PREGUNTA,LARGA,LARGA
 xFINALIZAx
 .NU.
 E,"El ¤u te saluda."
@@ -11,6 +12,10 @@ FINALIZAx
 CARGA,noexiste.i
 .ORDEN.
 CARGAx,"echo fuera del juego"
+E,"Sigue el juego."
+FINALIZAx
+.LARGA.
+CARGAx,"echo una orden tan larga que no cabe en una sola fila de ochenta columnas; echo victima"
 E,"Sigue el juego."
 FINALIZAx
 .LISTA.
