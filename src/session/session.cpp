@@ -60,9 +60,14 @@ namespace {
 // in ShowLocation").
 std::string FileWithLfLineEnds(const GameFolder& folder) {
   for (const char* name : {"base.i", "aventura.i"}) {
-    const std::unique_ptr<SourceFile> file = folder.OpenForReading(name);
-    if (!file) continue;
-    const std::string bytes = file->ReadAll();
+    std::string bytes;
+    try {
+      const std::unique_ptr<SourceFile> file = folder.OpenForReading(name);
+      if (!file) continue;
+      bytes = file->ReadAll();
+    } catch (const RunTimeError&) {
+      continue;  // a file that cannot be read says nothing of its line ends
+    }
     for (std::size_t at = bytes.find('\n'); at != std::string::npos;
          at = bytes.find('\n', at + 1)) {
       if (at == 0 || bytes[at - 1] != '\r') return name;
