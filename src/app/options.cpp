@@ -132,6 +132,42 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                     "MANIFEST.sha256, ficha.json, portada.png, pruebas.txt and extras/"))
       ->expected(2)
       ->type_name("GAME OUT");
+  auto* explore =
+      app.add_flag("--explore", o.explore,
+                   "play the game by itself with its own words and report the places reached, the "
+                   "script lines and labels never reached, run-time errors, endings and dead "
+                   "ends, each with its input; exit 1 when it found run-time errors");
+  app.add_option("--explore-seconds", o.explore_seconds,
+                 "--explore: stop after N seconds (default: 60)")
+      ->check(CLI::PositiveNumber)
+      ->type_name("N");
+  app.add_option("--explore-states", o.explore_states,
+                 "--explore: stop after N different states (default: no limit)")
+      ->check(CLI::PositiveNumber)
+      ->type_name("N");
+  app.add_option("--explore-json", o.explore_json,
+                 "--explore: also write the report to FILE as JSON")
+      ->type_name("FILE");
+  app.add_option("--explore-out", o.explore_out,
+                 "--explore: write one --replay file per finding into DIR, and a --test file "
+                 "per ending")
+      ->type_name("DIR");
+  app.add_option("--coverage", o.coverage,
+                 "with --test, --replay or --explore: write the script lines run, with their "
+                 "counts, to FILE as an lcov tracefile (genhtml makes pages of it)")
+      ->type_name("FILE");
+  app.add_option("--warp", o.warp,
+                 "start in the state that the shortest input found by exploring reaches: a "
+                 "location number, or a label of a script file (aventura.i:.label.); never "
+                 "autosaves")
+      ->type_name("N|FILE:.LABEL.");
+  app.add_flag("--author", o.author,
+               "the author's commands at the prompt: /ir N, /poner REGISTER VALUE..., /mover "
+               "OBJECT PLACE, /otravez, /estado");
+  for (const char* needs_explore :
+       {"--explore-seconds", "--explore-states", "--explore-json", "--explore-out"}) {
+    app.get_option(needs_explore)->needs(explore);
+  }
   app.add_flag("--no-meta", o.no_meta,
                Tr("no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
                   "/partidas, /ayuda): every line goes to the game"));
@@ -145,13 +181,34 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 
   // Lasting preferences may come from the configuration file; what is about one run
   // only (a file to write, a tool to run, a fixed clock, a way to start) may not.
-  for (const char* one_shot :
-       {"GAME_DIR", "--screenshot",      "--clock",     "--trace",
-        "--check",  "--transcript",      "--record",    "--replay",
-        "--test",   "--convert-picture", "--keep-size", "--keep-text-colours",
-        "--map",    "--words",           "--lsp",       "--info",
-        "--json",   "--verify",          "--preserve",  "--resume",
-        "--fresh"}) {
+  for (const char* one_shot : {"GAME_DIR",
+                               "--screenshot",
+                               "--clock",
+                               "--trace",
+                               "--check",
+                               "--transcript",
+                               "--record",
+                               "--replay",
+                               "--test",
+                               "--convert-picture",
+                               "--keep-size",
+                               "--keep-text-colours",
+                               "--map",
+                               "--words",
+                               "--lsp",
+                               "--info",
+                               "--json",
+                               "--verify",
+                               "--preserve",
+                               "--resume",
+                               "--fresh",
+                               "--explore",
+                               "--explore-seconds",
+                               "--explore-states",
+                               "--explore-json",
+                               "--explore-out",
+                               "--coverage",
+                               "--warp"}) {
     app.get_option(one_shot)->configurable(false);
   }
   std::string config_file;

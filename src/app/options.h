@@ -41,6 +41,15 @@ struct Options {
   bool json = false;                  // --json, with --info
   bool verify = false;                // --verify
   std::vector<std::string> preserve;  // --preserve GAME OUT
+  // The game playing by itself, and what a run reached.
+  bool explore = false;         // --explore
+  double explore_seconds = 60;  // --explore-seconds N
+  int64_t explore_states = 0;   // --explore-states N (0: no limit)
+  std::string explore_json;     // --explore-json FILE
+  std::string explore_out;      // --explore-out DIR
+  std::string coverage;         // --coverage FILE (with --test, --replay or --explore)
+  std::string warp;             // --warp N or --warp FILE:.label.
+  bool author = false;          // --author: the author's "/" commands
   // The player's progress.
   bool no_meta = false;        // --no-meta: no "/" commands
   bool resume = false;         // --resume: go on from the autosave without asking

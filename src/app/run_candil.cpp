@@ -10,6 +10,7 @@
 #include "app/no_game.h"
 #include "app/options.h"
 #include "archive/zip_game.h"
+#include "authoring/explore_command.h"
 #include "authoring/game_check.h"
 #include "authoring/game_info.h"
 #include "authoring/game_preserve.h"
@@ -133,6 +134,13 @@ const SubCommand kSubCommands[] = {
     {[](const Options& o) { return o.verify; }, Reads::kNothing,
      [](SubCommandCall& c) {
        return VerifyGame(GameFolderNamed(c.options.game_dir), std::cout, std::cerr);
+     }},
+    {[](const Options& o) { return o.explore; }, Reads::kGame,
+     [](SubCommandCall& c) {
+       const Options& o = c.options;
+       return RunExplore({o.explore_seconds, o.explore_states, o.clock, o.explore_json,
+                          o.explore_out, o.coverage, o.game_dir},
+                         c.opened->folder, std::cout);
      }},
     {[](const Options& o) { return !o.test.empty(); }, Reads::kGame,
      [](SubCommandCall& c) {

@@ -51,6 +51,8 @@ class IndexedTable {
   int64_t last() const { return first_ + static_cast<int64_t>(entries_.size()) - 1; }
   int64_t size() const { return static_cast<int64_t>(entries_.size()); }
   bool Contains(int64_t i) const { return exists_ && i >= first_ && i <= last(); }
+  // Every entry in order, first to last, for a reader that takes the table whole.
+  const std::vector<T>& entries() const { return entries_; }
 
   T& at(int64_t i) {
     if (!Contains(i)) throw RunTimeError(ErrorCode::kSubscriptOutOfRange);

@@ -131,6 +131,18 @@ class PromptLineReader {
   virtual Text ReadPromptLine(Game& game) = 0;
 };
 
+// Told what a run does, for the tools that measure it (--coverage, --explore): every
+// command the interpreter loop performs (not the items a label search reads past), and
+// every label a jump reaches. `position` is where the command's keyword item begins in
+// the bytes of `file`, the same place an error report names.
+class ScriptObserver {
+ public:
+  virtual ~ScriptObserver() = default;
+  virtual void CommandPerformed(const InputBytes& file, std::size_t position) = 0;
+  // `label` as the file holds it, with its dots (".faro.").
+  virtual void LabelReached(const InputBytes& file, const Text& label) = 0;
+};
+
 // The part of a run that a snapshot keeps (progress/snapshot.h), apart from the screen
 // and the open files, which belong to the program around the game: everything the
 // interpreter needs to go on as if nothing had happened. A restore reads a whole
@@ -167,6 +179,7 @@ struct Game : GameState {
 
   Tracer* tracer = nullptr;  // --trace; nullptr when off
   PromptLineReader* prompt_reader = nullptr;
+  ScriptObserver* observer = nullptr;  // nullptr when nothing measures the run
 
   // The game's id and the player's folders for it (core/game_id.h); the id is empty when
   // the game was not identified (the unit tests' games).

@@ -157,6 +157,7 @@ Next Pass(Game& game, CommandPlace& place) {
     for (int test = chain.Next(reader.CurrentItem, 0); test < chain.none();
          test = chain.Next(reader.CurrentItem, test + 1)) {
       const ScriptCommand& command = chain.at(test);
+      if (game.observer) game.observer->CommandPerformed(in, place.position);
       CommandStep step(game, command.keyword);
       ScriptParameters parameters(game, step);
       ReadParameters(command, parameters, ParameterScope::kReadByLoop);

@@ -170,6 +170,7 @@ LabelJump JumpToLabel(Game& game, Text label) {
     in.Seek(found->second);
     game.reader.CurrentItem = target;
     if (game.tracer) Trace(game, "jump to " + Cp437ToUtf8(target));
+    if (game.observer) game.observer->LabelReached(in, target);
     jump.found = true;
     return jump;
   }
