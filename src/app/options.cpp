@@ -164,8 +164,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--author", o.author,
                "the author's commands at the prompt: /ir N, /poner REGISTER VALUE..., /mover "
                "OBJECT PLACE, /otravez, /estado");
-  for (const char* needs_explore :
-       {"--explore-seconds", "--explore-states", "--explore-json", "--explore-out"}) {
+  for (const char* needs_explore : {"--explore-states", "--explore-json", "--explore-out"}) {
     app.get_option(needs_explore)->needs(explore);
   }
   app.add_flag("--no-meta", o.no_meta,
@@ -253,6 +252,21 @@ ParsedOptions ParseOptions(int argc, char** argv) {
               << Tr("Run candil --help for more information.") << "\n";
     parsed.exit_now = 2;
     return parsed;
+  }
+  // What only makes sense beside another option, said as CLI11 says its own.
+  auto refuse = [&](const std::string& message) {
+    std::cerr << "candil: " << message << "\n";
+    parsed.exit_now = 2;
+    return parsed;
+  };
+  if (app.count("--explore-seconds") > 0 && !o.explore && o.warp.empty()) {
+    return refuse(Tr("--explore-seconds needs --explore or --warp"));
+  }
+  if (!o.coverage.empty() && !o.explore && o.test.empty() && o.replay.empty()) {
+    return refuse(Tr("--coverage needs --test, --replay or --explore"));
+  }
+  if (!o.warp.empty() && (o.explore || !o.test.empty())) {
+    return refuse(Tr("--warp plays the game: not with --explore or --test"));
   }
   o.game_dir_given = game_dir->count() > 0;
   o.keep_aspect = aspect == "on";

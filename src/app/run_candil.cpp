@@ -1,5 +1,7 @@
 #include "app/run_candil.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -11,12 +13,14 @@
 #include "app/options.h"
 #include "archive/zip_game.h"
 #include "authoring/explore_command.h"
+#include "authoring/explorer.h"
 #include "authoring/game_check.h"
 #include "authoring/game_info.h"
 #include "authoring/game_preserve.h"
 #include "authoring/game_verify.h"
 #include "authoring/lsp_server.h"
 #include "authoring/picture_convert.h"
+#include "authoring/script_coverage.h"
 #include "authoring/walkthrough_run.h"
 #include "authoring/words_list.h"
 #include "authoring/world_map.h"
@@ -50,13 +54,58 @@ std::filesystem::path ScreenshotFolder(const std::string& game_dir, const GameFo
   return folder.writes_folder();
 }
 
+// The input that the shortest way found by exploring takes to --warp's target.
+std::optional<std::string> WarpInput(const Options& options, const GameFolder& folder,
+                                     std::string* error) {
+  const std::optional<ExploreTarget> target = ParseWarpTarget(options.warp);
+  if (!target) {
+    *error = Fill(Tr("--warp {}: expected a location number or FILE:.label."), {options.warp});
+    return std::nullopt;
+  }
+  ExploreSettings settings;
+  settings.seconds = options.explore_seconds;
+  if (options.clock) settings.clock = *options.clock;
+  settings.target = target;
+  const ExploreReport report = ExploreGame(folder, settings);
+  if (!report.failure.empty()) {
+    *error = report.failure;
+    return std::nullopt;
+  }
+  if (!report.target_input) {
+    *error = Fill(Tr("--warp {}: exploring did not get there in {} seconds"),
+                  {options.warp, std::to_string(static_cast<int>(settings.seconds))});
+    return std::nullopt;
+  }
+  return report.target_input;
+}
+
+// A folder for a warped run's writes, removed at the end.
+class ScratchWrites {
+ public:
+  ScratchWrites() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "candil-warp-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchWrites() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchWrites(const ScratchWrites&) = delete;
+  ScratchWrites& operator=(const ScratchWrites&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 ProgressChoices ProgressChoicesOf(const Options& options) {
   ProgressChoices choices;
   choices.commands = !options.no_meta;
   choices.resume = options.resume;
   choices.fresh = options.fresh;
   choices.transcript = !options.no_transcript;
-  choices.replaying = !options.replay.empty();
+  // A warped run keeps nothing either: it is a test of a scene, not a game to go on with.
+  choices.replaying = !options.replay.empty() || !options.warp.empty();
   return choices;
 }
 
@@ -144,8 +193,16 @@ const SubCommand kSubCommands[] = {
      }},
     {[](const Options& o) { return !o.test.empty(); }, Reads::kGame,
      [](SubCommandCall& c) {
-       return RunWalkthroughTests(c.options.test, c.opened->folder,
-                                  c.options.clock.value_or(TimeOfDay{12, 0, 0, 0}), std::cout);
+       const Options& o = c.options;
+       ScriptCoverage coverage;
+       int status =
+           RunWalkthroughTests(o.test, c.opened->folder, o.clock.value_or(TimeOfDay{12, 0, 0, 0}),
+                               std::cout, o.coverage.empty() ? nullptr : &coverage);
+       if (!o.coverage.empty() &&
+           !FinishCoverage(c.opened->folder, o.game_dir, coverage, o.coverage)) {
+         status = 2;
+       }
+       return status;
      }},
     // Last, as what is left when no tool is asked for.
     {[](const Options&) { return true; }, Reads::kGame, Play},
@@ -192,14 +249,28 @@ int Play(SubCommandCall& call) {
     }
     chosen->WritesFolder(ScreenshotFolder(options.game_dir, opened->folder));
   }
-  if (!options.record.empty() || !options.replay.empty()) {
-    std::optional<std::string> replay;
-    if (!options.replay.empty()) {
-      replay = ReadWholeFile(options.replay);
-      if (!replay) return RefuseFile(options.replay, FileUse::kRead);
+  // A warp plays the input that exploring found first, then hands over to the player.
+  std::optional<std::string> warp_input;
+  if (!options.warp.empty()) {
+    std::string error;
+    warp_input = WarpInput(options, opened->folder, &error);
+    if (!warp_input) {
+      chosen.reset();
+      std::cerr << "candil: " << error << "\n";
+      return 1;
     }
-    // A front end of whole lines has no keyboard to go on with after the recording.
-    const bool end_after_replay = chosen->capabilities().whole_lines != nullptr;
+  }
+  if (!options.record.empty() || !options.replay.empty() || warp_input) {
+    std::optional<std::string> replay = warp_input;
+    if (!options.replay.empty()) {
+      const std::optional<std::string> file = ReadWholeFile(options.replay);
+      if (!file) return RefuseFile(options.replay, FileUse::kRead);
+      replay = replay.value_or(std::string()) + *file;
+    }
+    // A front end of whole lines has no keyboard to go on with after the recording; a
+    // warp hands over to the player after its own input all the same.
+    const bool end_after_replay = chosen->capabilities().whole_lines != nullptr &&
+                                  !(warp_input && options.replay.empty());
     auto wrapped = std::make_unique<RecordReplayFrontend>(std::move(chosen), std::move(replay),
                                                           options.record, end_after_replay);
     if (!wrapped->record_ok()) return RefuseFile(options.record, FileUse::kWrite);
@@ -218,10 +289,22 @@ int Play(SubCommandCall& call) {
     if (!transcript->ok()) return RefuseFile(options.transcript, FileUse::kWrite);
   }
 
-  FileTable files{opened->folder};
-  std::unique_ptr<Clock> clock = options.clock ? MakeFixedClock(*options.clock) : MakeSystemClock();
+  // A warped run is a test of a late scene: what it writes goes to a scratch folder,
+  // never over the author's saved game, and its clock is the one it was explored with.
+  std::optional<ScratchWrites> warp_writes;
+  if (warp_input) warp_writes.emplace();
+  FileTable files{warp_writes ? opened->folder.WithWritesIn(warp_writes->path() / "juego")
+                              : opened->folder};
+  std::unique_ptr<Clock> clock =
+      options.clock || warp_input ? MakeFixedClock(options.clock.value_or(TimeOfDay{12, 0, 0, 0}))
+                                  : MakeSystemClock();
   Game game(screen, frontend, files, *clock);
   game.tracer = tracer.get();
+  ScriptCoverage coverage;
+  if (!options.coverage.empty()) {
+    game.observer = &coverage;
+    coverage.WatchWorld(&game.world);
+  }
   game.place = opened->place;
   game.command_policy = options.allow_commands  ? CommandPolicy::kAllow
                         : options.deny_commands ? CommandPolicy::kDeny
@@ -236,6 +319,11 @@ int Play(SubCommandCall& call) {
   const SessionEnd end = PlaySession(game, progress.after_load);
   progress.Finish(end);
   int status = end.status;
+  coverage.WatchWorld(nullptr);
+  if (!options.coverage.empty() &&
+      !FinishCoverage(opened->folder, options.game_dir, coverage, options.coverage)) {
+    status = 2;
+  }
   // The screenshot shows the screen as the game left it, before the switch back.
   if (!options.screenshot.empty()) {
     try {

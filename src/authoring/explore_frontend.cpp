@@ -31,7 +31,7 @@ void ExploreFrontend::Open(ReadKind kind) {
   open_reads_.push_back({kind, given_, steps_ != nullptr ? *steps_ : 0});
 }
 
-std::optional<Key> ExploreFrontend::WaitKey(const Screen& screen) {
+std::optional<Key> ExploreFrontend::WaitKey(const Screen& screen, Awaited) {
   CountRead(screen);
   while (Given()) {
     // As a replay reads it: a {none} means nothing to a key wait.
@@ -56,19 +56,12 @@ bool ExploreFrontend::CloseRequested() {
   return std::chrono::steady_clock::now() - started_ > max_time_;
 }
 
-std::optional<Text> ExploreFrontend::ReadLine(Screen& screen, LineHistory&) {
+std::optional<Text> ExploreFrontend::NextWholeLine(const Screen& screen) {
   CountRead(screen);
-  Text line;
-  if (Given()) {
-    line = script_->NextLine();
-  } else {
-    Open(ReadKind::kLine);
-    given_ += "\n";
-  }
-  // Echoed as a replay echoes it: the screen is the game's, and a replay's is the same.
-  screen.Put(line);
-  screen.NewLine();
-  return line;
+  if (Given()) return script_->NextLine();
+  Open(ReadKind::kLine);
+  given_ += "\n";
+  return Text();
 }
 
 }  // namespace candil

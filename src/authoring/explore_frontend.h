@@ -7,6 +7,7 @@
 // so that the explorer can come back and try the other answers there.
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@
 
 namespace candil {
 
-class ExploreFrontend : public Frontend {
+class ExploreFrontend : public Frontend, public LineSource {
  public:
   enum class ReadKind { kKeyWait, kKeyPoll, kLine };
   // A read beyond the given input: what it was, the input up to it, and how many
@@ -44,15 +45,36 @@ class ExploreFrontend : public Frontend {
     max_time_ = max_time;
   }
 
+  Capabilities capabilities() override {
+    Capabilities what;
+    what.whole_lines = this;
+    return what;
+  }
   void Present(const Screen&) override {}
-  std::optional<Key> WaitKey(const Screen& screen) override;
+  std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override;
+  void LineDone(const Text&) override {}
   std::optional<Key> PollKey(const Screen& screen) override;
+  bool InputHasEnded() const override { return false; }
   bool CloseRequested() override;
+  void DiscardPendingKeys() override {}
+  void Pause(int) override {}
   void Beep() override {}
   bool Interactive() const override { return false; }
-  std::optional<Text> ReadLine(Screen& screen, LineHistory& history) override;
+  void SuspendForCommand() override {}
+  void ResumeAfterCommand() override {}
+
   void Notice(const std::string&) override {}
-  void Pause(int) override {}
+  bool Confirm(Screen&, const std::string&) override { return false; }
+  std::optional<Key> WaitKeyOver(const Screen&, const Overlay&) override {
+    return Key::Char(keys::kEnter);
+  }
+  void ShowFatalReport(Screen&) override {}
+  void GameTitle(const std::string&) override {}
+  void WritesFolder(const std::filesystem::path&) override {}
+  void PictureShown(const std::string&) override {}
+  void RunEnded(const Screen&, int, const std::string&) override {}
+
+  std::optional<Text> NextWholeLine(const Screen& screen) override;
 
  private:
   bool Given() const { return script_ && !script_->AtEnd(); }

@@ -17,7 +17,7 @@
 #include "authoring/explore_report.h"
 #include "authoring/explored_state.h"
 #include "console/cp437.h"
-#include "console/line_input.h"
+#include "console/player_input.h"
 #include "console/screen.h"
 #include "core/errors.h"
 #include "core/files.h"
@@ -292,6 +292,7 @@ void Explorer::MakeFreshGame() {
   game_->told_where_saves_go = true;
   game_->prompt_reader = this;
   game_->observer = this;
+  if (settings_.coverage != nullptr) settings_.coverage->WatchWorld(&game_->world);
   LoadGameWorld(*game_);
   if (prompt_inputs_.lines.empty()) prompt_inputs_ = PromptInputs(game_->world, inventory_);
 }
@@ -646,6 +647,7 @@ ExploreReport Explorer::Run() {
     }
   }
   if (files_) files_->CloseAll();
+  if (settings_.coverage != nullptr) settings_.coverage->WatchWorld(nullptr);
   return Report();
 }
 
@@ -689,6 +691,26 @@ ExploreReport Explorer::Report() {
 }
 
 }  // namespace
+
+std::optional<ExploreTarget> ParseWarpTarget(const std::string& text) {
+  ExploreTarget target;
+  if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+    if (text.size() > 9) return std::nullopt;
+    target.location = std::stoi(text);
+    if (target.location < 1) return std::nullopt;
+    return target;
+  }
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return std::nullopt;
+  target.file = Utf8ToCp437(text.substr(0, colon));
+  Text label = Utf8ToCp437(text.substr(colon + 1));
+  // The label as the script writes it, its dots given or not.
+  if (label.front() != '.') label = "." + label;
+  if (label.size() < 2 || label.back() != '.') label += ".";
+  if (label.size() < 3) return std::nullopt;
+  target.label = label;
+  return target;
+}
 
 ExploreReport ExploreGame(const GameFolder& folder, const ExploreSettings& settings) {
   Explorer explorer(folder, settings);

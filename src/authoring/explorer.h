@@ -81,6 +81,10 @@ struct ExploreReport {
 
 ExploreReport ExploreGame(const GameFolder& folder, const ExploreSettings& settings);
 
+// --warp's target: a location number ("12"), or a label of a script file
+// ("aventura.i:.faro.", its dots optional); nullopt when it is neither.
+std::optional<ExploreTarget> ParseWarpTarget(const std::string& utf8);
+
 // "12:00:00.00"
 std::string ClockText(const TimeOfDay& clock);
 

@@ -28,14 +28,22 @@ void ScriptCoverage::CommandPerformed(const InputBytes& file, std::size_t positi
   Seen& seen = SeenOf(file);
   ++seen.by_position[std::min(position, seen.by_position.size() - 1)];
   if (keep_order_) steps_.push_back({seen.bytes.get(), position});
-  if (world_ != nullptr) {
-    places_.insert(static_cast<int>(RoundHalfEven(world_->CurrentLocation)));
-    if (world_->ObjectTable.exists()) {
-      const Number carried = world_->CarriedPlace();
-      for (int64_t i = 1; i <= world_->object_count; ++i) {
-        if (world_->ObjectTable.at(i)[1] == carried) taken_.insert(static_cast<int>(i));
-      }
-    }
+  if (world_ != nullptr) LookAtWorld();
+}
+
+void ScriptCoverage::WatchWorld(const WorldModel* world) {
+  // A turn that ends without the script (a take the script never hears of) is seen
+  // at the next command, or here at the end.
+  if (world_ != nullptr) LookAtWorld();
+  world_ = world;
+}
+
+void ScriptCoverage::LookAtWorld() {
+  places_.insert(static_cast<int>(RoundHalfEven(world_->CurrentLocation)));
+  if (!world_->ObjectTable.exists()) return;
+  const Number carried = world_->CarriedPlace();
+  for (int64_t i = 1; i <= world_->object_count; ++i) {
+    if (world_->ObjectTable.at(i)[1] == carried) taken_.insert(static_cast<int>(i));
   }
 }
 
@@ -165,10 +173,17 @@ std::string DescribeSummary(const CoverageSummary& summary) {
     for (int n : list) text += (text.empty() ? "" : " ") + std::to_string(n);
     return text.empty() ? Tr("none") : text;
   };
+  // The first few by name; the tracefile has them all.
+  constexpr std::size_t kNamed = 10;
   std::string labels;
-  for (const auto& [file, label] : summary.labels_never_reached) {
+  for (std::size_t i = 0; i < summary.labels_never_reached.size() && i < kNamed; ++i) {
+    const auto& [file, label] = summary.labels_never_reached[i];
     labels +=
         (labels.empty() ? "" : " ") + Cp437ToUtf8(file, false) + ":" + Cp437ToUtf8(label, false);
+  }
+  if (summary.labels_never_reached.size() > kNamed) {
+    labels =
+        Fill(Tr("{} ({} in all)"), {labels, std::to_string(summary.labels_never_reached.size())});
   }
   std::string text =
       Fill(Tr("script lines run: {} of {}"),

@@ -30,7 +30,7 @@ class ScriptCoverage : public ScriptObserver {
   };
   // Also notes the places the player stands in and the objects carried, looked at as
   // each command is performed (nullptr: not watched).
-  void WatchWorld(const WorldModel* world) { world_ = world; }
+  void WatchWorld(const WorldModel* world);
   const std::set<int>& places_visited() const { return places_; }
   const std::set<int>& objects_taken() const { return taken_; }
 
@@ -57,6 +57,7 @@ class ScriptCoverage : public ScriptObserver {
     mutable std::vector<std::size_t> line_starts;  // found when first asked
   };
   Seen& SeenOf(const InputBytes& file);
+  void LookAtWorld();
 
   std::vector<std::unique_ptr<Seen>> seen_;
   Seen* last_ = nullptr;

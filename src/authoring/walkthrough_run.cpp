@@ -140,7 +140,7 @@ std::string ScreenSaid(const std::string& said) {
 
 // Plays one test; the empty text when every check held, else why not.
 std::string RunOne(const WalkthroughTest& test, const GameFolder& game_folder, TimeOfDay time,
-                   bool* game_ended) {
+                   bool* game_ended, ScriptCoverage* coverage) {
   ScratchFolder scratch;
   if (scratch.path().empty()) return Tr("no scratch folder for the game's writes");
   std::string typed;
@@ -156,8 +156,11 @@ std::string RunOne(const WalkthroughTest& test, const GameFolder& game_folder, T
     std::unique_ptr<Clock> clock = MakeFixedClock(time);
     Game game(screen, frontend, files, *clock);
     game.command_policy = CommandPolicy::kDeny;
+    game.observer = coverage;
+    if (coverage != nullptr) coverage->WatchWorld(&game.world);
     game.told_where_saves_go = true;  // the scratch folder is no place to tell the author
     end = PlaySession(game);
+    if (coverage != nullptr) coverage->WatchWorld(nullptr);
     marks = frontend.marks();
   }
   *game_ended = end.game_ended;
@@ -228,19 +231,21 @@ std::vector<WalkthroughTest> ParseWalkthrough(const std::string& utf8, std::stri
 }
 
 int RunWalkthroughTests(const std::string& test_file, const GameFolder& game, TimeOfDay clock,
-                        std::ostream& out) {
+                        std::ostream& out, ScriptCoverage* coverage) {
   const std::optional<std::string> content = ReadWholeFile(test_file);
   if (!content) {
     out << "candil: " << test_file << ": cannot be read\n";
     return 2;
   }
-  const WalkthroughOutcome outcome = RunWalkthrough(*content, test_file, game, clock, out);
+  const WalkthroughOutcome outcome =
+      RunWalkthrough(*content, test_file, game, clock, out, coverage);
   if (!outcome.parsed) return 2;
   return outcome.failed == 0 ? 0 : 1;
 }
 
 WalkthroughOutcome RunWalkthrough(const std::string& utf8, const std::string& file_name,
-                                  const GameFolder& game, TimeOfDay clock, std::ostream& out) {
+                                  const GameFolder& game, TimeOfDay clock, std::ostream& out,
+                                  ScriptCoverage* coverage) {
   WalkthroughOutcome outcome;
   std::string error;
   std::vector<WalkthroughTest> tests = ParseWalkthrough(utf8, &error);
@@ -253,7 +258,7 @@ WalkthroughOutcome RunWalkthrough(const std::string& utf8, const std::string& fi
     std::string failure;
     bool game_ended = false;
     try {
-      failure = RunOne(test, game, clock, &game_ended);
+      failure = RunOne(test, game, clock, &game_ended, coverage);
     } catch (const std::exception& e) {
       failure = e.what();
     }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/script_coverage.h"
 #include "core/clock.h"
 #include "core/game_folder.h"
 
@@ -50,8 +51,9 @@ std::vector<WalkthroughTest> ParseWalkthrough(const std::string& utf8, std::stri
 
 // Runs every test against the game in `game_dir`; prints one line per test and
 // "N passed, N failed" to `out`. Returns the exit status: 0 all passed, 1 otherwise.
+// `coverage`, when given, counts what every test's run performed (--coverage).
 int RunWalkthroughTests(const std::string& test_file, const GameFolder& game, TimeOfDay clock,
-                        std::ostream& out);
+                        std::ostream& out, ScriptCoverage* coverage = nullptr);
 
 struct WalkthroughOutcome {
   bool parsed = false;  // false: the file is malformed (said on the output)
@@ -64,6 +66,7 @@ struct WalkthroughOutcome {
 
 // The same for the tests in `utf8`, named `file_name` in what is printed.
 WalkthroughOutcome RunWalkthrough(const std::string& utf8, const std::string& file_name,
-                                  const GameFolder& game, TimeOfDay clock, std::ostream& out);
+                                  const GameFolder& game, TimeOfDay clock, std::ostream& out,
+                                  ScriptCoverage* coverage = nullptr);
 
 }  // namespace candil

@@ -30,4 +30,10 @@ grep -q "File not found in aventura.i line 7" "$scratch/replay.err"
 if "$candil" --explore-seconds 3 "$fixture" >/dev/null 2>&1; then
   echo "--explore-seconds without --explore was taken"; exit 1
 fi
+# --warp starts in the pit that exploring found, plays on from there, and saves nothing.
+printf 'mirar\n' | "$candil" --ui plain --warp 4 "$fixture" >"$scratch/warp.out" 2>&1
+grep -q "Un pozo sin salida" "$scratch/warp.out"
+if find "$scratch/.data" -name 'autosave*' 2>/dev/null | grep -q .; then
+  echo "a warped run autosaved"; exit 1
+fi
 echo ok

@@ -88,6 +88,26 @@ TEST(ExplorerTest, TheJsonReportHoldsExactlyItsFields) {
   EXPECT_EQ(json["places"][1], (nlohmann::json{{"location", 2}, {"input", {"NORTE"}}}));
 }
 
+TEST(ExplorerTest, WarpTargets) {
+  struct Case {
+    const char* text;
+    int location;
+    const char* file;
+    const char* label;
+  };
+  for (const Case& c : {Case{"12", 12, "", ""}, Case{"faro.i:.sala.", 0, "faro.i", ".sala."},
+                        Case{"aventura.i:fin", 0, "aventura.i", ".fin."}}) {
+    const std::optional<ExploreTarget> target = ParseWarpTarget(c.text);
+    ASSERT_TRUE(target.has_value()) << c.text;
+    EXPECT_EQ(target->location, c.location) << c.text;
+    EXPECT_EQ(target->file, c.file) << c.text;
+    EXPECT_EQ(target->label, c.label) << c.text;
+  }
+  for (const char* bad : {"", "0", "x", ":.a.", "faro.i:", "99999999999"}) {
+    EXPECT_FALSE(ParseWarpTarget(bad).has_value()) << bad;
+  }
+}
+
 TEST(ExploreReportTest, InputLinesAndEndingTests) {
   EXPECT_EQ(InputLines(""), std::vector<std::string>{});
   EXPECT_EQ(InputLines("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));
