@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <ostream>
 
-#include "authoring/check_findings.h"
 #include "console/cp437.h"
 #include "core/game_source.h"
+#include "core/line_starts.h"
 #include "core/own_messages.h"
 
 namespace candil {
@@ -53,17 +53,10 @@ void ScriptCoverage::LabelReached(const InputBytes& file, const Text& label) {
 
 namespace {
 
-const std::vector<std::size_t>& LineStarts(const std::string& bytes,
-                                           std::vector<std::size_t>& starts) {
-  if (!starts.empty()) return starts;
-  const LineTable table(bytes);
-  for (int line = 1; line <= table.count(); ++line) starts.push_back(table.StartOf(line));
-  return starts;
-}
-
-int LineOfPosition(const std::vector<std::size_t>& starts, std::size_t position) {
-  return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), position) -
-                          starts.begin());
+// The lines as the author's editor counts them, as the script walk does.
+const LineStarts& LinesOf(const std::string& bytes, std::optional<LineStarts>& lines) {
+  if (!lines) lines.emplace(bytes, LineEnds::kEditor);
+  return *lines;
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ int LineOfPosition(const std::vector<std::size_t>& starts, std::size_t position)
 std::pair<Text, int> ScriptCoverage::PlaceOf(const Step& step) const {
   for (const std::unique_ptr<Seen>& seen : seen_) {
     if (seen->bytes.get() != step.bytes) continue;
-    return {seen->name, LineOfPosition(LineStarts(*seen->bytes, seen->line_starts), step.position)};
+    return {seen->name, LinesOf(*seen->bytes, seen->lines).LineOf(step.position)};
   }
   return {Text(), 0};
 }
@@ -85,10 +78,10 @@ std::vector<ScriptCoverage::FileCounts> ScriptCoverage::Counts() const {
       counts.push_back(FileCounts{seen->name, {}, {}});
       it = counts.end() - 1;
     }
-    const std::vector<std::size_t>& starts = LineStarts(*seen->bytes, seen->line_starts);
+    const LineStarts& lines = LinesOf(*seen->bytes, seen->lines);
     for (std::size_t position = 0; position < seen->by_position.size(); ++position) {
       if (seen->by_position[position] == 0) continue;
-      it->lines[LineOfPosition(starts, position)] += seen->by_position[position];
+      it->lines[lines.LineOf(position)] += seen->by_position[position];
     }
     for (const auto& [label, count] : seen->labels) it->labels[label] += count;
   }

@@ -8,11 +8,13 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "authoring/script_inventory.h"
+#include "core/line_starts.h"
 #include "script/game.h"
 
 namespace candil {
@@ -54,7 +56,7 @@ class ScriptCoverage : public ScriptObserver {
     Text name;
     std::vector<uint64_t> by_position;
     std::map<Text, uint64_t> labels;
-    mutable std::vector<std::size_t> line_starts;  // found when first asked
+    mutable std::optional<LineStarts> lines;  // found when first asked
   };
   Seen& SeenOf(const InputBytes& file);
   void LookAtWorld();
