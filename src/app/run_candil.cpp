@@ -269,8 +269,8 @@ int Play(SubCommandCall& call) {
     }
     // A front end of whole lines has no keyboard to go on with after the recording; a
     // warp hands over to the player after its own input all the same.
-    const bool end_after_replay = chosen->capabilities().whole_lines != nullptr &&
-                                  !(warp_input && options.replay.empty());
+    const bool end_after_replay =
+        chosen->capabilities().whole_lines != nullptr && !(warp_input && options.replay.empty());
     auto wrapped = std::make_unique<RecordReplayFrontend>(std::move(chosen), std::move(replay),
                                                           options.record, end_after_replay);
     if (!wrapped->record_ok()) return RefuseFile(options.record, FileUse::kWrite);
