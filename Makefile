@@ -47,6 +47,7 @@ bench: test-deps
 	./build/release/bench/turn_bench
 	./build/release/bench/file_open_bench
 	./build/release/bench/lsp_bench
+	./build/release/bench/explore_bench
 
 # The house style: `make format` applies .clang-format to every tracked .cpp/.h file;
 # `make test` fails, naming them, while one is not formatted.

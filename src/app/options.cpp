@@ -161,9 +161,6 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                  "location number, or a label of a script file (aventura.i:.label.); never "
                  "autosaves")
       ->type_name("N|FILE:.LABEL.");
-  app.add_flag("--author", o.author,
-               "the author's commands at the prompt: /ir N, /poner REGISTER VALUE..., /mover "
-               "OBJECT PLACE, /otravez, /estado");
   for (const char* needs_explore : {"--explore-states", "--explore-json", "--explore-out"}) {
     app.get_option(needs_explore)->needs(explore);
   }

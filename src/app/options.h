@@ -49,7 +49,6 @@ struct Options {
   std::string explore_out;      // --explore-out DIR
   std::string coverage;         // --coverage FILE (with --test, --replay or --explore)
   std::string warp;             // --warp N or --warp FILE:.label.
-  bool author = false;          // --author: the author's "/" commands
   // The player's progress.
   bool no_meta = false;        // --no-meta: no "/" commands
   bool resume = false;         // --resume: go on from the autosave without asking
