@@ -217,7 +217,7 @@ static_assert(FieldCount<GameState>() == 9, "a new member of GameState is not de
 static_assert(FieldCount<WorldModel>() == 29, "a new member of WorldModel is not described");
 static_assert(FieldCount<ScriptReaderState>() == 4, "a new reader member is not described");
 static_assert(FieldCount<ScriptArgs>() == 22, "a new argument slot is not described");
-static_assert(FieldCount<PlayerInput>() == 4, "a new member of PlayerInput is not described");
+static_assert(FieldCount<PlayerInput>() == 2, "a new member of PlayerInput is not described");
 static_assert(FieldCount<TitleLineState>() == 4, "a new title member is not described");
 static_assert(FieldCount<MaskRow>() == 3, "a new mask member is not described");
 static_assert(FieldCount<Screen::Image>() == 13, "a new screen member is not described");
@@ -373,9 +373,13 @@ void Describe(A& a, State& state, Outside<ScreenPart>& outside, const GameState&
                       &args.ArgValue, &args.ArgFrom, &args.ArgTo, &args.ArgKey, &args.ArgCount}) {
     a.F32(*value);
   }
-  for (auto* text : {&state.input.typed, &state.input.line, &state.input.verb, &state.input.rest}) {
-    a.Str(*text);
-  }
+  a.Str(state.input.typed);
+  a.Str(state.input.line);
+  // The line's first word and what followed it, which the state once kept and nothing
+  // read: still two texts of the format, written empty and passed over when read.
+  Text unused;
+  a.Str(unused);
+  a.Str(unused);
   a.U32(state.random_seed, Between{0, (1 << 24) - 1});
   a.F32(state.number_assignment_value);
   a.Bool(outside.memory_on_screen);

@@ -5,14 +5,6 @@ namespace candil {
 void PlayerInput::Set(const Text& typed_line) {
   typed = typed_line;
   line = UpperCase(typed_line);
-  std::size_t blank = line.find(' ');
-  if (blank == Text::npos) {
-    verb.clear();
-    rest = line;
-  } else {
-    verb = line.substr(0, blank + 1);
-    rest = line.substr(blank + 1);
-  }
 }
 
 void IncludeStack::Push(const Text& name) {

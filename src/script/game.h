@@ -37,8 +37,6 @@ enum class Next {
 struct PlayerInput {
   Text typed;  // as LineInput returned it
   Text line;   // upper-cased
-  Text verb;   // up to and including the first blank; empty when there is none
-  Text rest;   // after the first blank; the whole line when there is none
   void Set(const Text& typed_line);
 };
 

@@ -108,8 +108,6 @@ TEST_F(AssignmentTest, WritingTheLineChangesOnlyTheUpperCasedLine) {
   SetText("PREGUNTA", std::nullopt, "mirar");
   EXPECT_EQ(game().input.line, "mirar");  // not upper-cased
   EXPECT_EQ(game().input.typed, "abre la Puerta");
-  EXPECT_EQ(game().input.verb, "ABRE ");
-  EXPECT_EQ(game().input.rest, "LA PUERTA");
 }
 
 TEST_F(AssignmentTest, MessageTargetsNeedAnExactSelector) {

@@ -52,7 +52,6 @@ TEST_F(SideFilesTest, InputReadsOneFieldPerUseAsThePlayersLine) {
   EXPECT_TRUE(game().SideInputOpen);
   EXPECT_EQ(game().input.typed, "coge la llave");
   EXPECT_EQ(game().input.line, "COGE LA LLAVE");
-  EXPECT_EQ(game().input.verb, "VE ");  // the split stays as the turn loop made it
   CommandSideInput(game());
   EXPECT_EQ(game().input.line, "MIRA");
   CommandSideInput(game());
