@@ -214,6 +214,7 @@ void Screen::PixelsPainted(int first_pixel_row, int last_pixel_row) {
 
 void Screen::ClearScreen() {
   LeaveRow(false);
+  KeepWindowRows();
   for (int row = 1; row <= kRows; ++row) BlankRow(row, s_.kind == ScreenKind::kText ? s_.bg : 0);
   if (!pixels_blank_) {
     s_.pixels.fill(0);
@@ -269,9 +270,26 @@ void Screen::LeaveRow(bool newline) {
   if (listener_ != nullptr) listener_->RowLeft(s_.cursor_row, newline);
 }
 
-void Screen::ScrollWindow() {
-  scrolled_->push_back(ScrolledRow{s_.cells[s_.window_top - 1], columns()});
+void Screen::KeepRow(int row) {
+  scrolled_->push_back(ScrolledRow{s_.cells[row - 1], columns()});
   if (scrolled_->size() > kScrollbackRows) scrolled_->pop_front();
+}
+
+void Screen::KeepWindowRows() {
+  const auto written = [this](int row) {
+    for (int column = 1; column <= columns(); ++column) {
+      const uint8_t ch = s_.cells[row - 1][column - 1].ch;
+      if (ch != 0 && ch != ' ' && ch != 0xFF) return true;
+    }
+    return false;
+  };
+  int last = s_.window_bottom;
+  while (last >= s_.window_top && !written(last)) --last;
+  for (int row = s_.window_top; row <= last; ++row) KeepRow(row);
+}
+
+void Screen::ScrollWindow() {
+  KeepRow(s_.window_top);
   for (int row = s_.window_top; row < s_.window_bottom; ++row) {
     s_.cells[row - 1] = s_.cells[row];
     s_.dirty[row - 1] = s_.dirty[row];

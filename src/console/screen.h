@@ -103,14 +103,16 @@ class Screen {
   void set_listener(ScreenListener* listener) { listener_ = listener; }
   ScreenListener* listener() const { return listener_; }
 
-  // The rows that scrolled out of the top of the text window, oldest first, at most
-  // kScrollbackRows: what a front end's scrollback shows. Not part of the screen's
-  // Image (undo and snapshots leave it alone); copies of a screen share it.
+  // The rows that left the text window, oldest first, at most kScrollbackRows: those
+  // that scrolled out of its top, and those a clear wiped (down to the last row
+  // written), so that a game that clears its window at every move keeps its whole
+  // story there, in the order it was shown: what a front end's scrollback shows. Not part of the
+  // screen's Image (undo and snapshots leave it alone); copies of a screen share it.
   struct ScrolledRow {
     std::array<Cell, kTextColumns> cells{};
     int columns = kTextColumns;  // 40 for a row of the graphics screen
   };
-  static constexpr std::size_t kScrollbackRows = 2000;
+  static constexpr std::size_t kScrollbackRows = 10000;
   const std::deque<ScrolledRow>& scrolled_rows() const { return *scrolled_; }
 
   // --- Operations -----------------------------------------------------------------
@@ -183,6 +185,8 @@ class Screen {
   void LeaveRow(bool newline);
   std::shared_ptr<std::deque<ScrolledRow>> scrolled_ = std::make_shared<std::deque<ScrolledRow>>();
   void ScrollWindow();
+  void KeepRow(int row);
+  void KeepWindowRows();
   void DrawGlyph(int row, int column, uint8_t ch, uint8_t colour);
   void BlankRow(int row, uint8_t bg);
   void WriteCell(int row, int column, uint8_t ch);

@@ -82,14 +82,39 @@ TEST(ScrollbackViewTest, RowsKeepTheirColoursAndBlink) {
   EXPECT_EQ(view.cell(2, 1).fg, 7);
 }
 
-TEST(ScrollbackViewTest, KeepsTheLastTwoThousandRows) {
+TEST(ScrollbackViewTest, KeepsTheLastTenThousandRows) {
   Screen screen;
-  for (int n = 1; n <= 2100; ++n) {
+  for (int n = 1; n <= 10100; ++n) {
     screen.Put(std::to_string(n));
     screen.NewLine();
   }
   ASSERT_EQ(screen.scrolled_rows().size(), Screen::kScrollbackRows);
-  EXPECT_EQ(ScrollbackView(screen, 5000).RowText(1), std::to_string(2100 - 23 - 2000 + 1));
+  EXPECT_EQ(ScrollbackView(screen, 50000).RowText(1), std::to_string(10100 - 23 - 10000 + 1));
+}
+
+// A game that clears its window at every move: what each clear wiped is kept in order,
+// down to the last row written, the title line outside the window left out.
+TEST(ScrollbackViewTest, AClearKeepsTheRowsItWipes) {
+  Screen screen;
+  screen.MoveCursor(25, 1);
+  screen.Put("Titulo");
+  screen.SetTextWindow(1, 24);
+  for (const char* move : {"Camino", "Cocina"}) {
+    screen.Put(move);
+    screen.NewLine();
+    screen.NewLine();
+    screen.Put("> norte");
+    screen.ClearScreen();
+  }
+  screen.Put("Faro");
+  ASSERT_EQ(MostScrollback(screen), 6);
+  const Screen view = ScrollbackView(screen, MostScrollback(screen));
+  EXPECT_EQ(view.RowText(1), "Camino");
+  EXPECT_EQ(view.RowText(2), "");
+  EXPECT_EQ(view.RowText(3), "> norte");
+  EXPECT_EQ(view.RowText(4), "Cocina");
+  EXPECT_EQ(view.RowText(6), "> norte");
+  EXPECT_EQ(view.RowText(7), "Faro");
 }
 
 TEST(ScrollbackViewTest, GraphicsRowsKeepTheirFortyColumns) {
