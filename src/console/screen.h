@@ -27,6 +27,8 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+class Screen;
+
 // The second half of the seam between the interpreter and a front end (the first is
 // Frontend): told about rows the cursor leaves, so that plain output, the test front
 // end and transcripts can write a row once it is complete, in the order the game
@@ -38,6 +40,10 @@ class ScreenListener {
  public:
   virtual ~ScreenListener() = default;
   virtual void RowLeft(int row, bool newline) = 0;
+  // An earlier screen was taken back on the player's word (undo, redo, a kept game, a
+  // resume): the rows told before no longer say where the player is, and a stream of
+  // rows may write the text window again as `screen` now holds it.
+  virtual void ScreenTakenBack(const Screen& screen) = 0;
 };
 
 class Screen {
@@ -180,6 +186,11 @@ class Screen {
   const Image& image() const { return s_; }
   // The caller has checked the image (rows, columns, colours in their ranges).
   void Restore(const Image& image);
+  // Says to the listener that the image restored last is the place the player is now;
+  // a restore alone does not, as the undo ring restores to compare and to step back.
+  void TellTakenBack() const {
+    if (listener_ != nullptr) listener_->ScreenTakenBack(*this);
+  }
 
  private:
   void LeaveRow(bool newline);

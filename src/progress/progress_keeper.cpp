@@ -177,6 +177,7 @@ bool ProgressKeeper::Resume(Game& game) {
     Tell(Fill(refused, {e.what()}));
     return false;
   }
+  game.screen.TellTakenBack();
   ring_.Push(CaptureSnapshot(game));
   written_chunks_ = ring_.Current()->chunks;
   on_disk_ = true;
@@ -362,24 +363,29 @@ Text ProgressKeeper::ReadPromptLine(Game& game) {
         },
         /*undo_keys=*/settings_.commands);
     if (!line.claimed) return line.text;
-    Perform(game, *command);
+    const bool moved = Perform(game, *command);
     // Back to the prompt as it stood (or as undo, redo or a restore left it): the
     // command's own line is no part of the game's screen.
     RestoreSnapshot(game, *ring_.Current());
     ring_.CurrentRestored();
+    if (moved) game.screen.TellTakenBack();
   }
 }
 
-void ProgressKeeper::Perform(Game& game, const MetaLine& line) {
+bool ProgressKeeper::Perform(Game& game, const MetaLine& line) {
   switch (line.command) {
-    case MetaCommand::kUndo:
-      Tell(ring_.Undo() ? Tr("Turn taken back.") : Tr("There is nothing to undo."));
+    case MetaCommand::kUndo: {
+      const bool undone = ring_.Undo();
+      Tell(undone ? Tr("Turn taken back.") : Tr("There is nothing to undo."));
       WriteAutosave(game, false);
-      return;
-    case MetaCommand::kRedo:
-      Tell(ring_.Redo() ? Tr("Turn played again.") : Tr("There is nothing to redo."));
+      return undone;
+    }
+    case MetaCommand::kRedo: {
+      const bool redone = ring_.Redo();
+      Tell(redone ? Tr("Turn played again.") : Tr("There is nothing to redo."));
       WriteAutosave(game, false);
-      return;
+      return redone;
+    }
     case MetaCommand::kSave:
     case MetaCommand::kRestore:
       if (!IsSnapshotName(line.name)) {
@@ -392,16 +398,17 @@ void ProgressKeeper::Perform(Game& game, const MetaLine& line) {
       } else if (line.command == MetaCommand::kSave) {
         Save(game, line.name);
       } else {
-        Restore(game, line);
+        return Restore(game, line);
       }
-      return;
+      return false;
     case MetaCommand::kSaves:
       ListSaves(game);
-      return;
+      return false;
     case MetaCommand::kHelp:
       Help(game);
-      return;
+      return false;
   }
+  return false;
 }
 
 void ProgressKeeper::Save(Game&, const std::string& name) {
@@ -415,25 +422,26 @@ void ProgressKeeper::Save(Game&, const std::string& name) {
   }
 }
 
-void ProgressKeeper::Restore(Game& game, const MetaLine& line) {
+bool ProgressKeeper::Restore(Game& game, const MetaLine& line) {
   const fs::path path = NamedSnapshotPath(settings_.folder, line.name);
   if (!disk_->IsFile(path)) {
     Tell(Fill(Tr("No game is kept as {}."), {line.name}));
-    return;
+    return false;
   }
   std::optional<SnapshotFile> file =
       ReadSnapshotFile(game, path, Tr("The game cannot be restored: {}"));
-  if (!file) return;
+  if (!file) return false;
   try {
     RestoreSnapshot(game, file->state);
   } catch (const SnapshotDamaged& e) {
     Tell(Fill(Tr("The game cannot be restored: {}"), {e.what()}));
-    return;
+    return false;
   }
   // A turn of its own, so that /deshacer goes back to before it.
   ring_.Push(CaptureSnapshot(game, ring_.Current()));
   WriteAutosave(game, false);
   Tell(Fill(Tr("Back to the game kept as {}."), {line.name}));
+  return true;
 }
 
 void ProgressKeeper::ListSaves(Game&) {

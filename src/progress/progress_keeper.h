@@ -97,9 +97,10 @@ class ProgressKeeper : public PromptLineReader {
   const UndoRing& undo_ring() const { return ring_; }
 
  private:
-  // Performs a "/" command; the caller then puts the ring's current prompt back.
-  void Perform(Game& game, const MetaLine& line);
-  void Restore(Game& game, const MetaLine& line);
+  // Performs a "/" command; the caller then puts the ring's current prompt back. True
+  // when the player is at another prompt now (undo, redo, a kept game loaded).
+  bool Perform(Game& game, const MetaLine& line);
+  bool Restore(Game& game, const MetaLine& line);
   void Save(Game& game, const std::string& name);
   void ListSaves(Game& game);
   void Help(Game& game);

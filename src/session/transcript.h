@@ -23,6 +23,11 @@ class Transcript : public ScreenListener {
   // prompt (the progress keeper's hook), where a kill loses only the turn being played.
   void RowLeft(int row, bool newline) override;
   void Flush() { out_.flush(); }
+  // Passed on only: the transcript keeps the session as it went, the rows before the
+  // undo included, and the turns after it say the rest.
+  void ScreenTakenBack(const Screen& screen) override {
+    if (next_ != nullptr) next_->ScreenTakenBack(screen);
+  }
   // A line of Candil's own between sessions (the automatic transcripts keep many in one
   // file); never a row of the screen.
   void WriteLine(const std::string& utf8_line) { out_ << utf8_line << '\n' << std::flush; }

@@ -260,6 +260,7 @@ class Recorder : public ScreenListener {
   void RowLeft(int row, bool newline) override {
     events.push_back({row, newline, screen_.RowText(row)});
   }
+  void ScreenTakenBack(const Screen&) override {}
   std::vector<Event> events;
 
  private:

@@ -55,6 +55,7 @@ struct Played {
   std::string saved_game;  // partida.i
   Screen::Image screen;
   std::vector<std::string> notices;
+  int screens_taken_back = 0;  // as the screen's listener was told
   // What a kill -9 at the last prompt would have left: the autosave and its journal.
   std::string killed_autosave;
   std::string killed_journal;
@@ -83,6 +84,7 @@ Played Play(const std::vector<std::string>& lines, const fs::path& folder, bool 
   run.saved_game = g.Read("partida.i");
   run.screen = g.screen().Capture();
   run.notices = g.keys().notices();
+  run.screens_taken_back = g.keys().screens_taken_back();
   return run;
 }
 
@@ -135,6 +137,16 @@ TEST(ProgressKeeperTest, TakingTurnsBackLeavesTheStateOfNeverHavingPlayedThem) {
   }
 }
 
+TEST(ProgressKeeperTest, EveryPromptTakenBackIsToldToTheListener) {
+  CandilFolder folder;
+  const Played run = Play({"este", "/deshacer", "/rehacer", "/guardar uno", "/partidas", "/ayuda",
+                           "/cargar uno", "/rehacer"},
+                          folder.path());
+  EXPECT_EQ(run.screens_taken_back, 3) << "undo, redo and the load; not the rest";
+  const Played resumed = Play({}, folder.path(), /*resume=*/true);
+  EXPECT_EQ(resumed.screens_taken_back, 1);
+}
+
 TEST(ProgressKeeperTest, AnswersAreNoticesAndOtherLinesGoToTheGame) {
   CandilFolder folder;
   const Played run = Play(
@@ -144,6 +156,7 @@ TEST(ProgressKeeperTest, AnswersAreNoticesAndOtherLinesGoToTheGame) {
   EXPECT_TRUE(Told(run, "A name is needed"));
   EXPECT_TRUE(Told(run, "No game is kept as nada."));
   EXPECT_TRUE(Told(run, "No games are kept yet"));
+  EXPECT_EQ(run.screens_taken_back, 0) << "nothing was taken back";
   // Only the unknown word reached the game: one pass at start, one for it.
   EXPECT_NE(run.output.find("/xyzzy"), std::string::npos);
   EXPECT_EQ(run.output.find("/deshacer\nuno"), std::string::npos);

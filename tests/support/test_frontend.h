@@ -113,8 +113,11 @@ class TestFrontend : public Frontend, public LineSource, public ScreenListener {
 
   // --- ScreenListener ----------------------------------------------------------------
   void RowLeft(int row, bool newline) override;
+  void ScreenTakenBack(const Screen&) override { ++screens_taken_back_; }
+  int screens_taken_back() const { return screens_taken_back_; }
 
  private:
+  int screens_taken_back_ = 0;
   Screen& screen_;
   std::deque<std::optional<Key>> queue_;  // nullopt: the no-key marker
   bool interactive_ = false;

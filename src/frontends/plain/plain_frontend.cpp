@@ -101,6 +101,16 @@ void PlainFrontend::RowLeft(int row, bool) {
   out_ << text << '\n';
 }
 
+void PlainFrontend::ScreenTakenBack(const Screen& screen) {
+  EndPartialLine();
+  int first = screen.window_top();
+  int last = std::min(screen.cursor_row(), screen.window_bottom() + 1) - 1;
+  while (first <= last && screen.RowText(first).empty()) ++first;
+  while (last >= first && screen.RowText(last).empty()) --last;
+  for (int row = first; row <= last; ++row) out_ << RowUtf8(screen, row) << '\n';
+  out_.flush();
+}
+
 void PlainFrontend::FlushPrompt(const Screen& screen) {
   const int row = screen.cursor_row();
   const int end = screen.wrap_pending() ? screen.columns() : screen.cursor_column() - 1;

@@ -69,6 +69,10 @@ class PlainFrontend : public Frontend, public LineSource, public ScreenListener 
 
   // --- ScreenListener --------------------------------------------------------------
   void RowLeft(int row, bool newline) override;
+  // The text window's rows above the prompt, blank rows at either end left out: a
+  // reader who took a turn back learns where they are without a word sent to the game,
+  // which would change what it holds.
+  void ScreenTakenBack(const Screen& screen) override;
 
  private:
   friend std::unique_ptr<Frontend> MakePlainFrontend(Screen&, std::istream&, std::ostream&, bool,

@@ -68,6 +68,10 @@ class WebFrontend : public Frontend, public ScreenListener {
 
   // --- ScreenListener --------------------------------------------------------------
   void RowLeft(int row, bool newline) override;
+  // The page draws the screen taken back whole, as it draws every screen.
+  void ScreenTakenBack(const Screen& screen) override {
+    if (next_listener_ != nullptr) next_listener_->ScreenTakenBack(screen);
+  }
 
   uint64_t waits() const { return waits_; }
 
