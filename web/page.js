@@ -25,6 +25,11 @@
 
   let current = null; // {host, module, saved, gameId, state, waits, finished}
   let failedStart = false;
+  // ?fresh and ?resume answer the autosave's question for the first game the page starts,
+  // and only for it: they leave the address then, so that a reload or Back never starts
+  // anew again (a second start anew would lose the game in progress for good).
+  let goOnOnce = params.has("resume") ? "resume" : params.has("fresh") ? "fresh" : "";
+  let toldNotKept = false;
   let lastLoad = null;
   let starting = Promise.resolve();
 
@@ -308,8 +313,11 @@
   }
 
   // Whatever was written since the last look goes to IndexedDB. Looked at each time the
-  // game waits for the player, which is after every write a turn can make.
+  // game waits for the player, which is after every write a turn can make. Without a
+  // store (the browser refuses this site its storage) the writes live in the program's
+  // memory only, for as long as the page is open.
   async function keepWrites(game) {
+    if (!game.saved) return;
     const now = stamps(game.module.FS);
     for (const [path, stamp] of now) {
       if (game.known.get(path) === stamp) continue;
@@ -339,7 +347,7 @@
   // --- Starting a game --------------------------------------------------------------------
   // `host` and its module were made while the game's files came (`made`), so that the
   // program's download does not wait for the game's.
-  async function play({ files, name: sourceName }, host, made) {
+  async function play({ files, name: sourceName }, host, made, address) {
     const baseName = [...files.keys()].find((n) => n.toLowerCase() === "base.i");
     if (!baseName) throw new Games.GameError(words.noBase);
     host.focused = document.activeElement === keyInput;
@@ -351,9 +359,20 @@
     host.onNotice = showNotice;
     const module = await made;
     const gameId = await Games.gameId(module, sourceName, await Games.sha256Hex(files.get(baseName)));
-    const saved = new Games.SavedFiles(gameId);
+    let saved = new Games.SavedFiles(gameId);
+    let kept;
+    try {
+      kept = await saved.load();
+    } catch (e) {
+      // Site storage blocked, or a private window without it: the game still plays, and
+      // the player learns once how to keep a game all the same.
+      saved = null;
+      kept = new Map();
+      if (!toldNotKept) showError(words.notKept);
+      toldNotKept = true;
+    }
     writeGameFiles(module, files);
-    for (const [path, bytes] of await saved.load()) {
+    for (const [path, bytes] of kept) {
       if (KEPT_FOLDERS.some((folder) => path.startsWith(folder + "/"))) writeFileAt(module.FS, path, bytes);
     }
     const game = { host, module, saved, gameId, known: stamps(module.FS), state: "running", waits: 0, turn: 0,
@@ -393,17 +412,32 @@
     document.title = sourceName + " - Candil";
     loaded();
     keyInput.focus({ preventScroll: true });
-    const goOn = params.has("resume") ? "resume" : params.has("fresh") ? "fresh" : "";
+    const goOn = goOnOnce;
+    goOnOnce = "";
+    showAddress(address);
     game.finished = playGame(module, params.get("clock") || "", goOn).then(async (code) => {
       await keeping;
       return code;
     });
   }
 
+  // The address names the game being played, so that a reload or a link shared opens it:
+  // ?game= for a game from the network, none for the site's own or one from the player's
+  // disk, which no address can name. The other queries stay (?clock=).
+  function showAddress(gameUrl) {
+    const query = new URLSearchParams(location.search);
+    query.delete("fresh");
+    query.delete("resume");
+    if (gameUrl) query.set("game", gameUrl);
+    else query.delete("game");
+    const search = query.toString();
+    history.replaceState(history.state, "", location.pathname + (search ? "?" + search : "") + location.hash);
+  }
+
   // `load(onBytes)` gives {files, name}: the game's files and the name of its folder or
-  // archive; `title` is shown while it loads.
-  function start(title, load) {
-    lastLoad = { title, load };
+  // archive; `title` is shown while it loads; `address`, the game's URL when it has one.
+  function start(title, load, address) {
+    lastLoad = { title, load, address };
     starting = starting
       .then(async () => {
         if (current) {
@@ -420,7 +454,7 @@
         const host = new CandilHost();
         const made = createModule(window.createCandil, host, { candilTr: translate });
         made.catch(() => {});  // told by play(), if the game's files come
-        await play(await load(loadingBytes), host, made);
+        await play(await load(loadingBytes), host, made, address || null);
       })
       .catch((e) => {
         loaded();
@@ -463,7 +497,7 @@
   });
   $("candil-bundled").addEventListener("click", startBundled);
   $("candil-play-again").addEventListener("click", () => {
-    if (lastLoad) start(lastLoad.title, lastLoad.load);
+    if (lastLoad) start(lastLoad.title, lastLoad.load, lastLoad.address);
   });
   $("candil-choose").addEventListener("click", () => {
     endPanel.hidden = true;
@@ -487,14 +521,34 @@
     downloadBytes(FS.readFile(TRANSCRIPT), (current.gameId || "candil") + ".txt");
     keyInput.focus();
   });
+  // The game's own loader reads an upload first, from a file of its own: partida.i is
+  // not touched until the upload is known to load in this game and the player has said
+  // to replace the saved game there is.
+  const UPLOAD_CHECKED = "/upload.i";
   $("candil-upload-file").addEventListener("change", async (event) => {
     const file = event.target.files[0];
     event.target.value = "";
     if (!file || !current) return;
+    const game = current;
+    const FS = game.module.FS;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const path = findFile(current.module.FS, "partida.i") || "/game/partida.i";
-    current.module.FS.writeFile(path, bytes);
-    await keepWrites(current);
+    FS.writeFile(UPLOAD_CHECKED, bytes);
+    // Called straight, not through ccall: the game is paused in its wait, and ccall would
+    // take that pause for one of this call's own and answer with a promise.
+    const M = game.module;
+    const names = ["/game", UPLOAD_CHECKED].map((name) => M.allocateUTF8(name));
+    let fault;
+    try {
+      fault = M.UTF8ToString(M._candil_saved_game_fault(...names));
+    } finally {
+      names.forEach((pointer) => M._free(pointer));
+      FS.unlink(UPLOAD_CHECKED);
+    }
+    if (fault) return showError(Fill(words.notASavedGame, [file.name, fault]));
+    const path = findFile(FS, "partida.i");
+    if (path && !confirm(Fill(words.replaceSavedGame, [file.name]))) return keyInput.focus();
+    FS.writeFile(path || "/game/partida.i", bytes);
+    await keepWrites(game);
     showError(words.uploaded);
     keyInput.focus();
   });
@@ -503,7 +557,7 @@
   const url = params.get("game");
   if (url) {
     const name = nameWithout(new URL(url, location.href).pathname, ".zip");
-    start(name, async (onBytes) => ({ files: Games.fromZip(await Games.fetchBytes(url, onBytes)), name }));
+    start(name, async (onBytes) => ({ files: Games.fromZip(await Games.fetchBytes(url, onBytes)), name }), url);
   } else {
     startBundled();
   }

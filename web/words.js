@@ -37,6 +37,8 @@
       no: Tr("no"),
       noSavedGame: Tr("No saved game yet: save with the game's own word first."),
       uploaded: Tr("partida.i is in the game: load it with the game's own word."),
+      notASavedGame: Tr("{} is not a saved game of this game ({}): the saved game is unchanged."),
+      replaceSavedGame: Tr("Replace the saved game partida.i with {}?"),
       noTranscript: Tr("Nothing to put in a transcript yet."),
       noBase: Tr("There is no base.i in the game."),
       twoGames: Tr("There is more than one game in the archive: {}"),
@@ -50,6 +52,7 @@
       otherSite: Tr("The game on another site cannot be fetched from here: download it and open it."),
       cannotStart: Tr("The game cannot start: {}"),
       cannotKeep: Tr("What the game wrote cannot be kept in this browser: {}"),
+      notKept: Tr("This browser keeps nothing for this page: your progress will be lost when you leave it. To keep it, save with the game's own word and download partida.i."),
     };
   }
 

@@ -1,5 +1,6 @@
 #include "turn/saved_game.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,27 @@ bool LoadGame(Game& game) {
   }
   world.CurrentObject = world.PastTheLastObject();
   return true;
+}
+
+std::string SavedGameFault(const WorldModel& world, const std::string& bytes) {
+  InputBytes in(std::make_shared<const std::string>(bytes), kSavedGameName);
+  try {
+    ReadSavedState(world, in);
+    if (world.object_count > 0) world.ObjectTable.at(world.object_count);
+  } catch (const RunTimeError& error) {
+    return ErrorText(error.code());
+  }
+  // What may end the last field: the old program wrote DOS line ends and, now and then,
+  // an end-of-file mark.
+  for (; !in.AtEnd(); in.Take()) {
+    const unsigned char byte = in.Peek();
+    if (byte != '\r' && byte != '\n' && byte != ' ' && byte != '\t' && byte != ',' &&
+        byte != 0x1a) {
+      return Fill(Tr("More follows the saved game, from line {}: it is not this game's."),
+                  {std::to_string(in.line())});
+    }
+  }
+  return "";
 }
 
 }  // namespace candil

@@ -3,6 +3,9 @@
 // object, GeneralIntTable entries 1..16381, byte for byte the old format, so saved
 // games move between this program and the old one).
 
+#include <string>
+
+#include "core/world_model.h"
 #include "script/game.h"
 
 namespace candil {
@@ -21,5 +24,12 @@ bool SaveGame(Game& game);
 // game leaves the game being played as it was. Returns false after printing the
 // error's text on its own line (the turn then goes to the prompt entry).
 bool LoadGame(Game& game);
+
+// What keeps `bytes` from loading as a saved game of the game whose world is `world`, in
+// the player's words, or empty when they would load. Read as LoadGame reads them, and
+// nothing but line ends may follow: a saved game of another game (or a photo) holds
+// another count of numbers. Changes nothing, so that a file offered as partida.i can be
+// refused before it takes the saved game's place.
+std::string SavedGameFault(const WorldModel& world, const std::string& bytes);
 
 }  // namespace candil

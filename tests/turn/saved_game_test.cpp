@@ -129,6 +129,41 @@ TEST(LoadGameTest, ABadSavedGameChangesNothing) {
   }
 }
 
+TEST(SavedGameFaultTest, SaysWhatKeepsAFileFromLoadingAndChangesNothing) {
+  const std::vector<ObjectRow> objects(3, ObjectRow{2, 2, 2, 2, 2, 2});
+  const std::vector<ObjectRow> more_objects(5, ObjectRow{2, 2, 2, 2, 2, 2});
+  std::string photo = "\xff\xd8\xff\xe0\x00\x10JFIF\x00";
+  for (int i = 0; i < 4000; ++i) photo += "\x13\x88,\xc4\n\x7f\x01 \xfe";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* fault;  // the start of what is said; "": it loads; null: any fault
+  } cases[] = {
+      {"lines", SavedGame(2, objects, "\r\n"), ""},
+      {"commas", SavedGame(2, objects, ","), ""},
+      {"an end-of-file mark", SavedGame(2, objects, "\r\n") + "\x1a", ""},
+      {"cut short", SavedGame(2, objects, "\r\n", 100), "Input past end of file"},
+      {"another game's, with more objects", SavedGame(2, more_objects, "\r\n"),
+       "More follows the saved game, from line 16401"},
+      {"a photo", photo, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFixture g;
+    const WorldModel before = g.world();
+    const std::string fault = SavedGameFault(g.world(), c.bytes);
+    if (c.fault == nullptr) {
+      EXPECT_NE(fault, "");
+    } else if (*c.fault == '\0') {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+    }
+    EXPECT_EQ(g.world().ObjectTable.at(1), before.ObjectTable.at(1));
+    EXPECT_EQ(g.Output(), "");
+  }
+}
+
 TEST(SaveGameTest, AFailedSaveKeepsTheOldSavedGame) {
   GameFixture g;
   g.Write("partida.i", "el viejo\r\n");

@@ -15,11 +15,14 @@
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/game_id.h"
+#include "core/whole_file.h"
+#include "core/world_loader.h"
 #include "frontends/web/web_frontend.h"
 #include "script/game.h"
 #include "session/progress_setup.h"
 #include "session/session.h"
 #include "session/transcript.h"
+#include "turn/saved_game.h"
 
 using candil::BrowserHost;
 
@@ -29,6 +32,8 @@ std::string game_id;
 // What the last run's run-time error said (empty after a normal end), for the page's
 // end panel.
 std::string last_report;
+// What the last file offered as a saved game was refused for (candil_saved_game_fault).
+std::string saved_game_fault;
 }  // namespace
 
 extern "C" {
@@ -41,6 +46,26 @@ EMSCRIPTEN_KEEPALIVE const char* candil_game_id(const char* source_name, const c
 }
 
 EMSCRIPTEN_KEEPALIVE const char* candil_last_report() { return last_report.c_str(); }
+
+// Why the file at `path` would not load as the saved game of the game in `game_dir`, or
+// empty when it would: asked before a file the player uploads takes partida.i's place.
+// The world is read afresh from base.i, so that the game being played is not touched.
+EMSCRIPTEN_KEEPALIVE const char* candil_saved_game_fault(const char* game_dir, const char* path) {
+  saved_game_fault.clear();
+  try {
+    candil::FileTable files{candil::GameFolder(game_dir)};
+    files.Open(1, "base.i", candil::FileMode::kInput);
+    candil::WorldModel world;
+    candil::UnseenWorldSetup unseen;
+    candil::LoadWorld(world, files.Input(1), unseen);
+    files.CloseAll();
+    const std::optional<std::string> bytes = candil::ReadWholeFile(path);
+    saved_game_fault = bytes ? candil::SavedGameFault(world, *bytes) : std::string(path);
+  } catch (const candil::RunTimeError& error) {
+    saved_game_fault = candil::ErrorText(error.code());
+  }
+  return saved_game_fault.c_str();
+}
 
 // Plays the game in `game_dir`; `clock` is "HH:MM:SS.hh" for a fixed time of day, or
 // empty for the real one; `go_on` answers the question whether to go on from the
