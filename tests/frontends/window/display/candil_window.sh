@@ -30,7 +30,13 @@ find_candil_window() {
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window${wanted:+ titled '$wanted'} appeared${seen:+ (one is titled '$seen')}"
-  xdotool windowfocus --sync "$window"
+  # Asked for until the window has it: a window just shown may not take it yet.
+  deadline=$((SECONDS + 20))
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the window never took the focus"
+    xdotool windowfocus "$window" 2>/dev/null
+    sleep 0.05
+  done
 }
 
 close_candil_window() {

@@ -22,7 +22,18 @@ if [ -z "$window" ]; then
   kill "$probe_pid" 2>/dev/null
   exit 1
 fi
-xdotool windowfocus --sync "$window"
+# The focus is asked for until the window has it: a window just shown may not take it yet,
+# and keys typed meanwhile go elsewhere.
+for _ in $(seq 200); do
+  xdotool windowfocus "$window" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+  sleep 0.05
+done
+if [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; then
+  echo "the window never took the focus"
+  kill "$probe_pid" 2>/dev/null
+  exit 1
+fi
 xdotool type --delay 30 'coger la lave'
 xdotool key --delay 30 Left Left Left l End
 # Dead acute then a vowel gives the accented vowel; ñ, ¡ and ¿ have keys of their own
