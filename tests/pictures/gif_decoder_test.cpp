@@ -496,5 +496,58 @@ TEST(GifDecoder, AgreesWithThePlainAlgorithmOnRandomStreams) {
   }
 }
 
+// A table filled to its last entry with strings of many lengths, then every kind of code
+// once more: a write one entry past the end lands in the next table of the same object,
+// which no sanitizer sees, and shows here as a literal or a string drawn wrong.
+TEST(GifDecoder, CodesAfterTheTableIsFullDrawWhatTheyDrewBefore) {
+  GifSpec spec;
+  spec.width = 320;
+  spec.height = 200;
+  std::mt19937 random(4096);
+  std::vector<Code> packed = {{kClear, 3}, {1, 3}};
+  std::vector<int> codes = {kClear, 1};
+  int free_code = 6;
+  auto emit = [&](int c) {
+    packed.push_back({c, WidthFor(free_code)});
+    codes.push_back(c);
+  };
+  while (free_code < 4096) {
+    // Mostly literals and short strings, now and then the code being made: chains of
+    // every length up to a few dozen, the whole within the screen's pixels.
+    const int pick = static_cast<int>(random() % 8);
+    if (pick < 4) {
+      emit(pick);
+    } else if (pick < 7 && free_code > 6) {
+      emit(free_code - 1 - static_cast<int>(random() % std::min(64, free_code - 6)));
+    } else {
+      emit(free_code);
+    }
+    ++free_code;
+  }
+  const std::size_t filled = codes.size();
+  for (int c : {0, 1, 2, 3, 6, 7, 1000, 4094, 4095, 3, 0}) emit(c);
+  emit(kEnd);
+  spec.data = PackCodes(packed);
+
+  std::vector<uint8_t> expected(64000, kPoison);
+  ASSERT_TRUE(ReferenceDecode(spec, codes, 199, expected));
+  // The picture is not cut short by the screen's end before the codes after the full table.
+  std::vector<uint8_t> before(64000, kPoison);
+  ASSERT_TRUE(
+      ReferenceDecode(spec, std::vector<int>(codes.begin(), codes.begin() + filled), 199, before));
+  const auto drawn_before =
+      static_cast<std::size_t>(std::find(before.begin(), before.end(), kPoison) - before.begin());
+  ASSERT_LT(drawn_before + 300, expected.size());
+
+  Screen screen;
+  DecodeGif(MakeGif(spec), screen, 199);
+  auto [at, _] = std::mismatch(expected.begin(), expected.end(), screen.pixels().begin());
+  EXPECT_TRUE(at == expected.end()) << "pixel " << (at - expected.begin()) << " of " << drawn_before
+                                    << " before the table was full";
+  // The literals after the full table, each one pixel of its own value.
+  const auto* px = screen.pixels().data() + drawn_before;
+  EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{0, 1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace candil
