@@ -153,6 +153,11 @@ struct Entry {
   zip_uint64_t index;
 };
 
+// The start of a name too long to show whole.
+std::string Shortened(const std::string& name) {
+  return name.size() <= 60 ? name : name.substr(0, 60) + "...";
+}
+
 // Reads the directory of the archive and refuses what no game can be.
 std::vector<Entry> ReadDirectory(zip_t* archive) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -171,6 +176,17 @@ std::vector<Entry> ReadDirectory(zip_t* archive) {
       Refuse(Tr("the archive is damaged"));
     }
     const std::string name = info.name;
+    // Measured before the name is split, so that the parts of a hostile name are never held.
+    if (name.size() > kMaxEntryNameBytes) {
+      Refuse(Fill(Tr("a name in the archive is longer than {} bytes: {}"),
+                  {std::to_string(kMaxEntryNameBytes), Shortened(name)}));
+    }
+    if (static_cast<std::uint64_t>(std::count_if(name.begin(), name.end(), [](char c) {
+          return c == '/' || c == '\\';
+        })) >= kMaxEntryDepth) {
+      Refuse(Fill(Tr("a name in the archive is more than {} folders deep: {}"),
+                  {std::to_string(kMaxEntryDepth), Shortened(name)}));
+    }
     std::optional<std::vector<std::string>> parts = PartsOfEntry(name);
     if (!parts) Refuse(Fill(Tr("a name in the archive leaves it: {}"), {name}));
     if ((info.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && info.encryption_method != ZIP_EM_NONE) {

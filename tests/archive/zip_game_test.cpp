@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +161,69 @@ TEST_F(ZipGameTest, WhatWouldUnpackBeyondTheLimitsIsRefusedBeforeItIsUnpacked) {
   EXPECT_THROW(OpenZipGame(Make(many, true)), ArchiveRefused);
   many.pop_back();
   EXPECT_NO_THROW(OpenZipGame(Make(many, true)));
+}
+
+// The process's address space now, in bytes (the first field of /proc/self/statm).
+rlim_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  unsigned long long pages = 0;
+  statm >> pages;
+  return static_cast<rlim_t>(pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE)));
+}
+
+// Opens the archive with `budget` bytes of address space more than in use now, and ends
+// the process: 0 when refused (the reason on stderr), 3 when memory ran out, 1 when opened.
+// ASan's shadow memory takes no address-space limit: there only the refusal is seen.
+[[noreturn]] void OpenWithinBudget(const fs::path& zip, rlim_t budget) {
+#ifndef __SANITIZE_ADDRESS__
+  const rlimit limit{AddressSpaceInUse() + budget, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_AS, &limit);
+#else
+  (void)budget;
+  (void)&AddressSpaceInUse;
+#endif
+  try {
+    OpenZipGame(zip);
+  } catch (const ArchiveRefused& e) {
+    std::fprintf(stderr, "refused: %s\n", e.what());
+    std::_Exit(0);
+  } catch (const std::bad_alloc&) {
+    std::_Exit(3);
+  }
+  std::_Exit(1);
+}
+
+TEST_F(ZipGameTest, NamesTooLongOrTooDeepAreRefusedBeforeTheyCostMemory) {
+  // A few hundred names of thousands of folders each: tens of megabytes of archive whose
+  // folder tree, built part by part, would cost gigabytes.
+  std::string deep;
+  for (int i = 0; i < 32000; ++i) deep += "d/";
+  std::vector<ZipEntry> entries = {{"base.i", "b"}};
+  for (int i = 0; i < 300; ++i) entries.push_back({deep + std::to_string(i), "x"});
+  const fs::path zip = Make(entries, true);
+  // Refused with its reason within a budget that the tree would have blown many times over.
+  EXPECT_EXIT(OpenWithinBudget(zip, 192u << 20), ::testing::ExitedWithCode(0),
+              "refused: a name in the archive is longer than 512 bytes");
+
+  const struct {
+    std::string name;
+    bool refused;
+  } cases[] = {
+      {std::string(kMaxEntryNameBytes - 4, 'n') + ".txt", false},
+      {std::string(kMaxEntryNameBytes - 3, 'n') + ".txt", true},
+      {"a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p.i", false},  // 16 parts
+      {"a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q.i", true},
+      {"a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l\\m\\n\\o\\p\\q.i", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path one = Make({{"base.i", "b"}, {c.name, "x"}}, true);
+    if (c.refused) {
+      EXPECT_THROW(OpenZipGame(one), ArchiveRefused);
+    } else {
+      EXPECT_NO_THROW(OpenZipGame(one));
+    }
+  }
 }
 
 TEST_F(ZipGameTest, ADamagedEntryIsADeviceErrorWhenRead) {
