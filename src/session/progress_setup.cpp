@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/own_messages.h"
+#include "core/stale_temporaries.h"
 
 namespace candil {
 
@@ -39,6 +40,13 @@ ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place
   settings.identity = place.id + " " + GameIdentity(files.folder());
   settings.commands = choices.commands;
   settings.autosave = keeps_files;
+  if (keeps_files) {
+    // What a program killed while replacing a file left beside it; the writes of a game
+    // played from its own folder land there too.
+    RemoveStaleTemporaries(settings.folder);
+    RemoveStaleTemporaries(settings.folder / "snapshots");
+    RemoveStaleTemporaries(files.folder().writes_folder());
+  }
   run.keeper = std::make_unique<ProgressKeeper>(settings);
 
   if (keeps_files && choices.transcript) {
