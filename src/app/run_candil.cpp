@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -345,6 +346,9 @@ int Play(SubCommandCall& call) {
 }  // namespace
 
 int RunCandil(int argc, char** argv) {
+  // A file-size limit (ulimit -f) is a full disk like any other: write() then fails with
+  // EFBIG, which is "Disk full", instead of the signal ending the program mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.exit_now) return *parsed.exit_now;
   for (const SubCommand& command : kSubCommands) {
@@ -355,7 +359,13 @@ int RunCandil(int argc, char** argv) {
       if (!opened) return 2;
     }
     SubCommandCall call{parsed.options, opened};
-    return command.run(call);
+    try {
+      return command.run(call);
+    } catch (const std::bad_alloc&) {
+      // A tool, or a front end before the game began: the old runtime's report, not an abort.
+      std::cerr << "candil: " << ErrorText(ErrorCode::kOutOfMemory) << "\n";
+      return 1;
+    }
   }
   return 2;  // not reached: play applies to every command line
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -180,6 +181,10 @@ Next RunScriptPass(Game& game) {
   } catch (RunTimeError& e) {
     e.SetPlaceIfMissing(place.bytes ? place.Describe() : ScriptPlace(game));
     throw;
+  } catch (const std::bad_alloc&) {
+    // The old runtime's own report for a string or an array it could not make, at the
+    // command's line; what the failed step was making is gone with the stack.
+    throw RunTimeError(ErrorCode::kOutOfMemory, place.bytes ? place.Describe() : ScriptPlace(game));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "console/console_writer.h"
@@ -47,6 +48,9 @@ void LoadGameWorld(Game& game) {
   } catch (RunTimeError& e) {
     e.SetPlaceIfMissing("in base.i line " + std::to_string(LineOfLastField(in)));
     throw;
+  } catch (const std::bad_alloc&) {
+    throw RunTimeError(ErrorCode::kOutOfMemory,
+                       "in base.i line " + std::to_string(LineOfLastField(in)));
   }
   game.files.Close(kWorldFile);
   // Loading walks the objects to their end, which is where CurrentObject stays.
@@ -170,6 +174,12 @@ SessionEnd PlaySession(Game& game, const AfterLoad& after_load) {
     end.status = 1;
     end.report = e.what();
     ReportFatalError(game, end.report, CauseOf(e, game.files.folder()));
+  } catch (const std::bad_alloc&) {
+    // Nowhere nearer knew the place (a front end's or the progress keeper's own step).
+    // The autosave of the last prompt stays as it was written.
+    end.status = 1;
+    end.report = ErrorText(ErrorCode::kOutOfMemory);
+    ReportFatalError(game, end.report, {});
   } catch (const PictureRefused& e) {
     // The loader has printed its message on the screen already, and the old program
     // ended there without a key wait.

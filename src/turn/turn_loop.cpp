@@ -1,6 +1,7 @@
 #include "turn/turn_loop.h"
 
 #include <array>
+#include <new>
 #include <string>
 
 #include "console/console_writer.h"
@@ -48,6 +49,8 @@ class Operation {
     } catch (RunTimeError& e) {
       e.SetPlaceIfMissing(std::string("in ") + name_);
       throw;
+    } catch (const std::bad_alloc&) {
+      throw RunTimeError(ErrorCode::kOutOfMemory, std::string("in ") + name_);
     }
   }
 
