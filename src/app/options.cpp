@@ -6,6 +6,7 @@
 #include "app/command_line_words.h"
 #include "candil_version.h"
 #include "core/game_id.h"
+#include "core/own_file_ini.h"
 #include "core/own_messages.h"
 #include "screenshot/screenshot.h"
 
@@ -213,15 +214,20 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   } catch (const std::runtime_error&) {
     // No home folder: no preferences to read, and the game still plays.
   }
-  app.config_formatter(std::make_shared<CLI::ConfigINI>());
   // A misspelt preference is said, not silently ignored.
   app.allow_config_extras(CLI::config_extras_mode::error);
-  app.set_config(
-         "--config", config_file,
-         Tr("read lasting preferences (ui, aspect, fullscreen, colours, allow-commands, "
-            "deny-commands, library, ...) from FILE, one 'name = value' a line; the command "
-            "line wins (default: $XDG_CONFIG_HOME/candil/candil.ini, when it exists)"))
-      ->type_name("FILE");
+  CLI::Option* config =
+      app.set_config(
+             "--config", config_file,
+             Tr("read lasting preferences (ui, aspect, fullscreen, colours, allow-commands, "
+                "deny-commands, library, ...) from FILE, one 'name = value' a line; the command "
+                "line wins (default: $XDG_CONFIG_HOME/candil/candil.ini, when it exists)"))
+          ->type_name("FILE");
+  // A FIFO or a device put there by a sync program is not waited on: no preferences, and
+  // the game plays.
+  OwnFileIni::InstallOn(app, config, kMaxConfigurationBytes, [](const std::string& refusal) {
+    std::cerr << "candil: " << refusal << "\n";
+  });
 
   TranslateHelpLabels(app);
 

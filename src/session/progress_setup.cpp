@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/own_file.h"
 #include "core/own_messages.h"
 #include "core/stale_temporaries.h"
 
@@ -51,10 +52,11 @@ ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place
 
   if (keeps_files && choices.transcript) {
     const fs::path path = settings.folder / "transcripts" / (Now("%Y-%m-%d") + ".txt");
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    auto transcript = std::make_unique<Transcript>(screen, path.string());
-    if (transcript->ok()) {
+    // A FIFO or a link to a device there would hold the program in open() or fill the disk.
+    if (std::optional<std::string> refusal = RefusalToAppend(path, kMaxTranscriptBytes)) {
+      frontend.Notice(*refusal);
+    } else if (auto transcript = std::make_unique<Transcript>(screen, path.string());
+               transcript->ok()) {
       // One file a day holds the day's sessions: each starts with the time it began.
       transcript->WriteLine("=== " + Now("%Y-%m-%d %H:%M") + " ===");
       run.transcript = std::move(transcript);

@@ -1,18 +1,23 @@
 #include "frontends/window/window_state.h"
 
 #include <CLI/CLI.hpp>
-#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <system_error>
+
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/own_file_ini.h"
 
 namespace candil {
 
 std::optional<WindowState> ReadWindowState(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
   WindowState state;
   CLI::App app;
-  app.config_formatter(std::make_shared<CLI::ConfigINI>());
-  app.set_config("--state", file.string(), "", /*config_required=*/true);
+  CLI::Option* config = app.set_config("--state", file.string(), "", /*config_required=*/true);
+  OwnFileIni::InstallOn(app, config, kMaxWindowStateBytes, [](const std::string& refusal) {
+    std::cerr << "candil: " << refusal << "\n";
+  });
   app.add_option("--x", state.x)->required();
   app.add_option("--y", state.y)->required();
   app.add_option("--width", state.width)->required()->check(CLI::Range(1, 1 << 15));
@@ -29,20 +34,19 @@ std::optional<WindowState> ReadWindowState(const std::filesystem::path& file) {
 bool WriteWindowState(const std::filesystem::path& file, const WindowState& state) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path fresh = file.string() + ".new";
-  {
-    std::ofstream out(fresh, std::ios::trunc);
-    out << "# Where Candil's window stood when it last closed.\n"
-        << "x = " << state.x << "\ny = " << state.y << "\nwidth = " << state.width
-        << "\nheight = " << state.height
-        << "\nfullscreen = " << (state.fullscreen ? "true" : "false") << "\n";
-    if (!out.flush()) {
-      std::filesystem::remove(fresh, ec);
-      return false;
-    }
+  std::ostringstream out;
+  out << "# Where Candil's window stood when it last closed.\n"
+      << "x = " << state.x << "\ny = " << state.y << "\nwidth = " << state.width
+      << "\nheight = " << state.height << "\nfullscreen = " << (state.fullscreen ? "true" : "false")
+      << "\n";
+  // Written beside and renamed, as every file of Candil's: never through a name that a
+  // FIFO could hold.
+  try {
+    ReplaceFileAtomically(file, out.str(), /*sync=*/false);
+  } catch (const RunTimeError&) {
+    return false;
   }
-  std::filesystem::rename(fresh, file, ec);
-  return !ec;
+  return true;
 }
 
 }  // namespace candil
