@@ -18,13 +18,13 @@
 #include "core/files.h"
 #include "core/game_id.h"
 #include "faults/failing_allocation.h"
-#include "frontends/test/test_frontend.h"
 #include "progress/progress_keeper.h"
 #include "progress/snapshot_file.h"
 #include "script/game.h"
 #include "session/progress_setup.h"
 #include "session/session.h"
 #include "support/scratch_folder.h"
+#include "support/test_frontend.h"
 
 namespace candil {
 namespace {
