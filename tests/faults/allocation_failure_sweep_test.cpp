@@ -79,7 +79,7 @@ class AllocationFailureSweep : public ::testing::Test {
       // As the program does: what the session does not catch, the program's end does.
       try {
         ProgressRun progress = SetUpProgress(choices, place, screen, keys, files);
-        const SessionEnd end = PlaySession(game, false, progress.after_load);
+        const SessionEnd end = PlaySession(game, progress.after_load);
         progress.Finish(end);
         outcome.status = end.status;
         outcome.report = end.report;
