@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/command_line_words.h"
+#include "app/confinement.h"
 #include "candil_version.h"
 #include "core/game_id.h"
 #include "core/own_file_ini.h"
@@ -20,7 +21,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   CLI::App app{
       Tr("Candil - plays the Spanish text adventures of an old DOS adventure system.\n"
          "GAME_DIR is the folder of base.i and aventura.i, or a .zip holding them.")};
-  app.set_version_flag("--version", VersionLine(),
+  app.set_version_flag("--version", VersionLine() + "\n" + ConfinementInForce(),
                        Tr("Display program version information and exit"));
   app.set_help_flag("-h,--help", Tr("Print this help message and exit"));
   app.footer(

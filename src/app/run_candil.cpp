@@ -1,13 +1,20 @@
 #include "app/run_candil.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/confinement.h"
 #include "app/frontend_choice.h"
 #include "app/library_choice.h"
 #include "app/no_game.h"
@@ -224,6 +231,59 @@ std::optional<OpenedGame> OpenNamedGame(Options& options) {
   return opened;
 }
 
+// The launcher for the game's command lines, forked while nothing but this thread runs
+// where it can: before the front end starts its own.
+void StartLauncherFor(const Options& options, const OpenedGame& opened) {
+  if (options.deny_commands) return;
+  if (std::optional<std::filesystem::path> folder = opened.folder.HostFolder()) {
+    StartCommandLauncher(*folder);
+  }
+}
+
+// Once the game, its folders, the named outputs and the front end are open: the game's
+// files and the system's to read, its saves to write, and nothing else.
+void ConfineForPlay(const Options& options, const OpenedGame& opened) {
+  ConfinementPlan plan;
+  if (std::optional<std::filesystem::path> folder = opened.folder.HostFolder()) {
+    plan.read_beneath.push_back(*folder);
+  }
+  plan.read_beneath.insert(plan.read_beneath.end(), {"/usr", "/etc"});
+#ifdef __SANITIZE_ADDRESS__
+  // The leak checker reads the process's own maps at the end.
+  plan.read_beneath.push_back("/proc");
+#endif
+  std::error_code ec;
+  plan.write_beneath.push_back(opened.folder.writes_folder());
+  if (!opened.place.candil_files_folder.empty()) {
+    std::filesystem::create_directories(opened.place.candil_files_folder, ec);
+    plan.write_beneath.push_back(opened.place.candil_files_folder);
+  }
+  try {
+    const std::filesystem::path state = StateHome() / "candil";
+    std::filesystem::create_directories(state, ec);
+    plan.write_beneath.push_back(state);
+  } catch (const std::runtime_error&) {
+    // No home folder: no window state to keep.
+  }
+  for (const std::string& named :
+       {options.screenshot, options.record, options.trace, options.transcript}) {
+    if (named.empty()) continue;
+    // Made now, so that the rule has a file to hold; written in place at its time.
+    UniqueFd made(::open(named.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+    plan.write_files.push_back(named);
+  }
+  ConfineProcess(plan);
+#ifdef CANDIL_TEST_HOOKS
+  // A planted fault: what a hijacked process could open with the raw system call.
+  if (const char* probe = std::getenv("CANDIL_TEST_RAW_OPEN")) {
+    const long fd = ::syscall(SYS_openat, AT_FDCWD, probe, O_RDONLY | O_CLOEXEC);
+    std::cerr << "candil: test: raw open of " << probe << ": "
+              << (fd >= 0 ? "opened" : std::strerror(errno)) << "\n";
+    if (fd >= 0) ::close(static_cast<int>(fd));
+  }
+#endif
+}
+
 int Play(SubCommandCall& call) {
   Options& options = call.options;
   std::optional<OpenedGame>& opened = call.opened;
@@ -234,6 +294,7 @@ int Play(SubCommandCall& call) {
   const bool offer_library = !options.game_dir_given && !holds_game;
   if (!offer_library && !holds_game) return ReportNoGame(options.game_dir, std::cerr);
 
+  if (!offer_library) StartLauncherFor(options, *opened);
   Screen screen;
   std::unique_ptr<Frontend> chosen =
       ChooseFrontend(options, screen, ScreenshotFolder(options.game_dir, opened->folder));
@@ -249,6 +310,7 @@ int Play(SubCommandCall& call) {
       return Refuse(open_error);
     }
     chosen->WritesFolder(ScreenshotFolder(options.game_dir, opened->folder));
+    StartLauncherFor(options, *opened);
   }
   // A warp plays the input that exploring found first, then hands over to the player.
   std::optional<std::string> warp_input;
@@ -317,6 +379,7 @@ int Play(SubCommandCall& call) {
   };
   ProgressRun progress = SetUpProgress(progress_choices, game.place, screen, frontend, files);
   if (transcript) progress.keeper->AtEveryPrompt([t = transcript.get()] { t->Flush(); });
+  ConfineForPlay(options, *opened);
   const SessionEnd end = PlaySession(game, progress.after_load);
   progress.Finish(end);
   int status = end.status;

@@ -19,6 +19,7 @@
 #include "console/cp437.h"
 #include "core/errors.h"
 #include "core/own_messages.h"
+#include "script/command_launcher.h"
 #include "script/commands.h"
 #include "script/script_reader.h"
 
@@ -95,7 +96,19 @@ int RunInFolder(const std::string& command_utf8, const std::string& folder, bool
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+CommandLauncher& Launcher() {
+  static CommandLauncher launcher;
+  return launcher;
+}
+
 }  // namespace
+
+void SetCommandLauncher(CommandLauncher launcher) { Launcher() = std::move(launcher); }
+
+int RunCommandInFolder(const std::string& command_utf8, const std::string& folder,
+                       bool keep_stdin) {
+  return RunInFolder(command_utf8, folder, keep_stdin);
+}
 
 void CommandRun(Game& game) {
   // A zero byte ended the line for the old command interpreter; what follows it is
@@ -122,15 +135,25 @@ void CommandRun(Game& game) {
   // The command may change any file, a script file too: jumps after it search afresh.
   game.files.NoteOutsideWrite();
   game.frontend.SuspendForCommand();
-  int status = 0;
+  std::optional<int> status;
   try {
-    status = RunInFolder(Cp437ToUtf8(command), folder->string(), game.frontend.Interactive());
+    const std::string line = Cp437ToUtf8(command);
+    const bool keep_stdin = game.frontend.Interactive();
+    status = Launcher() ? Launcher()(line, folder->string(), keep_stdin)
+                        : RunInFolder(line, folder->string(), keep_stdin);
   } catch (...) {
     game.frontend.ResumeAfterCommand();
     throw;
   }
   game.frontend.ResumeAfterCommand();
-  Trace(game, "CARGAx \"" + shown + "\" -> ran, exit status " + std::to_string(status));
+  if (!status) {
+    // Not a line of the game's scripts: whoever asked for it, it was not the game.
+    game.frontend.Notice(
+        Fill(Tr("CARGAx not run (not a line of the game's scripts): {}"), {shown}));
+    Trace(game, "CARGAx \"" + shown + "\" -> not in the scripts, going on as if it had ended");
+    return;
+  }
+  Trace(game, "CARGAx \"" + shown + "\" -> ran, exit status " + std::to_string(*status));
 }
 
 }  // namespace candil

@@ -62,7 +62,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [ -f "$share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "no scalable icon"
 
-shown=$("$candil" --version)
+shown=$("$candil" --version | head -n 1)
 [ "$shown" = "Candil $version" ] || fail "candil --version says '$shown'"
 
 # The known releases, installed and found from the binary's own place: the bundled
