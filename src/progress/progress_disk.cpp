@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iostream>
 #include <system_error>
 
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/folder_tree.h"
 #include "core/open_beneath.h"
+#include "core/own_file.h"
 
 namespace candil {
 
@@ -23,25 +25,11 @@ namespace {
 class HostDisk : public ProgressDisk {
  public:
   std::optional<std::string> Read(const fs::path& path) override {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd.valid()) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t have = 0;
-    for (;;) {
-      if (have == bytes.size()) bytes.resize(bytes.size() + 4096);  // grown since the stat
-      const ssize_t got = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return std::nullopt;
-      }
-      if (got == 0) break;
-      have += static_cast<std::size_t>(got);
-    }
-    bytes.resize(have);
-    return bytes;
+    // As the game's files are read: a FIFO, a link to a device or a file larger than any
+    // snapshot is left alone, never waited on nor read without end.
+    OwnFileRead read = ReadOwnFile(path, kMaxSnapshotBytes);
+    if (!read.refusal.empty()) std::cerr << "candil: " << read.refusal << "\n";
+    return std::move(read.bytes);
   }
 
   void Replace(const fs::path& path, std::string_view bytes, bool sync) override {

@@ -2,7 +2,7 @@
 # Candil's own files that are no regular file of a fitting size, put there by the
 # player's tools or a sync program, are refused at once with a notice naming them, and
 # the game plays: a FIFO as candil.ini, a candil.ini too large, a link to /dev/zero as the
-# transcript of the day.
+# transcript of the day and as a kept game, an autosave of 65 MB.
 #   own_files_test.sh CANDIL GAME_DIR
 set -u
 candil=$1
@@ -16,8 +16,8 @@ mkdir -p "$XDG_CONFIG_HOME/candil"
 ini="$XDG_CONFIG_HOME/candil/candil.ini"
 fail() { echo "FAIL: $*"; tail -5 "$scratch/out"; exit 1; }
 
-play() {
-  printf 'Marta\n\n\n\nn\n' |
+play() {  # WHAT NOTICE [LINES]
+  printf 'Marta\n\n\n\nn\n%b' "${3-}" |
     timeout 30 "$candil" --ui plain --clock 12:00:00.00 "$game" >"$scratch/out" 2>&1
   status=$?
   [ "$status" -ne 124 ] || fail "$1: the run waited"
@@ -41,4 +41,13 @@ transcript=$(find "$XDG_DATA_HOME" -path '*/transcripts/*.txt')
 rm "$transcript"
 ln -s /dev/zero "$transcript"
 play "a transcript linked to /dev/zero" "$transcript is left alone: it leads out of its folder"
+
+# A kept game linked to /dev/zero by a sync program, and an autosave far larger than any.
+snapshots="$(dirname "$(dirname "$transcript")")/snapshots"
+mkdir -p "$snapshots"
+ln -s /dev/zero "$snapshots/uno.snapshot"
+play "a snapshot linked to /dev/zero" "No game is kept as uno." '/cargar uno\n'
+autosave="$(dirname "$snapshots")/autosave.snapshot"
+truncate -s 65M "$autosave"
+play "an autosave of 65 MB" "$autosave is left alone: it is larger than 67108864 bytes"
 echo "ok"
