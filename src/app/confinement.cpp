@@ -5,6 +5,7 @@
 #include <seccomp.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,13 @@ constexpr std::uint64_t kHandledRights =
 bool AddRule(int ruleset, const fs::path& path, std::uint64_t rights) {
   UniqueFd fd(::open(path.c_str(), O_PATH | O_CLOEXEC));
   if (!fd.valid()) return false;
+  // A file's own rule may hold only what a file can be given.
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) {
+    rights &=
+        LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_EXECUTE;
+  }
   landlock_path_beneath_attr rule{};
   rule.allowed_access = rights;
   rule.parent_fd = fd.get();
@@ -61,7 +69,6 @@ bool ApplyLandlock(const ConfinementPlan& plan) {
   for (const fs::path& path : plan.read_beneath) AddRule(ruleset.get(), path, kReadRights);
   const std::uint64_t write = kWriteRights | (handled & LANDLOCK_ACCESS_FS_REFER);
   for (const fs::path& path : plan.write_beneath) AddRule(ruleset.get(), path, write);
-  // A file's own rule may hold only what a file can be given.
   for (const fs::path& path : plan.write_files) {
     AddRule(ruleset.get(), path, LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_WRITE_FILE);
   }

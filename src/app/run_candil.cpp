@@ -249,8 +249,17 @@ void ConfineForPlay(const Options& options, const OpenedGame& opened) {
   }
   plan.read_beneath.insert(plan.read_beneath.end(), {"/usr", "/etc"});
 #ifdef __SANITIZE_ADDRESS__
-  // The leak checker reads the process's own maps at the end.
+  // The leak checker reads the process's own maps at the end, and its suppressions.
   plan.read_beneath.push_back("/proc");
+  for (const char* variable : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* value = std::getenv(variable);
+    const std::string options = value != nullptr ? value : "";
+    for (std::size_t at = options.find("suppressions="); at != std::string::npos;
+         at = options.find("suppressions=", at + 1)) {
+      const std::size_t from = at + std::string_view("suppressions=").size();
+      plan.read_beneath.push_back(options.substr(from, options.find(':', from) - from));
+    }
+  }
 #endif
   std::error_code ec;
   plan.write_beneath.push_back(opened.folder.writes_folder());
