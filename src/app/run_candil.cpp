@@ -275,7 +275,7 @@ void ConfineForPlay(const Options& options, const OpenedGame& opened) {
     // No home folder: no window state to keep.
   }
   for (const std::string& named :
-       {options.screenshot, options.record, options.trace, options.transcript}) {
+       {options.screenshot, options.record, options.trace, options.transcript, options.coverage}) {
     if (named.empty()) continue;
     // Made now, so that the rule has a file to hold; written in place at its time.
     UniqueFd made(::open(named.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
