@@ -10,7 +10,7 @@ const test = require("node:test");
 
 const [siteDir] = process.argv.slice(2);
 const { repo, clock } = require("./native_run.js");
-const { webRequire, browserAndSite, nextWait, open: openUrl, playLines, screenText } = require("./browser_site.js");
+const { webRequire, browserAndSite, nextWait, open: openUrl, give, playLines, screenText } = require("./browser_site.js");
 const fflate = webRequire("fflate");
 
 const shared = browserAndSite(siteDir);
@@ -123,6 +123,10 @@ test("the end panel after the game's end and after a missing picture, and Play a
   const context = await shared.browser.newContext();
   const page = await context.newPage();
   let wait = await playLines(page, await open(page, "?game=sin-cuadro.zip"), ["cuadro"]);
+  // The report stays up until a key, with Candil's line on its cause, as natively.
+  assert.equal(wait.state, "key");
+  assert.match(await page.textContent("#candil-notice"), /cuadro\.gif.*candil --check/s);
+  wait = await give(page, wait, "x");
   assert.equal(wait.state, "failed");
   assert.ok(await page.isVisible("#candil-end"));
   assert.match(await page.textContent("#candil-end"), /error.*No es GIF87/s);
