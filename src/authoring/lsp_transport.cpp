@@ -7,6 +7,7 @@
 #include <string>
 
 #include "authoring/lsp_server.h"
+#include "core/folder_tree.h"
 #include "core/own_messages.h"
 
 namespace candil {
@@ -66,13 +67,8 @@ class Channel {
   void Write(const std::string& body) {
     const std::string message =
         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    std::size_t done = 0;
-    while (done < message.size()) {
-      const ssize_t n = ::write(out_, message.data() + done, message.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;  // the editor is gone; its exit ends the loop
-      done += static_cast<std::size_t>(n);
-    }
+    // A write that fails means the editor is gone; its exit ends the loop.
+    WriteAllBytes(out_, message);
   }
 
  private:
