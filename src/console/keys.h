@@ -41,6 +41,9 @@ inline constexpr uint8_t kCtrlZ = 26, kCtrlY = 25;
 inline constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
                          kPgUp = 73, kPgDn = 81, kIns = 82, kDel = 83;
 inline constexpr uint8_t kF1 = 59;  // F1..F10 are 59..68
+inline constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116;
+// The control characters the line editor takes as the usual editing keys of a prompt.
+inline constexpr uint8_t kCtrlA = 1, kCtrlE = 5, kCtrlK = 11, kCtrlU = 21, kCtrlW = 23;
 }  // namespace keys
 
 }  // namespace candil

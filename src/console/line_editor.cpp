@@ -66,6 +66,25 @@ class LineEditor {
         line_.clear();
         pos_ = 0;
         return true;
+      case keys::kCtrlA:
+        pos_ = 0;
+        return true;
+      case keys::kCtrlE:
+        pos_ = line_.size();
+        return true;
+      case keys::kCtrlU:
+        line_.erase(0, pos_);
+        pos_ = 0;
+        return true;
+      case keys::kCtrlK:
+        line_.erase(pos_);
+        return true;
+      case keys::kCtrlW: {
+        const std::size_t start = WordStartBefore(pos_);
+        line_.erase(start, pos_ - start);
+        pos_ = start;
+        return true;
+      }
       default:
         break;
     }
@@ -103,6 +122,12 @@ class LineEditor {
       case keys::kDel:
         if (pos_ < line_.size()) line_.erase(pos_, 1);
         break;
+      case keys::kCtrlLeft:
+        pos_ = WordStartBefore(pos_);
+        break;
+      case keys::kCtrlRight:
+        pos_ = WordEndAfter(pos_);
+        break;
       case keys::kUp:
         Recall(-1);
         break;
@@ -112,6 +137,20 @@ class LineEditor {
       default:
         break;
     }
+  }
+
+  // Words are what blanks part, as a shell's prompt takes them: the accented letters
+  // of code page 437 and the punctuation stay inside a word.
+  bool Blank(std::size_t index) const { return line_[index] == ' '; }
+  std::size_t WordStartBefore(std::size_t index) const {
+    while (index > 0 && Blank(index - 1)) --index;
+    while (index > 0 && !Blank(index - 1)) --index;
+    return index;
+  }
+  std::size_t WordEndAfter(std::size_t index) const {
+    while (index < line_.size() && Blank(index)) ++index;
+    while (index < line_.size() && !Blank(index)) ++index;
+    return index;
   }
 
   void Recall(int direction) {

@@ -37,10 +37,12 @@ struct LineKeys {
 
 // Edits one line in place at the cursor of `screen`, keys from
 // `frontend.WaitKey(kLine)`: insert and overwrite (Ins), Backspace/Del, the cursor keys,
-// Home/End, Esc clears, Up/Down recall `history`. The line runs on over row ends like
-// printed text and scrolls the window when it needs a row below it; each row is told to
-// the screen's listener as it is left. At most 255 characters; nullopt when the input
-// has ended.
+// Home/End, Esc clears, Up/Down recall `history`; beside the old keys, those of a shell's
+// prompt: Ctrl+A and Ctrl+E go to the start and the end, Ctrl+U and Ctrl+K delete before
+// and from the cursor, Ctrl+W the word before it, Ctrl+Left and Ctrl+Right go by words. The line
+// runs on over row ends like printed text and scrolls the window when it needs a row below it; each
+// row is told to the screen's listener as it is left. At most 255 characters; nullopt when the
+// input has ended.
 std::optional<Text> EditLine(Screen& screen, LineHistory& history, Frontend& frontend,
                              LineKeys keys);
 

@@ -80,7 +80,11 @@ TEST_F(LineInputTest, EditingKeys) {
             ins = Key::Extended(keys::kIns), del = Key::Extended(keys::kDel),
             up = Key::Extended(keys::kUp), down = Key::Extended(keys::kDown),
             backspace = Key::Char(keys::kBackspace), esc = Key::Char(keys::kEsc),
-            f1 = Key::Extended(keys::kF1), tab = Key::Char(keys::kTab);
+            f1 = Key::Extended(keys::kF1), tab = Key::Char(keys::kTab),
+            ctrl_a = Key::Char(keys::kCtrlA), ctrl_e = Key::Char(keys::kCtrlE),
+            ctrl_u = Key::Char(keys::kCtrlU), ctrl_k = Key::Char(keys::kCtrlK),
+            ctrl_w = Key::Char(keys::kCtrlW), word_left = Key::Extended(keys::kCtrlLeft),
+            word_right = Key::Extended(keys::kCtrlRight);
   struct Case {
     const char* name;
     K keys;
@@ -108,6 +112,34 @@ TEST_F(LineInputTest, EditingKeys) {
       {"down goes back", {up, up, down}, "dos"},
       {"down returns to the draft", join({text("x"), {up, down}}), "x"},
       {"recalled lines can be edited", join({{up}, text("!")}), "dos!"},
+      {"ctrl+a goes to the start", join({text("abc"), {ctrl_a}, text("Z")}), "Zabc"},
+      {"ctrl+e goes to the end", join({text("abc"), {home, ctrl_e}, text("d")}), "abcd"},
+      {"ctrl+u deletes before the cursor", join({text("coger llave"), {left, left, ctrl_u}}), "ve"},
+      {"ctrl+u at the start", join({text("abc"), {home, ctrl_u}}), "abc"},
+      {"ctrl+k deletes from the cursor",
+       join({text("coger llave"), {word_left, ctrl_k}, text("X")}), "coger X"},
+      {"ctrl+k at the end", join({text("abc"), {ctrl_k}, text("d")}), "abcd"},
+      {"ctrl+w deletes the word before", join({text("coger la llave"), {ctrl_w}, text("X")}),
+       "coger la X"},
+      {"ctrl+w takes the blanks after the word too",
+       join({text("coger la  "), {ctrl_w}, text("X")}), "coger X"},
+      {"ctrl+w inside a word keeps its rest", join({text("coger llave"), {left, left, ctrl_w}}),
+       "coger ve"},
+      {"ctrl+w at the start", join({text("abc"), {home, ctrl_w}}), "abc"},
+      {"ctrl+w keeps accented letters in the word",
+       join({text("ir al pa\xA4uelo"), {ctrl_w}, text("X")}), "ir al X"},
+      {"ctrl+left to the word's start",
+       join({text("coger la llave"), {word_left, word_left}, text("X")}), "coger Xla llave"},
+      {"ctrl+left from inside a word", join({text("coger"), {left, word_left}, text("X")}),
+       "Xcoger"},
+      {"ctrl+left stops at the start", join({text(" ab"), {word_left, word_left}, text("X")}),
+       "X ab"},
+      {"ctrl+right to the word's end",
+       join({text("coger la llave"), {home, word_right, word_right}, text("X")}),
+       "coger laX llave"},
+      {"ctrl+right stops at the end",
+       join({text("ab "), {home, word_right, word_right}, text("X")}), "ab X"},
+      {"other control keys still do nothing", join({text("a"), {Key::Char(2)}, text("b")}), "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -172,7 +172,30 @@ const NamedKey kNamedKeys[] = {
     {KEY_ENTER, Key::Char(keys::kEnter)},
 };
 
+// Ctrl+Left and Ctrl+Right have no curses name: their codes are those of the terminal
+// description's kLFT5 and kRIT5 where it has them; xterm's sequences, which most terminals
+// send whatever their description says, get the same code or one made here.
+int g_ctrl_left_code = -1, g_ctrl_right_code = -1;
+
+int CodeForCtrlArrow(const char* capability, const char* xterm_sequence, int spare_code) {
+  int code = -1;
+  const char* described = tigetstr(const_cast<char*>(capability));
+  if (described != nullptr && described != reinterpret_cast<char*>(-1)) {
+    code = key_defined(described);
+  }
+  if (code <= 0) code = spare_code;
+  if (key_defined(xterm_sequence) <= 0) define_key(xterm_sequence, code);
+  return code;
+}
+
+void LearnCtrlArrows() {
+  g_ctrl_left_code = CodeForCtrlArrow("kLFT5", "\x1b[1;5D", KEY_MAX + 0x200);
+  g_ctrl_right_code = CodeForCtrlArrow("kRIT5", "\x1b[1;5C", KEY_MAX + 0x201);
+}
+
 std::optional<Key> KeyFromKeyCode(int code) {
+  if (code == g_ctrl_left_code) return Key::Extended(keys::kCtrlLeft);
+  if (code == g_ctrl_right_code) return Key::Extended(keys::kCtrlRight);
   if (code >= KEY_F(1) && code <= KEY_F(10)) {
     return Key::Extended(static_cast<uint8_t>(keys::kF1 + (code - KEY_F(1))));
   }
@@ -465,6 +488,7 @@ std::unique_ptr<Frontend> MakeTerminalFrontend(int colours) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  LearnCtrlArrows();
   // An Esc key alone is told from the start of an escape sequence by a pause.
   set_escdelay(25);
   if (has_colors()) start_color();

@@ -66,10 +66,11 @@ std::optional<Key> KeyFromKeysym(const SDL_Keysym& keysym) {
       return Key::Extended(keys::kUp);
     case SDLK_DOWN:
       return Key::Extended(keys::kDown);
+    // With Ctrl, the BIOS gave the arrows codes of their own: a word left or right.
     case SDLK_LEFT:
-      return Key::Extended(keys::kLeft);
+      return Key::Extended((mod & KMOD_CTRL) ? keys::kCtrlLeft : keys::kLeft);
     case SDLK_RIGHT:
-      return Key::Extended(keys::kRight);
+      return Key::Extended((mod & KMOD_CTRL) ? keys::kCtrlRight : keys::kRight);
     case SDLK_HOME:
       return Key::Extended(keys::kHome);
     case SDLK_END:

@@ -423,6 +423,25 @@ def ask_a_long_question_whole(tmux, candil, game_dir):
     game.expect_restored(status=0)
 
 
+def edit_with_the_prompt_keys(tmux, candil, game_dir):
+    """The line editor's keys as a shell's prompt has them, sent as the terminal sends
+    them: Ctrl+A/E to the ends, Ctrl+Left/Right by words, Ctrl+W, Ctrl+U and Ctrl+K
+    delete; what is left reaches the game."""
+    game = Game(tmux, "prompt-keys", candil, game_dir, None)
+    game.wait_text(TITLE)
+    game.wait_line_editor()
+    game.keys("-l", "zzz ñu basura xx")
+    # Ctrl+W takes "xx"; from the start, two words right is the end of "ñu", Ctrl+K
+    # takes " basura ", a word left is the start of "ñu", Ctrl+U takes "zzz ".
+    game.keys("C-w", "C-a", "C-Right", "C-Right", "C-k", "C-Left", "C-u", "C-e", "Enter")
+    rows = game.wait_text("El ñu te saluda.")
+    expect("> ñu" in rows, "the edited line is not what the keys left", game)
+    game.type_line("fin")
+    game.wait_text("¡Hasta pronto!")
+    game.keys("x")
+    game.expect_restored(status=0)
+
+
 def squeezed(text):
     """`text` without its blanks: on the graphics screen each of the 40 text columns
     takes two terminal cells, so "Camino" reads "C a m i n o"."""
@@ -580,6 +599,7 @@ def main():
         fall_back_from_a_stale_display(tmux, candil, game_dir)
         show_a_notice_until_a_key(tmux, candil, game_dir)
         ask_a_long_question_whole(tmux, candil, game_dir)
+        edit_with_the_prompt_keys(tmux, candil, game_dir)
         for size in ((80, 24), (80, 25), (120, 40)):
             play_the_bundled_adventure(tmux, candil, bundled_dir, size, tmux.terminal)
         keep_the_pictures_colours(tmux, candil, bundled_dir)

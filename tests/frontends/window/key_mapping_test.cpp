@@ -30,6 +30,8 @@ TEST(KeyFromKeysymTest, GivesTheOldKeyCodes) {
       {"Down", Press(SDLK_DOWN), Key::Extended(80)},
       {"Left", Press(SDLK_LEFT), Key::Extended(75)},
       {"Right", Press(SDLK_RIGHT), Key::Extended(77)},
+      {"Ctrl+Left", Press(SDLK_LEFT, KMOD_LCTRL), Key::Extended(115)},
+      {"Ctrl+Right", Press(SDLK_RIGHT, KMOD_RCTRL), Key::Extended(116)},
       {"Home", Press(SDLK_HOME), Key::Extended(71)},
       {"End", Press(SDLK_END), Key::Extended(79)},
       {"PgUp", Press(SDLK_PAGEUP), Key::Extended(73)},
