@@ -1,5 +1,8 @@
 #include "frontends/window/key_mapping.h"
 
+#include <algorithm>
+#include <string>
+
 #include "console/cp437.h"
 
 namespace candil {
@@ -106,6 +109,25 @@ std::vector<Key> KeysFromText(std::string_view utf8) {
     // A zero byte would read as the first half of an extended key.
     if (byte != 0) keys.push_back(Key::Char(byte));
   }
+  return keys;
+}
+
+bool IsPasteKey(const SDL_Keysym& keysym) {
+  const Uint16 mod = keysym.mod;
+  if (mod & (KMOD_ALT | KMOD_GUI | KMOD_MODE)) return false;
+  if (keysym.sym == SDLK_v) return (mod & KMOD_CTRL) != 0;
+  return keysym.sym == SDLK_INSERT && (mod & KMOD_SHIFT) && !(mod & KMOD_CTRL);
+}
+
+std::vector<Key> KeysFromPaste(std::string_view utf8) {
+  const std::size_t line_end = utf8.find_first_of("\r\n");
+  std::string line(utf8.substr(0, line_end));
+  std::replace(line.begin(), line.end(), '\t', ' ');
+  std::vector<Key> keys;
+  for (const Key& key : KeysFromText(line)) {
+    if (key.code >= 0x20 && key.code != 0x7F) keys.push_back(key);
+  }
+  if (line_end != std::string_view::npos) keys.push_back(Key::Char(keys::kEnter));
   return keys;
 }
 

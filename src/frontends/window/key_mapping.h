@@ -23,4 +23,14 @@ std::optional<Key> KeyFromKeysym(const SDL_Keysym& keysym);
 // code page lacks becomes "?", as everywhere else in the program.
 std::vector<Key> KeysFromText(std::string_view utf8);
 
+// Whether a key press asks to paste where a line is typed: Ctrl+V, Ctrl+Shift+V or
+// Shift+Insert, as desktop programs and terminals take them.
+bool IsPasteKey(const SDL_Keysym& keysym);
+
+// Pasted text (UTF-8) as the keys typed at the prompt: its first line only, then Enter
+// when a line break ended it, so that what came after the break can never answer a
+// question the game asks next. Tabs become blanks; other control characters, which the
+// line editor would take as its keys, are left out.
+std::vector<Key> KeysFromPaste(std::string_view utf8);
+
 }  // namespace candil

@@ -190,23 +190,25 @@ void SdlWindow::Resize(int width, int height) {
   Redraw();
 }
 
-int SdlWindow::RowAt(int x, int y) const {
+CellPoint SdlWindow::CellAt(int x, int y, int columns, bool nearest) const {
   int window_width = 0, window_height = 0, output_width = 0, output_height = 0;
   SDL_GetWindowSize(window_, &window_width, &window_height);
   if (!texture_ || SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) != 0 ||
-      window_width <= 0 || window_height <= 0) {
-    return 0;
+      window_width <= 0 || window_height <= 0 || columns <= 0) {
+    return {};
   }
   // A high-density display has more pixels than the window has points.
-  const int pixel_y = y * output_height / window_height;
-  const int pixel_x = x * output_width / window_width;
+  int pixel_y = y * output_height / window_height;
+  int pixel_x = x * output_width / window_width;
   const ViewRect view = FitImage(output_width, output_height, texture_width_, texture_height_,
                                  keep_aspect_, whole_steps_);
-  if (view.height <= 0 || pixel_y < view.y || pixel_y >= view.y + view.height || pixel_x < view.x ||
-      pixel_x >= view.x + view.width) {
-    return 0;
-  }
-  return 1 + (pixel_y - view.y) * 25 / view.height;
+  if (view.height <= 0 || view.width <= 0) return {};
+  const bool inside = pixel_y >= view.y && pixel_y < view.y + view.height && pixel_x >= view.x &&
+                      pixel_x < view.x + view.width;
+  if (!inside && !nearest) return {};
+  pixel_x = std::clamp(pixel_x, view.x, view.x + view.width - 1);
+  pixel_y = std::clamp(pixel_y, view.y, view.y + view.height - 1);
+  return {1 + (pixel_y - view.y) * 25 / view.height, 1 + (pixel_x - view.x) * columns / view.width};
 }
 
 WindowState SdlWindow::Place() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/window/text_selection.h"
 #include "frontends/window/window_state.h"
 
 namespace candil {
@@ -41,9 +42,10 @@ class SdlWindow {
   void SetTitle(const std::string& title_utf8);
   // Where the window stands and how large it is now, and whether it fills the screen.
   WindowState Place() const;
-  // The screen row (1..25) under a point of the window, in the window's coordinates
-  // as the mouse gives them; 0 when the point is off the screen's image.
-  int RowAt(int x, int y) const;
+  // The cell of a screen of `columns` under a point of the window, in the window's
+  // coordinates as the mouse gives them; {0, 0} when the point is off the screen's image,
+  // or with `nearest` the cell nearest to it (a drag that runs past the edge).
+  CellPoint CellAt(int x, int y, int columns, bool nearest) const;
   Uint32 id() const { return SDL_GetWindowID(window_); }
   // The texture is gone (a lost device): nothing shows until the next Show.
   void DropTexture();

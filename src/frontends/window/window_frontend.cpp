@@ -243,10 +243,9 @@ std::optional<Key> WindowFrontend::PollKey(const Screen& screen) {
   last_screen_ = &screen;
   DrainEvents();
   DrawThrottled(screen);
-  if (closed_ || pending_.empty()) return std::nullopt;
-  const Key key = pending_.front();
-  pending_.pop_front();
-  DismissNotice(screen);
+  if (closed_) return std::nullopt;
+  const std::optional<Key> key = TakePendingKey();
+  if (key) DismissNotice(screen);
   return key;
 }
 
@@ -263,9 +262,7 @@ std::optional<Key> WindowFrontend::NextKey(const Screen& screen) {
   DrainEvents();
   for (;;) {
     if (closed_) return std::nullopt;
-    if (!pending_.empty()) {
-      const Key key = pending_.front();
-      pending_.pop_front();
+    if (const std::optional<Key> key = TakePendingKey()) {
       DismissNotice(screen);
       return key;
     }
@@ -287,6 +284,24 @@ std::optional<Key> WindowFrontend::NextKey(const Screen& screen) {
       DrainEvents();
     }
   }
+}
+
+std::optional<Key> WindowFrontend::TakePendingKey() {
+  while (!pending_.empty()) {
+    const PendingKey next = pending_.front();
+    pending_.pop_front();
+    if (next.paste == PasteFrom::kNothing || !reading_line_) {
+      if (next.key) return next.key;
+      continue;
+    }
+    char* text = next.paste == PasteFrom::kClipboard ? SDL_GetClipboardText()
+                                                     : SDL_GetPrimarySelectionText();
+    if (text == nullptr) continue;
+    const std::vector<Key> keys = KeysFromPaste(text);
+    SDL_free(text);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) pending_.push_front({*key});
+  }
+  return std::nullopt;
 }
 
 void WindowFrontend::DiscardPendingKeys() {
@@ -383,25 +398,29 @@ void WindowFrontend::HandleEvent(const SDL_Event& event) {
         if (!event.key.repeat) TakeScreenshot();
         break;
       }
+      if (IsPasteKey(keysym)) {
+        pending_.push_back({KeyFromKeysym(keysym), PasteFrom::kClipboard});
+        break;
+      }
       if (std::optional<Key> key = KeyFromKeysym(keysym)) Typed(*key);
       break;
     }
-    // Dragging over rows selects them; letting go copies their text.
+    // Dragging selects characters; letting go copies them. The middle button pastes
+    // what is selected anywhere on the desktop, as X programs do.
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        selection_first_ = 0;
-        Select(window_->RowAt(event.button.x, event.button.y), false);
+      if (event.button.button == SDL_BUTTON_LEFT) StartSelection(event.button.x, event.button.y);
+      if (event.button.button == SDL_BUTTON_MIDDLE) {
+        pending_.push_back({std::nullopt, PasteFrom::kPrimarySelection});
       }
       break;
     case SDL_MOUSEMOTION:
-      if (selection_first_ != 0 && (event.motion.state & SDL_BUTTON_LMASK)) {
-        Select(window_->RowAt(event.motion.x, event.motion.y), false);
+      if (selection_.active() && (event.motion.state & SDL_BUTTON_LMASK)) {
+        ExtendSelection(event.motion.x, event.motion.y);
       }
       break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT && selection_first_ != 0) {
-        const int row = window_->RowAt(event.button.x, event.button.y);
-        Select(row != 0 ? row : selection_last_, true);
+      if (event.button.button == SDL_BUTTON_LEFT && selection_.active()) {
+        EndSelection(event.button.x, event.button.y);
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -421,7 +440,7 @@ void WindowFrontend::HandleEvent(const SDL_Event& event) {
   }
 }
 
-void WindowFrontend::Typed(const Key& key) { pending_.push_back(key); }
+void WindowFrontend::Typed(const Key& key) { pending_.push_back({key}); }
 
 void WindowFrontend::NoteWindowedPlace() {
   const WindowState now = window_->Place();
@@ -481,12 +500,12 @@ const Screen& WindowFrontend::WithNotice(const Screen& screen, uint64_t ms) {
     notice_.clear();
     notice_screen_.reset();
   }
-  if (notice_.empty() && selection_first_ == 0) return screen;
+  if (notice_.empty() && !selection_.active()) return screen;
   if (!notice_screen_ || notice_source_ != &screen ||
       notice_source_changes_ != screen.change_count()) {
     notice_screen_ = std::make_unique<Screen>(screen);
     notice_screen_->set_listener(nullptr);
-    if (selection_first_ != 0) HighlightRows(*notice_screen_);
+    selection_.Highlight(*notice_screen_);
     if (!notice_.empty()) DrawBox(*notice_screen_, notice_, kNoticeBackground);
     notice_source_ = &screen;
     notice_source_changes_ = screen.change_count();
@@ -495,45 +514,41 @@ const Screen& WindowFrontend::WithNotice(const Screen& screen, uint64_t ms) {
   return *notice_screen_;
 }
 
-// The rows being selected, in reverse colours on the text screen and in white on the
-// graphics screen, on the copy that the window shows.
-void WindowFrontend::HighlightRows(Screen& shown) const {
-  const int first = std::min(selection_first_, selection_last_);
-  const int last = std::max(selection_first_, selection_last_);
-  for (int row = first; row <= last; ++row) {
-    for (int column = 1; column <= shown.columns(); ++column) {
-      const Cell cell = shown.cell(row, column);
-      if (shown.kind() == ScreenKind::kText) {
-        shown.SetColours(cell.bg & 15, cell.fg & 15);
-      } else {
-        shown.SetForeground(15);
-      }
-      shown.SetCell(row, column, cell.ch);
-    }
-  }
+void WindowFrontend::StartSelection(int x, int y) {
+  selection_.Clear();
+  if (last_screen_ == nullptr) return;
+  const CellPoint at = window_->CellAt(x, y, last_screen_->columns(), /*nearest=*/false);
+  if (at.row == 0) return;
+  selection_.Start(at);
+  notice_screen_.reset();
+  Draw(*last_screen_, Now());
 }
 
-void WindowFrontend::Select(int row, bool done) {
-  if (row == 0) return;
-  if (selection_first_ == 0) selection_first_ = row;
-  selection_last_ = row;
+void WindowFrontend::ExtendSelection(int x, int y) {
+  if (last_screen_ == nullptr) return;
+  selection_.Extend(window_->CellAt(x, y, last_screen_->columns(), /*nearest=*/true));
   notice_screen_.reset();
-  if (!done || last_screen_ == nullptr) {
+  Draw(*last_screen_, Now());
+}
+
+void WindowFrontend::EndSelection(int x, int y) {
+  ExtendSelection(x, y);
+  const std::string text = last_screen_ != nullptr ? selection_.Text(*last_screen_) : "";
+  const bool copied = !selection_.empty();
+  selection_.Clear();
+  notice_screen_.reset();
+  if (!copied) {
     if (last_screen_ != nullptr) Draw(*last_screen_, Now());
     return;
   }
-  // The rows' text as the screen holds it, one line each, trailing blanks removed.
-  const int first = std::min(selection_first_, selection_last_);
-  const int last = std::max(selection_first_, selection_last_);
-  std::string text;
-  for (int r = first; r <= last; ++r) {
-    text += Cp437ToUtf8(last_screen_->RowText(r), /*keep_controls=*/false);
-    if (r < last) text += '\n';
-  }
-  selection_first_ = selection_last_ = 0;
+  // Both at once, as a desktop terminal does: the primary selection for the middle
+  // button, the clipboard for Ctrl+V.
   SDL_SetClipboardText(text.c_str());
-  const int rows = last - first + 1;
-  ShowNotice(rows == 1 ? Tr("One row copied") : Fill(Tr("{} rows copied"), {std::to_string(rows)}),
+  SDL_SetPrimarySelectionText(text.c_str());
+  std::size_t characters = 0;
+  for (unsigned char byte : text) characters += (byte & 0xC0) != 0x80 && byte != '\n';
+  ShowNotice(characters == 1 ? Tr("One character copied")
+                             : Fill(Tr("{} characters copied"), {std::to_string(characters)}),
              Now() + kScreenshotNoticeMs);
 }
 

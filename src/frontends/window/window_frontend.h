@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/frontend.h"
+#include "frontends/window/text_selection.h"
 #include "frontends/window/window_state.h"
 
 union SDL_Event;
@@ -109,9 +110,20 @@ class WindowFrontend : public Frontend {
   void HandleEvent(const SDL_Event& event);
   void Typed(const Key& key);
   void NoteWindowedPlace();
-  // The mouse is over `row` (0: off the screen's image), still selecting or `done`.
-  void Select(int row, bool done);
-  void HighlightRows(Screen& shown) const;
+  // The left button went down (`x`, `y` in the window), the mouse moved with it held,
+  // or it came up: the selection follows, and is copied when it ends.
+  void StartSelection(int x, int y);
+  void ExtendSelection(int x, int y);
+  void EndSelection(int x, int y);
+  // A key waiting for the game, or a paste asked for: the paste is made when the key is
+  // taken, and only where a line is read; at a key read `key` stands instead (Ctrl+V,
+  // Shift+Ins), if any.
+  enum class PasteFrom { kNothing, kClipboard, kPrimarySelection };
+  struct PendingKey {
+    std::optional<Key> key;
+    PasteFrom paste = PasteFrom::kNothing;
+  };
+  std::optional<Key> TakePendingKey();
   void TakeScreenshot();
   // `until_ms` 0: until the next key.
   void ShowNotice(const std::string& message_utf8, uint64_t until_ms);
@@ -127,7 +139,7 @@ class WindowFrontend : public Frontend {
   WindowOptions options_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Frame> frame_;
-  std::deque<Key> pending_;
+  std::deque<PendingKey> pending_;
   bool closed_ = false;
   bool window_dirty_ = true;
   const Screen* last_screen_ = nullptr;
@@ -143,7 +155,7 @@ class WindowFrontend : public Frontend {
   WindowState windowed_;
   bool reading_line_ = false;
   int wheel_steps_ = 0;
-  int selection_first_ = 0, selection_last_ = 0;  // screen rows; 0: nothing selected
+  TextSelection selection_;
   uint32_t audio_device_ = 0;
   bool audio_failed_ = false;
   std::string report_;  // for stderr once the window is gone

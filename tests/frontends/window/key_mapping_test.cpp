@@ -81,5 +81,40 @@ TEST(KeysFromTextTest, TurnsTypedTextIntoCodePage437) {
   }
 }
 
+TEST(PasteTest, KeysThatPasteAndThoseThatStayTheGames) {
+  const struct {
+    const char* name;
+    SDL_Keysym keysym;
+    bool pastes;
+  } cases[] = {
+      {"Ctrl+V", Press(SDLK_v, KMOD_LCTRL), true},
+      {"Ctrl+Shift+V", Press(SDLK_v, KMOD_RCTRL | KMOD_LSHIFT), true},
+      {"Shift+Insert", Press(SDLK_INSERT, KMOD_LSHIFT), true},
+      {"V", Press(SDLK_v), false},
+      {"Insert", Press(SDLK_INSERT), false},
+      {"Ctrl+Insert (copies elsewhere)", Press(SDLK_INSERT, KMOD_LCTRL | KMOD_LSHIFT), false},
+      {"Ctrl+Alt+V, AltGr on some systems", Press(SDLK_v, KMOD_LCTRL | KMOD_RALT), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPasteKey(c.keysym), c.pastes) << c.name;
+}
+
+TEST(PasteTest, OnlyTheFirstLineIsTypedAndItsBreakEndsIt) {
+  const Key enter = Key::Char(keys::kEnter);
+  const struct {
+    const char* utf8;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"ñu", {Key::Char(0xA4), Key::Char('u')}},
+      {"ab\ncd", {Key::Char('a'), Key::Char('b'), enter}},
+      {"ab\r\ns\n", {Key::Char('a'), Key::Char('b'), enter}},
+      {"\nsí", {enter}},
+      {"a\tb", {Key::Char('a'), Key::Char(' '), Key::Char('b')}},
+      {"a\x01\x7f\x1b[Db", {Key::Char('a'), Key::Char('['), Key::Char('D'), Key::Char('b')}},
+      {"☺", {}},  // code page 437's glyph 1 would be Ctrl+A
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeysFromPaste(c.utf8), c.keys) << c.utf8;
+}
+
 }  // namespace
 }  // namespace candil

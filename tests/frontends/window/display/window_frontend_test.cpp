@@ -363,33 +363,98 @@ TEST_F(WindowFrontendTest, ScrollbackHandsOnTheKeyThatEndsIt) {
   EXPECT_EQ(ReadLine(typing, frontend, history), Text("x"));
 }
 
-// Dragging the mouse over rows copies their text, a line each, to the clipboard.
-TEST_F(WindowFrontendTest, DraggingOverRowsCopiesTheirText) {
+// Dragging the mouse selects characters in reading order, shown reversed while the
+// drag lasts; letting go copies them to the clipboard and the primary selection.
+TEST_F(WindowFrontendTest, DraggingSelectsCharactersAndCopiesThem) {
   WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
   const Screen screen = GameTextScreen();
   frontend.Present(screen);
-  auto button = [](Uint32 type, int y) {
+  auto push = [](Uint32 type, int x, int y) {
     SDL_Event event{};
     event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = 40;
-    event.button.y = y;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.state = SDL_BUTTON_LMASK;
+      event.motion.x = x;
+      event.motion.y = y;
+    } else {
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = x;
+      event.button.y = y;
+    }
     ASSERT_EQ(SDL_PushEvent(&event), 1);
   };
-  button(SDL_MOUSEBUTTONDOWN, 16 + 8);  // row 2
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.state = SDL_BUTTON_LMASK;
-  motion.motion.x = 300;
-  motion.motion.y = 2 * 16 + 3;  // row 3
-  ASSERT_EQ(SDL_PushEvent(&motion), 1);
-  button(SDL_MOUSEBUTTONUP, 2 * 16 + 3);
+  // A click that stays in its cell copies nothing.
+  SDL_SetClipboardText("before");
+  push(SDL_MOUSEBUTTONDOWN, 44, 20);
+  push(SDL_MOUSEBUTTONUP, 46, 22);
+  EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
+  char* kept = SDL_GetClipboardText();
+  EXPECT_STREQ(kept, "before");
+  SDL_free(kept);
+
+  push(SDL_MOUSEBUTTONDOWN, 5 * 8 + 4, 16 + 8);  // row 2, column 6
+  push(SDL_MOUSEMOTION, 3 * 8 + 4, 2 * 16 + 3);  // row 3, column 4
+  EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
+  // Reversed from the first cell to the one under the mouse, and no further: the cell
+  // before the first and the one after the last keep their black background.
+  const RgbImage dragging = Shown(screen, 0);
+  auto background = [&](int row, int column) {
+    return dragging.pixels[std::size_t(((row - 1) * 16) * dragging.width + (column - 1) * 8)];
+  };
+  EXPECT_EQ(background(2, 5), 0x000000u);
+  EXPECT_EQ(background(2, 6), 0xAAAAAAu);
+  EXPECT_EQ(background(2, 80), 0xAAAAAAu);
+  EXPECT_EQ(background(3, 4), 0xAAAAAAu);
+  EXPECT_EQ(background(3, 5), 0x000000u);
+
+  push(SDL_MOUSEBUTTONUP, 3 * 8 + 4, 2 * 16 + 3);
   EXPECT_EQ(frontend.PollKey(screen), std::nullopt);  // no key for the game
-  char* copied = SDL_GetClipboardText();
-  ASSERT_NE(copied, nullptr);
-  EXPECT_EQ(std::string(copied),
-            Cp437ToUtf8(screen.RowText(2), false) + "\n" + Cp437ToUtf8(screen.RowText(3), false));
-  SDL_free(copied);
+  const std::string wanted = Cp437ToUtf8(screen.RowText(2).substr(5), false) + "\n" +
+                             Cp437ToUtf8(screen.RowText(3).substr(0, 4), false);
+  for (char* copied : {SDL_GetClipboardText(), SDL_GetPrimarySelectionText()}) {
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(std::string(copied), wanted);
+    SDL_free(copied);
+  }
+  // Let go, the highlight is gone (a notice in the middle says what was copied).
+  const RgbImage after = Shown(screen, 0);
+  EXPECT_EQ(after.pixels[std::size_t(16 * after.width + 5 * 8)], 0x000000u);
+}
+
+// Ctrl+V, Shift+Ins and the middle button type the clipboard's (or the primary
+// selection's) first line at the prompt, its line break ending the line and the rest
+// dropped; at a key read Ctrl+V is the game's key.
+TEST_F(WindowFrontendTest, PasteTypesOneLineAtThePrompt) {
+  WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
+  LineHistory history;
+  SDL_SetClipboardText("coger la l\u00e1mpara\ns\u00ed\n");
+  const Key ctrl_v = Key::Char(22);
+  {
+    Screen screen;
+    screen.Put("> ");
+    PushKey(SDLK_v, KMOD_LCTRL);
+    EXPECT_EQ(ReadLine(screen, frontend, history), "coger la l\xA0mpara");
+    EXPECT_EQ(frontend.PollKey(screen), std::nullopt) << "what followed the break was typed";
+  }
+  {
+    Screen screen;
+    PushText("y ");
+    PushKey(SDLK_INSERT, KMOD_LSHIFT);
+    EXPECT_EQ(ReadLine(screen, frontend, history), "y coger la l\xA0mpara");
+  }
+  {
+    Screen screen;
+    SDL_SetPrimarySelectionText("norte");
+    SDL_Event middle{};
+    middle.type = SDL_MOUSEBUTTONDOWN;
+    middle.button.button = SDL_BUTTON_MIDDLE;
+    ASSERT_EQ(SDL_PushEvent(&middle), 1);
+    PushKey(SDLK_RETURN);
+    EXPECT_EQ(ReadLine(screen, frontend, history), "norte");
+  }
+  Screen screen;
+  PushKey(SDLK_v, KMOD_LCTRL);
+  EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), ctrl_v);
 }
 
 // A line typed, mended with the cursor keys and entered: the default line editing
