@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "frontends/window/viewport.h"
+#include "frontends/window/window_manager.h"
 
 namespace candil {
 
@@ -179,8 +180,25 @@ std::vector<uint32_t> SdlWindow::ReadBack(int* width, int* height) {
 }
 
 void SdlWindow::ToggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full =
+      own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Rect display;
+  if (own_fullscreen_) {
+    own_fullscreen_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else if (!full && WithoutWindowManager(window_) &&
+             SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0) {
+    own_fullscreen_ = true;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  } else {
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   Redraw();
 }
@@ -214,8 +232,17 @@ CellPoint SdlWindow::CellAt(int x, int y, int columns, bool nearest) const {
 WindowState SdlWindow::Place() const {
   WindowState place;
   SDL_GetWindowPosition(window_, &place.x, &place.y);
+  // A window manager puts the corner of its frame where the window is asked to open,
+  // while SDL says where the window's inside stands: kept as it is, the place would
+  // move down by the title bar at every run.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    place.x -= left;
+    place.y -= top;
+  }
   SDL_GetWindowSize(window_, &place.width, &place.height);
-  place.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  place.fullscreen =
+      own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   return place;
 }
 

@@ -55,6 +55,10 @@ class SdlWindow {
 
   bool keep_aspect_;
   bool whole_steps_;
+  // Full screen made here, by moving and sizing the window over its display, where no
+  // window manager would make it; `windowed_` is where it stood before.
+  bool own_fullscreen_ = false;
+  SDL_Rect windowed_{};
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

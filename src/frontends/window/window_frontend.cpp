@@ -26,6 +26,8 @@ namespace candil {
 namespace {
 
 constexpr const char* kTitle = "Candil";
+// The name of the desktop entry, packaging/org.candil.Candil.desktop.
+constexpr const char* kDesktopId = "org.candil.Candil";
 constexpr uint8_t kQuestionBackground = 4;  // red: an answer is wanted
 constexpr uint8_t kNoticeBackground = 1;    // blue: any key goes on
 // Long enough to read a file name; the game is not held up meanwhile.
@@ -53,6 +55,11 @@ void StartVideo() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  // The desktop finds the window's entry and icon by the window's class (X) or app id
+  // (Wayland), which SDL would take from the program's name.
+  for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+    setenv(name, kDesktopId, /*overwrite=*/0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(Fill(Tr("cannot start SDL video: {}"), {SDL_GetError()}));

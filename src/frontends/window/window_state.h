@@ -9,7 +9,7 @@
 namespace candil {
 
 struct WindowState {
-  int x = 0, y = 0;  // of the window's inside, on the desktop
+  int x = 0, y = 0;  // where the window is asked to open: its frame's corner, on the desktop
   int width = 0, height = 0;
   bool fullscreen = false;
   bool operator==(const WindowState&) const = default;
