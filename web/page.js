@@ -6,6 +6,7 @@
   "use strict";
   const { CandilHost, createModule, writeGameFiles, playGame } = window;
   const Games = window.CandilGames;
+  const Tabs = window.CandilTabs;
   const { words, Fill, language, translate } = window.CandilWords;
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
@@ -22,6 +23,7 @@
   const busy = $("candil-busy");
   const loading = $("candil-loading");
   const touchKeys = $("candil-touch-keys");
+  const otherTab = $("candil-other-tab");
 
   let current = null; // {host, module, saved, gameId, state, waits, finished}
   let failedStart = false;
@@ -31,6 +33,8 @@
   let goOnOnce = params.has("resume") ? "resume" : params.has("fresh") ? "fresh" : "";
   let toldNotKept = false;
   let lastLoad = null;
+  // The lock of the game this tab keeps (tabs.js), from its start until another starts.
+  let owning = null;
   let starting = Promise.resolve();
 
   window.candil = {
@@ -47,13 +51,19 @@
     get gameId() {
       return current ? current.gameId : null;
     },
+    // Whether this tab writes the game's progress to the browser's storage.
+    get keepsProgress() {
+      return !!(current && current.saved);
+    },
   };
 
   // --- The page's words -------------------------------------------------------------------
   const LABELS = { "candil-open-zip": "openZip", "candil-open-folder": "openFolder", "candil-bundled": "bundled",
                    "candil-download": "download", "candil-upload": "upload", "candil-transcript": "transcript",
                    "candil-fullscreen": "fullScreen", "candil-play-again": "playAgain",
-                   "candil-choose": "chooseAnother", "candil-stop": "stop", "candil-busy-text": "busy" };
+                   "candil-choose": "chooseAnother", "candil-stop": "stop", "candil-busy-text": "busy",
+                   "candil-other-tab-text": "openElsewhere", "candil-take-over": "takeOver",
+                   "candil-play-unkept": "playUnkept" };
   for (const [id, word] of Object.entries(LABELS)) $(id).textContent = words[word];
   // The page speaks the player's language; the game's own text is always Spanish.
   document.documentElement.lang = language;
@@ -317,17 +327,20 @@
   // store (the browser refuses this site its storage) the writes live in the program's
   // memory only, for as long as the page is open.
   async function keepWrites(game) {
-    if (!game.saved) return;
+    // Taken once: another tab may take the game over while these writes are kept, and
+    // they are kept all the same before it reads them.
+    const saved = game.saved;
+    if (!saved) return;
     const now = stamps(game.module.FS);
     for (const [path, stamp] of now) {
       if (game.known.get(path) === stamp) continue;
       game.known.set(path, stamp);
-      await game.saved.save(path, game.module.FS.readFile(path));
+      await saved.save(path, game.module.FS.readFile(path));
     }
     for (const path of [...game.known.keys()]) {
       if (now.has(path)) continue;
       game.known.delete(path);
-      await game.saved.save(path, null);
+      await saved.save(path, null);
     }
   }
 
@@ -342,6 +355,29 @@
     link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // --- Another tab holds the game ----------------------------------------------------------
+  // The player chooses: take the game over (the other tab stops keeping it) or play here
+  // with nothing kept. Choosing another game meanwhile cancels the question.
+  class Cancelled extends Error {}
+  let cancelChoice = null;
+  function askOtherTab() {
+    otherTab.hidden = false;
+    status.textContent = words.openElsewhere;
+    $("candil-take-over").focus();
+    return new Promise((resolve, reject) => {
+      const done = (answer) => {
+        otherTab.hidden = true;
+        cancelChoice = null;
+        $("candil-take-over").onclick = $("candil-play-unkept").onclick = null;
+        if (answer) resolve(answer);
+        else reject(new Cancelled());
+      };
+      cancelChoice = () => done(null);
+      $("candil-take-over").onclick = () => done("take");
+      $("candil-play-unkept").onclick = () => done("unkept");
+    });
   }
 
   // --- Starting a game --------------------------------------------------------------------
@@ -359,6 +395,17 @@
     host.onNotice = showNotice;
     const module = await made;
     const gameId = await Games.gameId(module, sourceName, await Games.sha256Hex(files.get(baseName)));
+    let ownership = await Tabs.claim(gameId);
+    if (!ownership) {
+      loaded();
+      if ((await askOtherTab()) === "take") {
+        showLoading(sourceName);
+        ownership = await Tabs.takeOver(gameId);
+      }
+    }
+    owning = ownership;
+    // Read after the lock is had, so that a game taken over goes on from the other tab's
+    // last turn.
     let saved = new Games.SavedFiles(gameId);
     let kept;
     try {
@@ -371,15 +418,24 @@
       if (!toldNotKept) showError(words.notKept);
       toldNotKept = true;
     }
+    if (!ownership && saved) {
+      // What the other tab kept is where this one starts, and stays as it was.
+      saved = null;
+      showError(words.unkept);
+    }
     writeGameFiles(module, files);
     for (const [path, bytes] of kept) {
       if (KEPT_FOLDERS.some((folder) => path.startsWith(folder + "/"))) writeFileAt(module.FS, path, bytes);
     }
-    const game = { host, module, saved, gameId, known: stamps(module.FS), state: "running", waits: 0, turn: 0,
-                   since: performance.now(), over: false };
-    // A wait (or the end) is told to scripts once what the turn wrote is kept, so that a
-    // test which goes on, or reloads the page, at a wait finds every write kept.
-    let keeping = Promise.resolve();
+    const game = { host, module, saved, gameId, ownership, known: stamps(module.FS), state: "running", waits: 0,
+                   turn: 0, since: performance.now(), over: false, keeping: Promise.resolve() };
+    if (ownership) {
+      ownership.onLost = async () => {
+        game.saved = null;
+        await game.keeping;
+        showError(words.takenOver);
+      };
+    }
     host.onState = (state, waits) => {
       const turn = ++game.turn;
       game.since = performance.now();
@@ -394,7 +450,7 @@
       if (state === "key" && !announcedThisTurn) announce(words.pressAKey);
       if (state === "ended" || state === "failed") game.over = true;
       touchKeys.classList.toggle("candil-key-read", state === "key");
-      keeping = keeping
+      game.keeping = game.keeping
         .then(() => keepWrites(game))
         .catch((e) => showError(Fill(words.cannotKeep, [e.message || String(e)])))
         .then(() => {
@@ -416,7 +472,7 @@
     goOnOnce = "";
     showAddress(address);
     game.finished = playGame(module, params.get("clock") || "", goOn).then(async (code) => {
-      await keeping;
+      await game.keeping;
       return code;
     });
   }
@@ -438,12 +494,15 @@
   // archive; `title` is shown while it loads; `address`, the game's URL when it has one.
   function start(title, load, address) {
     lastLoad = { title, load, address };
+    if (cancelChoice) cancelChoice();
     starting = starting
       .then(async () => {
         if (current) {
           current.host.stop();
           await current.finished;
         }
+        if (owning) owning.release();
+        owning = null;
         current = null;
         failedStart = false;
         endPanel.hidden = true;
@@ -458,6 +517,7 @@
       })
       .catch((e) => {
         loaded();
+        if (e instanceof Cancelled) return;
         current = null;
         failedStart = true;
         showError(e instanceof Games.GameError ? e.message : Fill(words.cannotStart, [e.message || String(e)]));

@@ -52,6 +52,11 @@
       otherSite: Tr("The game on another site cannot be fetched from here: download it and open it."),
       cannotStart: Tr("The game cannot start: {}"),
       cannotKeep: Tr("What the game wrote cannot be kept in this browser: {}"),
+      openElsewhere: Tr("This game is open in another tab: only one tab keeps its progress."),
+      takeOver: Tr("Play it here"),
+      playUnkept: Tr("Play here without keeping progress"),
+      takenOver: Tr("This game is now played in another tab: your progress here is no longer kept."),
+      unkept: Tr("The game is kept by another tab: your progress here will not be kept."),
       notKept: Tr("This browser keeps nothing for this page: your progress will be lost when you leave it. To keep it, save with the game's own word and download partida.i."),
     };
   }
