@@ -145,7 +145,7 @@ if (path.resolve(gameDir).startsWith(out + path.sep) || path.resolve(gameDir) ==
 }
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(outDir, "game"), { recursive: true });
-for (const name of ["index.html", "style.css", "words.js", "keys.js", "page.js", "host.js", "games.js", "tabs.js"]) {
+for (const name of ["index.html", "style.css", "words.js", "keys.js", "page.js", "host.js", "games.js", "tabs.js", "progress_zip.js", "saves.js"]) {
   fs.copyFileSync(path.join(web, name), path.join(outDir, name));
 }
 fs.copyFileSync(fflate, path.join(outDir, "fflate.js"));

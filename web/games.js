@@ -195,19 +195,22 @@
       this.prefix = gameId + ":";
       this.db = openStore();
     }
-    // Every file kept for the game, path -> bytes.
+    // Every file kept for the game, path -> {bytes, modified (ms since 1970, or null)}.
     async load() {
       const db = await this.db;
       const range = IDBKeyRange.bound(this.prefix, this.prefix + "\uffff");
       const store = db.transaction(STORE).objectStore(STORE);
       const [keys, values] = await Promise.all([promised(store.getAllKeys(range)), promised(store.getAll(range))]);
-      return new Map(keys.map((key, i) => [key.slice(this.prefix.length), values[i]]));
+      // What was kept before the times were kept is the bytes alone.
+      const file = (value) => (value instanceof Uint8Array ? { bytes: value, modified: null } : value);
+      return new Map(keys.map((key, i) => [key.slice(this.prefix.length), file(values[i])]));
     }
-    // `bytes` null: the file is gone (an autosave once its game has ended).
-    async save(path, bytes) {
+    // `bytes` null: the file is gone (an autosave once its game has ended). `modified`: the
+    // file's time, which the saved-games panel shows and a progress .zip carries.
+    async save(path, bytes, modified) {
       const db = await this.db;
       const tx = db.transaction(STORE, "readwrite");
-      if (bytes) tx.objectStore(STORE).put(bytes, this.prefix + path);
+      if (bytes) tx.objectStore(STORE).put({ bytes, modified }, this.prefix + path);
       else tx.objectStore(STORE).delete(this.prefix + path);
       await new Promise((resolve, reject) => {
         tx.oncomplete = resolve;

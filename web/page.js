@@ -35,6 +35,8 @@
   let lastLoad = null;
   // The lock of the game this tab keeps (tabs.js), from its start until another starts.
   let owning = null;
+  // The files an import brings, for the restart that takes them up: {files, carried}.
+  let bringing = null;
   let starting = Promise.resolve();
 
   window.candil = {
@@ -63,7 +65,9 @@
                    "candil-fullscreen": "fullScreen", "candil-play-again": "playAgain",
                    "candil-choose": "chooseAnother", "candil-stop": "stop", "candil-busy-text": "busy",
                    "candil-other-tab-text": "openElsewhere", "candil-take-over": "takeOver",
-                   "candil-play-unkept": "playUnkept" };
+                   "candil-play-unkept": "playUnkept", "candil-saves-open": "savedGames",
+                   "candil-saves-title": "savedGames", "candil-export": "exportAll", "candil-import": "importZip",
+                   "candil-saves-close": "close" };
   for (const [id, word] of Object.entries(LABELS)) $(id).textContent = words[word];
   // The page speaks the player's language; the game's own text is always Spanish.
   document.documentElement.lang = language;
@@ -335,7 +339,7 @@
     for (const [path, stamp] of now) {
       if (game.known.get(path) === stamp) continue;
       game.known.set(path, stamp);
-      await saved.save(path, game.module.FS.readFile(path));
+      await saved.save(path, game.module.FS.readFile(path), game.module.FS.stat(path).mtime.getTime());
     }
     for (const path of [...game.known.keys()]) {
       if (now.has(path)) continue;
@@ -394,7 +398,8 @@
     host.onBeep = beep;
     host.onNotice = showNotice;
     const module = await made;
-    const gameId = await Games.gameId(module, sourceName, await Games.sha256Hex(files.get(baseName)));
+    const baseSha256 = await Games.sha256Hex(files.get(baseName));
+    const gameId = await Games.gameId(module, sourceName, baseSha256);
     let ownership = await Tabs.claim(gameId);
     if (!ownership) {
       loaded();
@@ -424,10 +429,20 @@
       showError(words.unkept);
     }
     writeGameFiles(module, files);
-    for (const [path, bytes] of kept) {
-      if (KEPT_FOLDERS.some((folder) => path.startsWith(folder + "/"))) writeFileAt(module.FS, path, bytes);
-    }
-    const game = { host, module, saved, gameId, ownership, known: stamps(module.FS), state: "running", waits: 0,
+    const put = (path, { bytes, modified }) => {
+      if (!KEPT_FOLDERS.some((folder) => path.startsWith(folder + "/"))) return;
+      writeFileAt(module.FS, path, bytes);
+      if (modified) module.FS.utime(path, modified, modified);
+    };
+    for (const [path, file] of kept) put(path, file);
+    const known = stamps(module.FS);
+    // What an import brings (and, from a game that had no store, what it had written) is
+    // newer than what is kept: it is kept at the first wait.
+    const brought = bringing;
+    bringing = null;
+    if (brought) for (const file of [...brought.carried, ...brought.files]) put(file.path, file);
+    const game = { host, module, saved, gameId, baseSha256, ownership, known, state: "running", waits: 0,
+                   ownFiles: new Set([...files.keys()].map((name) => "/game/" + name)),
                    turn: 0, since: performance.now(), over: false, keeping: Promise.resolve() };
     if (ownership) {
       ownership.onLost = async () => {
@@ -455,6 +470,7 @@
         .catch((e) => showError(Fill(words.cannotKeep, [e.message || String(e)])))
         .then(() => {
           if (game.turn !== turn) return;
+          saves.refresh();
           if (state === "ended" || state === "failed") {
             const report = state === "failed" ? module.ccall("candil_last_report", "string", [], []) : "";
             showEnd(state, report);
@@ -500,6 +516,12 @@
         if (current) {
           current.host.stop();
           await current.finished;
+          // A game without a store has its writes in its module only: a restart for an
+          // import takes them along.
+          if (bringing && !current.saved) {
+            bringing.carried = [...stamps(current.module.FS).keys()].map((path) => ({
+              path, bytes: current.module.FS.readFile(path), modified: current.module.FS.stat(path).mtime.getTime() }));
+          }
         }
         if (owning) owning.release();
         owning = null;
@@ -611,6 +633,21 @@
     await keepWrites(game);
     showError(words.uploaded);
     keyInput.focus();
+  });
+
+  const saves = window.CandilSaves.create({
+    game: () => current,
+    keep: keepWrites,
+    say: showError,
+    download: downloadBytes,
+    back: () => keyInput.focus({ preventScroll: true }),
+    // The game goes on from the autosave the import brought, or from its own.
+    restart: (files) => {
+      if (!lastLoad) return Promise.resolve();
+      bringing = { files, carried: [] };
+      goOnOnce = "resume";
+      return start(lastLoad.title, lastLoad.load, lastLoad.address);
+    },
   });
 
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});

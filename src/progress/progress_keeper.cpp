@@ -99,6 +99,10 @@ std::string GameIdentity(const GameFolder& folder) {
   return identity;
 }
 
+std::string SnapshotIdentity(std::string_view game_id, const GameFolder& folder) {
+  return std::string(game_id) + " " + GameIdentity(folder);
+}
+
 fs::path AutosavePath(const fs::path& folder) { return folder / kAutosaveName; }
 
 fs::path JournalPath(const fs::path& folder) { return folder / kJournalName; }

@@ -38,7 +38,7 @@ ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place
   const bool keeps_files = !choices.replaying && !place.id.empty();
   ProgressSettings settings;
   if (!place.id.empty()) settings.folder = place.candil_files_folder;
-  settings.identity = place.id + " " + GameIdentity(files.folder());
+  settings.identity = SnapshotIdentity(place.id, files.folder());
   settings.commands = choices.commands;
   settings.autosave = keeps_files;
   if (keeps_files) {

@@ -10,14 +10,19 @@
 #include <string>
 
 #include "app/web/browser_host.h"
+#include "candil_version.h"
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/game_id.h"
+#include "core/own_messages.h"
 #include "core/whole_file.h"
 #include "core/world_loader.h"
 #include "frontends/web/web_frontend.h"
+#include "progress/chunks.h"
+#include "progress/progress_keeper.h"
+#include "progress/snapshot_file.h"
 #include "script/game.h"
 #include "session/progress_setup.h"
 #include "session/session.h"
@@ -32,7 +37,8 @@ std::string game_id;
 // What the last run's run-time error said (empty after a normal end), for the page's
 // end panel.
 std::string last_report;
-// What the last file offered as a saved game was refused for (candil_saved_game_fault).
+// What the last file offered as a saved game was refused for (candil_saved_game_fault,
+// candil_snapshot_fault).
 std::string saved_game_fault;
 }  // namespace
 
@@ -46,6 +52,12 @@ EMSCRIPTEN_KEEPALIVE const char* candil_game_id(const char* source_name, const c
 }
 
 EMSCRIPTEN_KEEPALIVE const char* candil_last_report() { return last_report.c_str(); }
+
+// What wrote a progress .zip the page exports, as the native program's --version says it.
+EMSCRIPTEN_KEEPALIVE const char* candil_version() {
+  static const std::string line = std::string("Candil ") + candil::kCandilVersion;
+  return line.c_str();
+}
 
 // Why the file at `path` would not load as the saved game of the game in `game_dir`, or
 // empty when it would: asked before a file the player uploads takes partida.i's place.
@@ -63,6 +75,25 @@ EMSCRIPTEN_KEEPALIVE const char* candil_saved_game_fault(const char* game_dir, c
     saved_game_fault = bytes ? candil::SavedGameFault(world, *bytes) : std::string(path);
   } catch (const candil::RunTimeError& error) {
     saved_game_fault = candil::ErrorText(error.code());
+  }
+  return saved_game_fault.c_str();
+}
+
+// Why the file at `path` would not restore as a snapshot (the autosave, a kept game) of the
+// game in `game_dir`, or empty when it would: asked before an import puts it in place, with
+// the keeper's own reading and its own words.
+EMSCRIPTEN_KEEPALIVE const char* candil_snapshot_fault(const char* game_dir, const char* path) {
+  saved_game_fault.clear();
+  const std::optional<std::string> bytes = candil::ReadWholeFile(path);
+  if (!bytes) return (saved_game_fault = path).c_str();
+  try {
+    const candil::SnapshotFile file = candil::DecodeSnapshotFile(*bytes);
+    if (file.header.identity != candil::SnapshotIdentity(game_id, candil::GameFolder(game_dir))) {
+      saved_game_fault =
+          candil::Tr("The snapshot belongs to another game or another version of it.");
+    }
+  } catch (const candil::SnapshotDamaged& error) {
+    saved_game_fault = error.what();
   }
   return saved_game_fault.c_str();
 }

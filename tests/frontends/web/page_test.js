@@ -67,7 +67,7 @@ test("Tab goes through every control and back to the game, and never answers a k
     if (now.tag !== "BODY") reached.push(now);  // past the page's end, the browser's own
   }
   const buttons = ["candil-open-zip", "candil-open-folder", "candil-bundled", "candil-download", "candil-upload",
-                   "candil-transcript", "candil-fullscreen"];
+                   "candil-saves-open", "candil-transcript", "candil-fullscreen"];
   assert.deepEqual(reached.map((r) => r.id), buttons);
   for (const r of reached) assert.ok(r.tag === "BUTTON" && r.name, JSON.stringify(r));
   await page.keyboard.press("Shift+Tab");
