@@ -37,6 +37,8 @@ std::unique_ptr<Frontend> ChooseFrontend(const Options& options, Screen& screen,
       window.fullscreen = options.fullscreen;
       window.keep_aspect = options.keep_aspect;
       window.scale_fit = options.scale_fit;
+      window.clear_font = options.clear_font;
+      window.high_contrast = options.high_contrast;
       try {
         window.state_file = StateHome() / "candil" / "window.ini";
       } catch (const std::runtime_error&) {
@@ -51,7 +53,7 @@ std::unique_ptr<Frontend> ChooseFrontend(const Options& options, Screen& screen,
                   << "\n";
         return nullptr;
       }
-      return MakeTerminalFrontend(options.colours);
+      return MakeTerminalFrontend(options.colours, options.high_contrast);
     case UiChoice::kJson:
       return MakeJsonFrontend(screen, std::cin, std::cout);
     case UiChoice::kAuto:

@@ -73,6 +73,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                     "fills the window keeping its shape (smooth between whole steps)"))
       ->check(CLI::IsMember({"integer", "fit"}))
       ->type_name("MODE");
+  std::string font = "vga";
+  app.add_option("--font", font,
+                 Tr("window: vga draws the text screen in the VGA's own font, clear in a larger, "
+                    "smoother face"))
+      ->check(CLI::IsMember({"vga", "clear"}))
+      ->type_name("FONT");
+  std::string contrast = "normal";
+  app.add_option("--contrast", contrast,
+                 Tr("window and terminal: high shows the game's text in white on black (or black "
+                    "on white where it was dark on light); pictures stay as they are"))
+      ->check(CLI::IsMember({"normal", "high"}))
+      ->type_name("CONTRAST");
   std::string colours;
   app.add_option(
          "--colours,--colors", colours,
@@ -275,6 +287,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   o.game_dir_given = game_dir->count() > 0;
   o.keep_aspect = aspect == "on";
   o.scale_fit = scale == "fit";
+  o.clear_font = font == "clear";
+  o.high_contrast = contrast == "high";
   o.colours = colours == "16" ? 16 : colours == "256" ? 256 : colours == "truecolor" ? 1 << 24 : 0;
   if (ui == "window") o.ui = UiChoice::kWindow;
   if (ui == "terminal") o.ui = UiChoice::kTerminal;

@@ -20,8 +20,10 @@ struct Options {
   bool deny_commands = false;
   bool keep_aspect = true;
   bool fullscreen = false;
-  bool scale_fit = false;  // window: --scale fit
-  int colours = 0;         // terminal: 0 as the terminal says, or 16, 256, 1 << 24 (--colours)
+  bool scale_fit = false;      // window: --scale fit
+  bool clear_font = false;     // window: --font clear
+  bool high_contrast = false;  // window and terminal: --contrast high
+  int colours = 0;             // terminal: 0 as the terminal says, or 16, 256, 1 << 24 (--colours)
   // Tools for authors and players.
   std::string trace;       // --trace FILE
   bool check = false;      // --check

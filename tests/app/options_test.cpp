@@ -42,6 +42,8 @@ TEST_F(OptionsTest, LastingPreferencesComeFromTheFileAndTheCommandLineWins) {
       "aspect = off\n"
       "fullscreen = true\n"
       "colours = 256\n"
+      "font = clear\n"
+      "contrast = high\n"
       "deny-commands = true\n");
   ParsedOptions from_file = Parse({});
   ASSERT_FALSE(from_file.exit_now);
@@ -50,9 +52,14 @@ TEST_F(OptionsTest, LastingPreferencesComeFromTheFileAndTheCommandLineWins) {
   EXPECT_TRUE(from_file.options.fullscreen);
   EXPECT_EQ(from_file.options.colours, 256);
   EXPECT_TRUE(from_file.options.deny_commands);
+  EXPECT_TRUE(from_file.options.clear_font);
+  EXPECT_TRUE(from_file.options.high_contrast);
 
-  ParsedOptions overridden = Parse({"--ui", "plain", "--colours", "16", "--aspect", "on"});
+  ParsedOptions overridden = Parse({"--ui", "plain", "--colours", "16", "--aspect", "on", "--font",
+                                    "vga", "--contrast", "normal"});
   ASSERT_FALSE(overridden.exit_now);
+  EXPECT_FALSE(overridden.options.clear_font);
+  EXPECT_FALSE(overridden.options.high_contrast);
   EXPECT_EQ(overridden.options.ui, UiChoice::kPlain);
   EXPECT_EQ(overridden.options.colours, 16);
   EXPECT_TRUE(overridden.options.keep_aspect);
@@ -70,7 +77,7 @@ TEST_F(OptionsTest, NoFileIsNoPreference) {
 TEST_F(OptionsTest, WhatTheFileMayNotSayIsAUsageError) {
   for (const char* text :
        {"trace = salida.txt\n", "check = true\n", "clock = 12:00:00.00\n", "replay = partida.txt\n",
-        "uii = plain\n", "fullscreen = quizas\n", "colours = 17\n"}) {
+        "uii = plain\n", "fullscreen = quizas\n", "colours = 17\n", "font = bold\n"}) {
     WriteConfig(text);
     ::testing::internal::CaptureStderr();
     ParsedOptions parsed = Parse({});

@@ -24,6 +24,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for lib in libsdl2 libncursesw6 libpng16 libssl3; do
   field Depends | grep -q "$lib" || fail "Depends lacks $lib: $(field Depends)"
 done
+field Recommends | grep -q fonts-dejavu-core || fail "Recommends lacks the clear font's package"
 
 root=$scratch/root
 dpkg -x "$deb" "$root" || { echo "dpkg -x failed"; exit 1; }

@@ -64,20 +64,21 @@ void RenderScreenImage(const Screen& screen, bool text_on, MonitorImage* image) 
   image->pixels = RenderGraphicsScreenRgb(screen);
 }
 
-PixelRect CursorRect(const Screen& screen) {
+PixelRect CursorRect(const Screen& screen, int scale) {
   const int row = screen.cursor_row(), column = screen.cursor_column();
   if (row < 1 || row > Screen::kRows || column < 1 || column > screen.columns()) return {};
+  PixelRect rect{(column - 1) * kGraphicsCell, (row - 1) * kGraphicsCell + kGraphicsCursorLine,
+                 kGraphicsCell, 1};
   if (screen.kind() == ScreenKind::kText) {
-    return PixelRect{(column - 1) * kTextCellWidth,
-                     (row - 1) * kTextCellHeight + kTextCursorFirstLine, kTextCellWidth,
-                     kTextCursorLastLine - kTextCursorFirstLine + 1};
+    rect =
+        PixelRect{(column - 1) * kTextCellWidth, (row - 1) * kTextCellHeight + kTextCursorFirstLine,
+                  kTextCellWidth, kTextCursorLastLine - kTextCursorFirstLine + 1};
   }
-  return PixelRect{(column - 1) * kGraphicsCell, (row - 1) * kGraphicsCell + kGraphicsCursorLine,
-                   kGraphicsCell, 1};
+  return PixelRect{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
 }
 
-void DrawCursor(const Screen& screen, MonitorImage* image) {
-  const PixelRect rect = CursorRect(screen);
+void DrawCursor(const Screen& screen, MonitorImage* image, int scale) {
+  const PixelRect rect = CursorRect(screen, scale);
   if (rect.empty()) return;
   // The hardware cursor takes the foreground colour of the character under it.
   const uint32_t colour =

@@ -39,10 +39,11 @@ struct PixelRect {
 };
 
 // The pixels the cursor takes in the image of `screen`; empty when the cursor stands
-// off the screen.
-PixelRect CursorRect(const Screen& screen);
+// off the screen. `scale`: of an image drawn that many times larger (the window's
+// smooth face).
+PixelRect CursorRect(const Screen& screen, int scale = 1);
 // The cursor at the screen's cursor cell, over an image RenderScreenImage made.
-void DrawCursor(const Screen& screen, MonitorImage* image);
+void DrawCursor(const Screen& screen, MonitorImage* image, int scale = 1);
 // Puts back the pixels of `rect` from `from` (the same size as `image`).
 void CopyRect(const MonitorImage& from, const PixelRect& rect, MonitorImage* image);
 

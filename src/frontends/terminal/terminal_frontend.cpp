@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/high_contrast.h"
 #include "console/over_screen.h"
 #include "core/own_messages.h"
 #include "frontends/terminal/key_translation.h"
@@ -220,8 +221,12 @@ bool InputGone(int failures) {
 
 class TerminalFrontend final : public Frontend {
  public:
-  TerminalFrontend(SCREEN* session, std::unique_ptr<TerminalPainter> painter, SixelSupport sixel)
-      : session_(session), painter_(std::move(painter)), sixel_(sixel) {}
+  TerminalFrontend(SCREEN* session, std::unique_ptr<TerminalPainter> painter, SixelSupport sixel,
+                   bool high_contrast)
+      : session_(session),
+        painter_(std::move(painter)),
+        sixel_(sixel),
+        high_contrast_(high_contrast) {}
 
   ~TerminalFrontend() override {
     GiveTerminalBack();
@@ -248,7 +253,8 @@ class TerminalFrontend final : public Frontend {
         screen.change_count() == shown_changes_ && COLS == shown_width_ && LINES == shown_height_) {
       return;
     }
-    TerminalFrame frame = ComposeFrame(screen, COLS, LINES);
+    TerminalFrame frame = high_contrast_ ? ComposeFrame(HighContrastCopy(screen), COLS, LINES)
+                                         : ComposeFrame(screen, COLS, LINES);
     const std::string picture = SixelImage(screen);
     if (!picture.empty()) BlankArea(frame, GraphicsArea(COLS, LINES));
     if (!notice_.empty()) {
@@ -437,6 +443,7 @@ class TerminalFrontend final : public Frontend {
   SCREEN* session_;
   std::unique_ptr<TerminalPainter> painter_;
   SixelSupport sixel_;
+  const bool high_contrast_;
   std::string shown_picture_;  // the sixel image last drawn, empty when none is shown
   bool presented_ = false, repaint_ = true, input_ended_ = false, showing_report_ = false;
   uint64_t shown_changes_ = 0;
@@ -456,7 +463,7 @@ void SayOnStderr(const std::string& message) {
 
 bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<Frontend> MakeTerminalFrontend(int colours) {
+std::unique_ptr<Frontend> MakeTerminalFrontend(int colours, bool high_contrast) {
   if (g_session_active.load()) {
     SayOnStderr(Tr("the terminal is in use by the game already"));
     return nullptr;
@@ -498,7 +505,7 @@ std::unique_ptr<Frontend> MakeTerminalFrontend(int colours) {
   g_reset_colours = colours != 0;
   std::unique_ptr<TerminalPainter> painter =
       colours != 0 ? MakeEscapePainter(STDOUT_FILENO, colours) : MakeCursesPainter();
-  return std::make_unique<TerminalFrontend>(session, std::move(painter), sixel);
+  return std::make_unique<TerminalFrontend>(session, std::move(painter), sixel, high_contrast);
 }
 
 }  // namespace candil

@@ -22,6 +22,7 @@ bool TerminalAvailable();
 // already. `colours`: 0 to go by the terminal (COLORTERM=truecolor or 24bit, or the
 // RGB or Tc flag of its description, means 24-bit; otherwise what its description
 // says), or 16, 256 or 1 << 24 to use those whatever the description says.
-std::unique_ptr<Frontend> MakeTerminalFrontend(int colours = 0);
+// `high_contrast`: the text screen in white and black only (HighContrastCopy).
+std::unique_ptr<Frontend> MakeTerminalFrontend(int colours = 0, bool high_contrast = false);
 
 }  // namespace candil

@@ -179,6 +179,10 @@ std::vector<uint32_t> SdlWindow::ReadBack(int* width, int* height) {
   return pixels;
 }
 
+void SdlWindow::OutputSize(int* width, int* height) const {
+  if (SDL_GetRendererOutputSize(renderer_, width, height) != 0) *width = *height = 0;
+}
+
 void SdlWindow::ToggleFullscreen() {
   const bool full =
       own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);

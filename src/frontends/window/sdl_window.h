@@ -37,6 +37,8 @@ class SdlWindow {
   // Draws the last image and reads back what the renderer made of it, as 0xRRGGBB.
   std::vector<uint32_t> ReadBack(int* width, int* height);
 
+  // The window's size in pixels (more than its points on a high-density display).
+  void OutputSize(int* width, int* height) const;
   void ToggleFullscreen();
   void Resize(int width, int height);
   void SetTitle(const std::string& title_utf8);

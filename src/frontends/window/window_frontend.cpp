@@ -13,10 +13,13 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/high_contrast.h"
 #include "console/over_screen.h"
+#include "console/screen_rgb.h"
 #include "console/word_wrap.h"
 #include "core/own_messages.h"
 #include "frontends/monitor/monitor_image.h"
+#include "frontends/window/clear_font.h"
 #include "frontends/window/key_mapping.h"
 #include "frontends/window/sdl_window.h"
 #include "screenshot/screenshot.h"
@@ -147,6 +150,7 @@ struct WindowFrontend::Frame {
   const Screen* base_screen = nullptr;
   uint64_t base_changes = 0;
   bool base_text_on = true;
+  int base_scale = 1;
   // Whether the screen has blinking text, for the change count it was found at.
   bool blinking = false;
   bool blinking_valid = false;
@@ -203,6 +207,14 @@ WindowFrontend::WindowFrontend(const WindowOptions& options)
   }
   if (remembered) windowed_ = *remembered;
   NoteWindowedPlace();
+  if (options.clear_font) {
+    // Without its face the window still plays, in the VGA's font, and says why.
+    try {
+      clear_font_ = std::make_unique<ClearFont>(kClearFontFile);
+    } catch (const std::runtime_error& e) {
+      ShowNotice(e.what(), 0);
+    }
+  }
   SDL_StartTextInput();
   start_ms_ = SDL_GetTicks64();
 }
@@ -469,6 +481,12 @@ void WindowFrontend::TakeScreenshot() {
   ShowNotice(said, Now() + kScreenshotNoticeMs);
 }
 
+int WindowFrontend::ClearFontScale() const {
+  int width = 0, height = 0;
+  window_->OutputSize(&width, &height);
+  return std::clamp((width + kTextScreenPixelWidth - 1) / kTextScreenPixelWidth, 1, 4);
+}
+
 void WindowFrontend::DrawThrottled(const Screen& screen) {
   const uint64_t now = Now();
   if (now - last_draw_ms_ < kMinPollDrawInterval && frame_->shown_valid) return;
@@ -507,10 +525,11 @@ const Screen& WindowFrontend::WithNotice(const Screen& screen, uint64_t ms) {
     notice_.clear();
     notice_screen_.reset();
   }
-  if (notice_.empty() && !selection_.active()) return screen;
+  if (notice_.empty() && !selection_.active() && !options_.high_contrast) return screen;
   if (!notice_screen_ || notice_source_ != &screen ||
       notice_source_changes_ != screen.change_count()) {
-    notice_screen_ = std::make_unique<Screen>(screen);
+    notice_screen_ =
+        std::make_unique<Screen>(options_.high_contrast ? HighContrastCopy(screen) : screen);
     notice_screen_->set_listener(nullptr);
     selection_.Highlight(*notice_screen_);
     if (!notice_.empty()) DrawBox(*notice_screen_, notice_, kNoticeBackground);
@@ -571,9 +590,16 @@ void WindowFrontend::Draw(const Screen& game_screen, uint64_t ms) {
   const BlinkPhase phase = BlinkPhaseAt(ms);
   const bool text_on = f.blinking ? phase.text_on : true;
   const bool cursor_on = screen.cursor_visible() && phase.cursor_on;
+  const bool smooth = clear_font_ && screen.kind() == ScreenKind::kText;
+  const int scale = smooth ? ClearFontScale() : 1;
   if (!f.base_valid || f.base_screen != &screen || f.base_changes != changes ||
-      f.base_text_on != text_on) {
-    RenderScreenImage(screen, text_on, &f.base);
+      f.base_text_on != text_on || f.base_scale != scale) {
+    if (smooth) {
+      clear_font_->Render(screen, text_on, scale, &f.base);
+    } else {
+      RenderScreenImage(screen, text_on, &f.base);
+    }
+    f.base_scale = scale;
     f.base_valid = true;
     f.base_screen = &screen;
     f.base_changes = changes;
@@ -582,15 +608,15 @@ void WindowFrontend::Draw(const Screen& game_screen, uint64_t ms) {
   }
   if (!f.shown_valid) {
     f.shown = f.base;
-    if (cursor_on) DrawCursor(screen, &f.shown);
+    if (cursor_on) DrawCursor(screen, &f.shown, f.base_scale);
     f.shown_valid = true;
     f.shown_cursor = cursor_on;
     window_->Show(f.shown.pixels, f.shown.width, f.shown.height);
   } else if (f.shown_cursor != cursor_on) {
     // The cursor's blink alone: a few pixels change, so only those are sent.
-    const PixelRect rect = CursorRect(screen);
+    const PixelRect rect = CursorRect(screen, f.base_scale);
     if (cursor_on) {
-      DrawCursor(screen, &f.shown);
+      DrawCursor(screen, &f.shown, f.base_scale);
     } else {
       CopyRect(f.base, rect, &f.shown);
     }

@@ -26,6 +26,8 @@ struct WindowOptions {
   std::filesystem::path screenshot_folder;  // where F12 writes candil-0001.png, ...
   // Where the window's place, size and full screen are kept between runs; empty: not kept.
   std::filesystem::path state_file;
+  bool clear_font = false;     // --font clear: the text screen in a smooth face
+  bool high_contrast = false;  // --contrast high: the text in white and black only
 };
 
 // Why no window can be opened, in the player's language: no display is named (DISPLAY
@@ -35,6 +37,7 @@ std::string WhyNoWindow();
 bool DisplayNamed();
 bool WindowDisplayAvailable();
 
+class ClearFont;
 class SdlWindow;
 class WindowFrontend;
 
@@ -134,10 +137,14 @@ class WindowFrontend : public Frontend {
   void Draw(const Screen& screen, uint64_t ms);
   // Draws, but in a burst of calls at most once per frame of the tube.
   void DrawThrottled(const Screen& screen);
+  // How many times the VGA's size the smooth face draws the text screen: as many as
+  // the window has room for, so that it is drawn at the window's own resolution.
+  int ClearFontScale() const;
   uint64_t Now() const;
 
   WindowOptions options_;
   std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<ClearFont> clear_font_;  // with --font clear, once it could be read
   std::unique_ptr<Frame> frame_;
   std::deque<PendingKey> pending_;
   bool closed_ = false;

@@ -442,6 +442,17 @@ def edit_with_the_prompt_keys(tmux, candil, game_dir):
     game.expect_restored(status=0)
 
 
+def play_in_high_contrast(tmux, candil, game_dir):
+    """--contrast high: the yellow on blue title comes out white on black."""
+    game = Game(tmux, "contrast", candil, game_dir, None,
+                args=("--ui", "terminal", "--contrast", "high"))
+    check_title(game, ("37", "97", "38;5;15"), ("40", "48;5;0"))
+    game.type_line("fin")
+    game.wait_text("¡Hasta pronto!")
+    game.keys("x")
+    game.expect_restored(status=0)
+
+
 def squeezed(text):
     """`text` without its blanks: on the graphics screen each of the 40 text columns
     takes two terminal cells, so "Camino" reads "C a m i n o"."""
@@ -600,6 +611,7 @@ def main():
         show_a_notice_until_a_key(tmux, candil, game_dir)
         ask_a_long_question_whole(tmux, candil, game_dir)
         edit_with_the_prompt_keys(tmux, candil, game_dir)
+        play_in_high_contrast(tmux, candil, game_dir)
         for size in ((80, 24), (80, 25), (120, 40)):
             play_the_bundled_adventure(tmux, candil, bundled_dir, size, tmux.terminal)
         keep_the_pictures_colours(tmux, candil, bundled_dir)

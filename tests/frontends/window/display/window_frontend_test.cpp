@@ -14,6 +14,7 @@
 #include "console/over_screen.h"
 #include "console/player_input.h"
 #include "console/screen.h"
+#include "console/screen_rgb.h"
 #include "frontends/monitor/monitor_image.h"
 #include "golden_png.h"
 
@@ -33,6 +34,10 @@ class WindowFrontendTest : public ::testing::Test {
     WindowOptions options;
     options.keep_aspect = keep_aspect;
     options.scale_fit = scale_fit;
+    return OpenWith(options, width, height);
+  }
+
+  WindowFrontend& OpenWith(WindowOptions options, int width, int height) {
     options.screenshot_folder = folder_;
     frontend_ = std::make_unique<WindowFrontend>(options);
     frontend_->ResizeWindow(width, height);
@@ -138,6 +143,63 @@ Screen GameGraphicsScreen() {
 
 TEST_F(WindowFrontendTest, GraphicsScreenLooksAsTheGoldenImage) {
   Open(/*keep_aspect=*/false, 640, 400);
+  EXPECT_EQ(CompareWithGolden(kGolden / "graphics_screen.png", Shown(GameGraphicsScreen(), 0)), "");
+}
+
+// --font clear: the same cells at twice the VGA's pixels in a 1280x800 window, their
+// colours the VGA's, the letters smoothed (shades between the text's colour and its
+// background), the frame's lines still joined from cell to cell.
+TEST_F(WindowFrontendTest, ClearFontDrawsTheSameCellsSmoothly) {
+  WindowOptions options;
+  options.keep_aspect = false;
+  options.clear_font = true;
+  OpenWith(options, 1280, 800);
+  Screen screen = GameTextScreen();
+  screen.set_cursor_visible(false);
+  const RgbImage shown = Shown(screen, 0);
+  ASSERT_EQ(shown.width, 1280);
+  ASSERT_EQ(shown.height, 800);
+  auto at = [&](int x, int y) { return shown.pixels[std::size_t(y) * shown.width + x]; };
+  // Cell (row, column) spans 16x32 pixels.
+  auto cell_pixels = [&](int row, int column, auto&& count) {
+    int n = 0;
+    for (int y = (row - 1) * 32; y < row * 32; ++y) {
+      for (int x = (column - 1) * 16; x < column * 16; ++x) n += count(at(x, y));
+    }
+    return n;
+  };
+  // Row 2, column 12 on: "Est s" in light grey on black.
+  int shades = 0, letters = 0;
+  for (int column = 12; column <= 16; ++column) {
+    shades += cell_pixels(2, column, [](uint32_t p) { return p != 0 && p != 0xAAAAAA; });
+    letters += cell_pixels(2, column, [](uint32_t p) { return p == 0xAAAAAA; });
+  }
+  EXPECT_GT(shades, 40) << "no smoothing";
+  EXPECT_GT(letters, 5 * 16) << "no letters";
+  // The title row's blue, and each background of row 5's cells, as the VGA's.
+  EXPECT_EQ(at(5, 24 * 32 + 2), 0x0000AAu);
+  for (int bg = 0; bg < 16; ++bg) EXPECT_EQ(at(bg * 4 * 16 + 1, 4 * 32 + 1), VgaTextColours()[bg]);
+  // The frame's top edge (row 1, columns 2 to 9) is one unbroken line.
+  int line_y = -1;
+  for (int y = 0; y < 32 && line_y < 0; ++y) {
+    if (at(2 * 16 + 8, y) == 0xAAAAAA) line_y = y;
+  }
+  ASSERT_GE(line_y, 0);
+  for (int x = 16; x < 9 * 16; ++x) EXPECT_EQ(at(x, line_y), 0xAAAAAAu) << x;
+}
+
+// --contrast high: the text screen in white on black (black on white where the game
+// wrote dark on light), the graphics screen's picture as it was.
+TEST_F(WindowFrontendTest, HighContrastChangesTheTextNotThePictures) {
+  WindowOptions options;
+  options.keep_aspect = false;
+  options.high_contrast = true;
+  OpenWith(options, 640, 400);
+  const RgbImage text = Shown(GameTextScreen(), 0);
+  for (uint32_t pixel : text.pixels) {
+    ASSERT_TRUE(pixel == 0 || pixel == 0xFFFFFF) << std::hex << pixel;
+  }
+  EXPECT_EQ(text.pixels[std::size_t(24 * 16 + 1) * 640 + 1], 0x000000u) << "the title bar";
   EXPECT_EQ(CompareWithGolden(kGolden / "graphics_screen.png", Shown(GameGraphicsScreen(), 0)), "");
 }
 
