@@ -92,6 +92,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
             "24-bit where COLORTERM is truecolor or 24bit, else as TERM's description says)"))
       ->check(CLI::IsMember({"16", "256", "truecolor"}))
       ->type_name("COLOURS");
+  app.add_flag("--speech", o.speech,
+               Tr("read each turn's new text aloud in Spanish through speech-dispatcher; a key "
+                  "stops the reading"));
   app.add_option(
          "--trace", o.trace,
          Tr("write one line per script command performed to FILE (file, line, what it did)"))

@@ -24,6 +24,7 @@ struct Options {
   bool clear_font = false;     // window: --font clear
   bool high_contrast = false;  // window and terminal: --contrast high
   int colours = 0;             // terminal: 0 as the terminal says, or 16, 256, 1 << 24 (--colours)
+  bool speech = false;         // --speech: the game's text read aloud through speech-dispatcher
   // Tools for authors and players.
   std::string trace;       // --trace FILE
   bool check = false;      // --check

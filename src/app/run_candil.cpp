@@ -40,6 +40,8 @@
 #include "core/game_id.h"
 #include "core/own_messages.h"
 #include "core/whole_file.h"
+#include "frontends/speech/speaking_frontend.h"
+#include "frontends/speech/speech_service.h"
 #include "picker/game_library.h"
 #include "screenshot/screenshot.h"
 #include "script/game.h"
@@ -293,6 +295,20 @@ void ConfineForPlay(const Options& options, const OpenedGame& opened) {
 #endif
 }
 
+// --speech around the front end: connected now, before the process confines itself,
+// since no socket can be made afterwards. Without the service the game plays all the same.
+std::unique_ptr<Frontend> WithSpeech(std::unique_ptr<Frontend> chosen, Screen& screen) {
+  std::string why_not;
+  std::unique_ptr<SpeechService> voice = OpenSpeechDispatcher(&why_not);
+  if (!voice) {
+    chosen->Notice(Fill(Tr("No voice: speech-dispatcher cannot be reached ({}). The game goes "
+                           "on without it."),
+                        {why_not}));
+    return chosen;
+  }
+  return std::make_unique<SpeakingFrontend>(std::move(chosen), screen, std::move(voice));
+}
+
 int Play(SubCommandCall& call) {
   Options& options = call.options;
   std::optional<OpenedGame>& opened = call.opened;
@@ -348,6 +364,7 @@ int Play(SubCommandCall& call) {
     if (!wrapped->record_ok()) return RefuseFile(options.record, FileUse::kWrite);
     chosen = std::move(wrapped);
   }
+  if (options.speech) chosen = WithSpeech(std::move(chosen), screen);
   Frontend& frontend = *chosen;
 
   std::unique_ptr<FileTracer> tracer;
