@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "console/cp437.h"
 #include "console/keys.h"
 #include "core/own_messages.h"
 
@@ -13,6 +14,7 @@ const std::initializer_list<MetaCommandWords>& MetaCommandTable() {
       {"rehacer", "redo", MetaCommand::kRedo, false},
       {"guardar", "save", MetaCommand::kSave, true},
       {"cargar", "restore", MetaCommand::kRestore, true},
+      {"borrar", "delete", MetaCommand::kDelete, true},
       {"partidas", "saves", MetaCommand::kSaves, false},
       {"ayuda", "help", MetaCommand::kHelp, false},
   };
@@ -29,6 +31,8 @@ std::string MetaCommandHelp(MetaCommand command) {
       return Tr("keep the whole game under NAME");
     case MetaCommand::kRestore:
       return Tr("go back to the game kept as NAME");
+    case MetaCommand::kDelete:
+      return Tr("remove the game kept as NAME");
     case MetaCommand::kSaves:
       return Tr("list the games kept");
     case MetaCommand::kHelp:
@@ -59,14 +63,29 @@ std::optional<MetaLine> ParseMetaLine(const Text& raw) {
   return std::nullopt;
 }
 
-bool IsSnapshotName(const std::string& name) {
+bool IsSnapshotName(const Text& name) {
   if (name.empty() || name.size() > 32) return false;
   for (unsigned char c : name) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '_';
+                    c == '-' || c == '_' || (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5) ||
+                    c == 0xE1;
     if (!ok) return false;
   }
   return true;
+}
+
+std::string SnapshotFileStem(const Text& name) {
+  std::string stem;
+  for (unsigned char c : name) {
+    char32_t letter = Cp437ToUnicode(c);
+    // Latin-1's capitals are their small letters less 0x20, as ASCII's are.
+    if ((letter >= U'A' && letter <= U'Z') ||
+        (letter >= 0xC0 && letter <= 0xDE && letter != 0xD7)) {
+      letter += 0x20;
+    }
+    AppendUtf8(stem, letter);
+  }
+  return stem;
 }
 
 }  // namespace candil

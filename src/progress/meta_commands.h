@@ -10,7 +10,7 @@
 
 namespace candil {
 
-enum class MetaCommand { kUndo, kRedo, kSave, kRestore, kSaves, kHelp };
+enum class MetaCommand { kUndo, kRedo, kSave, kRestore, kDelete, kSaves, kHelp };
 
 struct MetaCommandWords {
   const char* spanish;
@@ -27,14 +27,19 @@ std::string MetaCommandHelp(MetaCommand command);
 
 struct MetaLine {
   MetaCommand command;
-  std::string name;  // what follows the word, blanks around it removed
+  Text name;  // what follows the word, blanks around it removed, in code page 437
 };
 
 // The command of a typed line (as typed: before upper-casing and before the line
 // rule's check for commas), or nullopt for a line of the game's.
 std::optional<MetaLine> ParseMetaLine(const Text& typed);
 
-// A snapshot's name: 1 to 32 letters, digits, "-" or "_" (it becomes a file name).
-bool IsSnapshotName(const std::string& name);
+// A kept game's name as typed: 1 to 32 letters (any of code page 437's, ñ and the
+// accented ones included), digits, "-" or "_". It becomes a file name, so nothing else.
+bool IsSnapshotName(const Text& name);
+
+// The file name's stem for a kept game's name: UTF-8 and lower case, so that "Ñoño" and
+// "ñoño" are one game, as "Uno" and "uno" always were.
+std::string SnapshotFileStem(const Text& name);
 
 }  // namespace candil

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/player_input.h"
 #include "core/errors.h"
 #include "core/own_messages.h"
@@ -35,6 +36,9 @@ std::string LocalTime(int64_t seconds) {
 }
 
 // What the failure of a write was, in the old runtime's words ("Disk full").
+// A kept game's name in a notice: as typed, in UTF-8.
+std::string Shown(const Text& name) { return Cp437ToUtf8(name, false); }
+
 std::string WhyNot(const std::exception& e) {
   if (const auto* error = dynamic_cast<const RunTimeError*>(&e)) return ErrorText(error->code());
   if (const auto* error = dynamic_cast<const std::system_error*>(&e)) {
@@ -117,11 +121,12 @@ std::string SetAsideName(int newest_first) {
   return newest_first == 1 ? "anterior" : "anterior-" + std::to_string(newest_first);
 }
 
-fs::path NamedSnapshotPath(const fs::path& folder, const std::string& name) {
+fs::path NamedSnapshotPath(const fs::path& folder, const Text& name) {
+  const std::string stem = SnapshotFileStem(name);
   for (int n = 1; n <= kSetAsideAutosaves; ++n) {
-    if (LowerCase(name) == SetAsideName(n)) return SetAsidePath(folder, n);
+    if (stem == SetAsideName(n)) return SetAsidePath(folder, n);
   }
-  return folder / kNamedFolder / (LowerCase(name) + kNamedSuffix);
+  return folder / kNamedFolder / (stem + kNamedSuffix);
 }
 
 ProgressKeeper::ProgressKeeper(ProgressSettings settings)
@@ -392,15 +397,19 @@ bool ProgressKeeper::Perform(Game& game, const MetaLine& line) {
     }
     case MetaCommand::kSave:
     case MetaCommand::kRestore:
+    case MetaCommand::kDelete:
       if (!IsSnapshotName(line.name)) {
         Tell(Tr("A name is needed: 1 to 32 letters, digits, \"-\" or \"_\"."));
       } else if (settings_.folder.empty()) {
         Tell(Tr("No folder for Candil's files: games cannot be kept."));
       } else if (line.command == MetaCommand::kSave &&
                  NamedSnapshotPath(settings_.folder, line.name).parent_path() == settings_.folder) {
-        Tell(Fill(Tr("{} is the name of an autosave set aside: choose another."), {line.name}));
+        Tell(Fill(Tr("{} is the name of an autosave set aside: choose another."),
+                  {Shown(line.name)}));
       } else if (line.command == MetaCommand::kSave) {
-        Save(game, line.name);
+        Save(game, line);
+      } else if (line.command == MetaCommand::kDelete) {
+        Delete(line);
       } else {
         return Restore(game, line);
       }
@@ -415,21 +424,49 @@ bool ProgressKeeper::Perform(Game& game, const MetaLine& line) {
   return false;
 }
 
-void ProgressKeeper::Save(Game&, const std::string& name) {
+void ProgressKeeper::Save(Game& game, const MetaLine& line) {
+  const std::string name = Shown(line.name);
+  const fs::path path = NamedSnapshotPath(settings_.folder, line.name);
+  if (disk_->IsFile(path)) {
+    // A name typed again by mistake would lose the game kept under it; with nobody to
+    // ask, the kept game stays.
+    const bool replace =
+        game.frontend.Interactive() &&
+        game.frontend.Confirm(game.screen,
+                              Fill(Tr("A game is kept as {} already. Replace it?"), {name}));
+    if (!replace) {
+      Tell(Fill(Tr("The game kept as {} stays as it was; /borrar {} removes it."), {name, name}));
+      return;
+    }
+  }
   try {
     const Snapshot& current = *ring_.Current();
-    disk_->Replace(NamedSnapshotPath(settings_.folder, name),
-                   EncodeSnapshotFile(current, HeaderFor(current, 0)), true);
+    disk_->Replace(path, EncodeSnapshotFile(current, HeaderFor(current, 0)), true);
     Tell(Fill(Tr("Game kept as {}."), {name}));
   } catch (const std::exception& e) {
     Tell(Fill(Tr("The game cannot be kept as {} ({})."), {name, WhyNot(e)}));
   }
 }
 
+void ProgressKeeper::Delete(const MetaLine& line) {
+  const std::string name = Shown(line.name);
+  const fs::path path = NamedSnapshotPath(settings_.folder, line.name);
+  if (!disk_->IsFile(path)) {
+    Tell(Fill(Tr("No game is kept as {}."), {name}));
+    return;
+  }
+  try {
+    disk_->Remove(path);
+    Tell(Fill(Tr("The game kept as {} is removed."), {name}));
+  } catch (const std::exception& e) {
+    Tell(Fill(Tr("The game kept as {} cannot be removed ({})."), {name, WhyNot(e)}));
+  }
+}
+
 bool ProgressKeeper::Restore(Game& game, const MetaLine& line) {
   const fs::path path = NamedSnapshotPath(settings_.folder, line.name);
   if (!disk_->IsFile(path)) {
-    Tell(Fill(Tr("No game is kept as {}."), {line.name}));
+    Tell(Fill(Tr("No game is kept as {}."), {Shown(line.name)}));
     return false;
   }
   std::optional<SnapshotFile> file =
@@ -444,7 +481,7 @@ bool ProgressKeeper::Restore(Game& game, const MetaLine& line) {
   // A turn of its own, so that /deshacer goes back to before it.
   ring_.Push(CaptureSnapshot(game, ring_.Current()));
   WriteAutosave(game, false);
-  Tell(Fill(Tr("Back to the game kept as {}."), {line.name}));
+  Tell(Fill(Tr("Back to the game kept as {}."), {Shown(line.name)}));
   return true;
 }
 

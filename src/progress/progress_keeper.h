@@ -59,10 +59,10 @@ std::string SnapshotIdentity(std::string_view game_id, const GameFolder& folder)
 // gone or new), sorted.
 std::vector<std::string> ChangedGameFiles(std::string_view recorded, std::string_view current);
 
-// Where the autosave, its journal and the named snapshots lie within `folder`. The
-// autosaves set aside are reached by the names "anterior", "anterior-2", ...
-std::filesystem::path NamedSnapshotPath(const std::filesystem::path& folder,
-                                        const std::string& name);
+// Where the autosave, its journal and the named snapshots lie within `folder` (a kept
+// game's `name` as typed, in code page 437). The autosaves set aside are reached by the
+// names "anterior", "anterior-2", ...
+std::filesystem::path NamedSnapshotPath(const std::filesystem::path& folder, const Text& name);
 std::filesystem::path AutosavePath(const std::filesystem::path& folder);
 std::filesystem::path JournalPath(const std::filesystem::path& folder);
 // The autosaves a fresh start set aside, newest (1) first.
@@ -103,7 +103,8 @@ class ProgressKeeper : public PromptLineReader {
   // when the player is at another prompt now (undo, redo, a kept game loaded).
   bool Perform(Game& game, const MetaLine& line);
   bool Restore(Game& game, const MetaLine& line);
-  void Save(Game& game, const std::string& name);
+  void Save(Game& game, const MetaLine& line);
+  void Delete(const MetaLine& line);
   void ListSaves(Game& game);
   void Help(Game& game);
   // A state read from a file, checked to be this game's; nullopt after a notice.

@@ -23,6 +23,8 @@ TEST(MetaCommandsTest, OnlyCandilsWordsAfterASlashAreTaken) {
       {"/save   a-b_1  ", MetaCommand::kSave, "a-b_1"},
       {"/cargar", MetaCommand::kRestore, ""},
       {"/restore uno, dos", MetaCommand::kRestore, "uno, dos"},
+      {"/borrar \xA4o\xA4o", MetaCommand::kDelete, "\xA4o\xA4o"},
+      {"/DELETE uno", MetaCommand::kDelete, "uno"},
       {"/partidas", MetaCommand::kSaves, ""},
       {"/saves", MetaCommand::kSaves, ""},
       {"/deshacerlo", std::nullopt, ""},
@@ -57,10 +59,37 @@ TEST(MetaCommandsTest, SnapshotNames) {
       {"123456789012345678901234567890123", false},
       {"../casa", false},
       {"dos palabras", false},
-      {"ni\xA4o", false},
+      {"ni\xA4o", true},  // niño
+      {"\x90L\x82"
+       "CTRICO",
+       true},  // ÉLéCTRICO: any letter of the code page
+      {"stra\xE1"
+       "e",
+       true},  // straße
       {"a.snapshot", false},
+      {"\xADhola", false},  // ¡
+      {"a\xCD"
+       "b",
+       false},  // a box-drawing line
+      {"a/b", false},
+      {"a\\b", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSnapshotName(c.name), c.ok) << c.name;
+}
+
+TEST(MetaCommandsTest, FileStemsAreTheLowerCaseUtf8OfTheName) {
+  const struct {
+    const char* name;
+    const char* stem;
+  } cases[] = {
+      {"Uno-2_B", "uno-2_b"},
+      {"\xA5o\xA4o", "ñoño"},
+      {"\x90\x8E\x99\x9A\x80", "éäöüç"},
+      {"stra\xE1"
+       "e",
+       "straße"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SnapshotFileStem(c.name), c.stem) << c.name;
 }
 
 }  // namespace

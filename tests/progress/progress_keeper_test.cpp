@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ struct Played {
   std::string saved_game;  // partida.i
   Screen::Image screen;
   std::vector<std::string> notices;
+  std::vector<std::string> questions;
   int screens_taken_back = 0;  // as the screen's listener was told
   // What a kill -9 at the last prompt would have left: the autosave and its journal.
   std::string killed_autosave;
@@ -63,9 +65,12 @@ struct Played {
 
 // Plays `lines` from the first pass (or, with `resume`, from the autosave) with a
 // progress keeper on `folder`.
+// `person` sets up who is there to answer questions.
 Played Play(const std::vector<std::string>& lines, const fs::path& folder, bool resume = false,
-            bool commands = true, ProgressSettings settings = {}) {
+            bool commands = true, ProgressSettings settings = {},
+            const std::function<void(TestFrontend&)>& person = nullptr) {
   GameFixture g;
+  if (person) person(g.keys());
   g.Write("aventura.i", kScript);
   settings.folder = folder;
   settings.identity = "test game";
@@ -84,6 +89,7 @@ Played Play(const std::vector<std::string>& lines, const fs::path& folder, bool 
   run.saved_game = g.Read("partida.i");
   run.screen = g.screen().Capture();
   run.notices = g.keys().notices();
+  run.questions = g.keys().questions();
   run.screens_taken_back = g.keys().screens_taken_back();
   return run;
 }
@@ -414,6 +420,53 @@ TEST(ProgressKeeperTest, KeptGamesAreListedWithTheirPlace) {
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0].substr(listed[0].size() - 4), "  L2") << listed[0];  // "dos" sorts first
   EXPECT_EQ(listed[1].substr(listed[1].size() - 4), "  L1") << listed[1];
+}
+
+// Any letter, ñ and accents included, in either case: the file is named by the lower-case
+// UTF-8 of the name, and a name kept already is replaced only when the person says so.
+TEST(ProgressKeeperTest, KeptGameNamesTakeAnyLetterAndAreReplacedOnlyOnAYes) {
+  const struct {
+    bool interactive;
+    bool yes;
+    const char* kept_place;
+  } cases[] = {{false, true, "L1"}, {true, false, "L1"}, {true, true, "L2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.interactive << c.yes);
+    CandilFolder folder;
+    // "Ñoño", then "ñoño": code page 437 as typed.
+    const Played run = Play({"/guardar \xA5o\xA4o", "este", "/guardar \xA4o\xA4o", "/partidas"},
+                            folder.path(), false, true, {}, [&](TestFrontend& person) {
+                              person.set_interactive(c.interactive);
+                              person.set_confirm_answer(c.yes);
+                            });
+    EXPECT_TRUE(fs::exists(folder.path() / "snapshots" / "ñoño.snapshot"));
+    EXPECT_TRUE(Told(run, "Game kept as Ñoño."));
+    EXPECT_EQ(run.questions.size(), c.interactive ? 1u : 0u);
+    if (c.interactive) {
+      EXPECT_EQ(run.questions[0], "A game is kept as ñoño already. Replace it?");
+    }
+    EXPECT_EQ(Told(run, "The game kept as ñoño stays as it was; /borrar ñoño removes it."),
+              !c.yes || !c.interactive);
+    const auto listed =
+        std::find_if(run.notices.begin(), run.notices.end(),
+                     [](const std::string& n) { return n.rfind("ñoño  ", 0) == 0; });
+    ASSERT_NE(listed, run.notices.end());
+    EXPECT_EQ(listed->substr(listed->size() - 4), std::string("  ") + c.kept_place) << *listed;
+  }
+}
+
+TEST(ProgressKeeperTest, ARemovedKeptGameIsGoneAndHelpNamesTheCommand) {
+  CandilFolder folder;
+  const Played run =
+      Play({"/guardar uno", "/borrar UNO", "/partidas", "/delete uno", "/borrar ../x", "/ayuda"},
+           folder.path());
+  EXPECT_FALSE(fs::exists(folder.path() / "snapshots" / "uno.snapshot"));
+  EXPECT_TRUE(Told(run, "The game kept as UNO is removed."));
+  EXPECT_TRUE(Told(run, "No games are kept yet"));
+  EXPECT_TRUE(Told(run, "No game is kept as uno."));
+  EXPECT_TRUE(Told(run, "A name is needed"));
+  EXPECT_TRUE(Told(run, "/borrar (/delete) NAME: remove the game kept as NAME"));
+  EXPECT_EQ(run.screens_taken_back, 0);
 }
 
 }  // namespace
