@@ -69,8 +69,14 @@ class SpeechDispatcher : public SpeechService {
 std::unique_ptr<SpeechService> OpenSpeechDispatcher(std::string* why_not) {
   SigpipeHeld held;
   char* error = nullptr;
-  SPDConnection* connection =
-      spd_open2("candil", "game", nullptr, SPD_MODE_SINGLE, nullptr, /*autospawn=*/1, &error);
+  // Where SPEECHD_ADDRESS says, else the user's own socket. Asked here rather than left
+  // to spd_open2, which does not free the address it makes when it cannot connect.
+  SPDConnectionAddress* address = spd_get_default_address(&error);
+  SPDConnection* connection = address == nullptr
+                                  ? nullptr
+                                  : spd_open2("candil", "game", nullptr, SPD_MODE_SINGLE, address,
+                                              /*autospawn=*/1, &error);
+  if (address != nullptr) SPDConnectionAddress__free(address);
   if (connection == nullptr) {
     *why_not = error != nullptr ? error : "";
     std::free(error);

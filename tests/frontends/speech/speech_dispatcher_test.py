@@ -179,6 +179,10 @@ def play_terminal(candil, game, speechd, scratch):
 def play_without_service(candil, game, scratch):
     env = dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + os.path.join(scratch, "nobody.sock"),
                SPEECHD_CMD="/bin/false", **fresh_home(scratch, "silent"))
+    if "LSAN_OPTIONS" in env:
+        # What libspeechd keeps after a failed connection is suppressed by its frames,
+        # which only a slow unwind of the stack shows.
+        env["LSAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
     # Asked for in the configuration this time.
     os.makedirs(env["XDG_CONFIG_HOME"] + "/candil")
     with open(env["XDG_CONFIG_HOME"] + "/candil/candil.ini", "w") as f:
