@@ -46,8 +46,17 @@ void ResetColours() {
   [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
 }
 
+// While the terminal is ours it marks what is pasted into it (bracketed paste), so that
+// a paste is typed as one line at most, as in the window. Written directly: this also
+// runs inside signal handlers.
+void MarkPastes(bool on) {
+  static const char kOn[] = "\x1b[?2004h", kOff[] = "\x1b[?2004l";
+  [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, on ? kOn : kOff, sizeof kOn - 1);
+}
+
 void GiveTerminalBack() {
   if (!g_session_active.exchange(false)) return;
+  MarkPastes(false);
   ResetColours();
   endwin();
 }
@@ -109,6 +118,7 @@ extern "C" void RestoreOnSignal(int signal_number) {
 extern "C" void SuspendOnSignal(int signal_number) {
   const bool active = g_session_active.load();
   if (active) {
+    MarkPastes(false);
     ResetColours();
     endwin();  // the session stays: the next refresh takes the terminal again
   }
@@ -175,8 +185,10 @@ const NamedKey kNamedKeys[] = {
 
 // Ctrl+Left and Ctrl+Right have no curses name: their codes are those of the terminal
 // description's kLFT5 and kRIT5 where it has them; xterm's sequences, which most terminals
-// send whatever their description says, get the same code or one made here.
+// send whatever their description says, get the same code or one made here. So do the
+// marks around a paste.
 int g_ctrl_left_code = -1, g_ctrl_right_code = -1;
+constexpr int kPasteStartCode = KEY_MAX + 0x202, kPasteEndCode = KEY_MAX + 0x203;
 
 int CodeForCtrlArrow(const char* capability, const char* xterm_sequence, int spare_code) {
   int code = -1;
@@ -189,9 +201,11 @@ int CodeForCtrlArrow(const char* capability, const char* xterm_sequence, int spa
   return code;
 }
 
-void LearnCtrlArrows() {
+void LearnKeySequences() {
   g_ctrl_left_code = CodeForCtrlArrow("kLFT5", "\x1b[1;5D", KEY_MAX + 0x200);
   g_ctrl_right_code = CodeForCtrlArrow("kRIT5", "\x1b[1;5C", KEY_MAX + 0x201);
+  define_key("\x1b[200~", kPasteStartCode);
+  define_key("\x1b[201~", kPasteEndCode);
 }
 
 std::optional<Key> KeyFromKeyCode(int code) {
@@ -282,13 +296,17 @@ class TerminalFrontend final : public Frontend {
     shown_height_ = LINES;
   }
 
-  std::optional<Key> WaitKey(const Screen& screen, Awaited) override {
+  std::optional<Key> WaitKey(const Screen& screen, Awaited awaited) override {
+    reading_line_ = awaited == Awaited::kLine;
     return NextKey(screen, true);
   }
 
   void LineDone(const Text&) override {}
 
-  std::optional<Key> PollKey(const Screen& screen) override { return NextKey(screen, false); }
+  std::optional<Key> PollKey(const Screen& screen) override {
+    reading_line_ = false;
+    return NextKey(screen, false);
+  }
 
   void DiscardPendingKeys() override { flushinp(); }
 
@@ -310,6 +328,8 @@ class TerminalFrontend final : public Frontend {
   // A question over the bottom rows; a view in the screen's place.
   std::optional<Key> WaitKeyOver(const Screen& screen, const Overlay& overlay) override {
     question_ = Utf8ToCp437(overlay.question_utf8);
+    // A paste never answers a question; the scrollback's view hands it on to the line.
+    if (overlay.view == nullptr) reading_line_ = false;
     repaint_ = true;  // a view may carry the live screen's change count
     const std::optional<Key> key = NextKey(overlay.view != nullptr ? *overlay.view : screen, true);
     question_.clear();
@@ -320,6 +340,7 @@ class TerminalFrontend final : public Frontend {
   }
 
   void ShowFatalReport(Screen& screen) override {
+    reading_line_ = false;
     showing_report_ = true;
     repaint_ = true;
     NextKey(screen, true);
@@ -375,6 +396,7 @@ class TerminalFrontend final : public Frontend {
     int failures = 0;
     for (;;) {
       if (g_resumed.exchange(false)) {
+        MarkPastes(true);
         painter_->Resized();
         repaint_ = true;
       }
@@ -398,15 +420,36 @@ class TerminalFrontend final : public Frontend {
           repaint_ = true;
           continue;
         }
+        if (ch == kPasteStartCode || ch == kPasteEndCode) {
+          pasting_ = ch == kPasteStartCode;
+          paste_line_ended_ = false;
+          continue;
+        }
         key = KeyFromKeyCode(static_cast<int>(ch));
       } else {
         key = KeyFromCharacter(static_cast<char32_t>(ch));
       }
+      if (key && pasting_) key = PastedKey(*key);
       if (key && TerminalLargeEnough(COLS, LINES)) {
         DismissNotices();
         return key;
       }
     }
+  }
+
+  // A key of pasted text: at a line read the paste's first line, its line break as
+  // Enter, tabs as blanks; nullopt for the rest, for control characters (the line
+  // editor's keys) and for a paste anywhere else, so that a paste never answers what the
+  // game asks after it.
+  std::optional<Key> PastedKey(Key key) {
+    if (!reading_line_ || paste_line_ended_ || key.extended()) return std::nullopt;
+    if (key.code == keys::kEnter) {
+      paste_line_ended_ = true;
+      return key;
+    }
+    if (key.code == keys::kTab) return Key::Char(' ');
+    if (key.code < 0x20 || key.code == 0x7F) return std::nullopt;
+    return key;
   }
 
   // The graphics screen as one sixel image placed over the frame's blank picture
@@ -444,6 +487,8 @@ class TerminalFrontend final : public Frontend {
   std::unique_ptr<TerminalPainter> painter_;
   SixelSupport sixel_;
   const bool high_contrast_;
+  bool reading_line_ = false;  // the key awaited is one of a line read
+  bool pasting_ = false, paste_line_ended_ = false;
   std::string shown_picture_;  // the sixel image last drawn, empty when none is shown
   bool presented_ = false, repaint_ = true, input_ended_ = false, showing_report_ = false;
   uint64_t shown_changes_ = 0;
@@ -495,7 +540,8 @@ std::unique_ptr<Frontend> MakeTerminalFrontend(int colours, bool high_contrast) 
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  LearnCtrlArrows();
+  LearnKeySequences();
+  MarkPastes(true);
   // An Esc key alone is told from the start of an escape sequence by a pause.
   set_escdelay(25);
   if (has_colors()) start_color();

@@ -426,7 +426,7 @@ def ask_a_long_question_whole(tmux, candil, game_dir):
 def edit_with_the_prompt_keys(tmux, candil, game_dir):
     """The line editor's keys as a shell's prompt has them, sent as the terminal sends
     them: Ctrl+A/E to the ends, Ctrl+Left/Right by words, Ctrl+W, Ctrl+U and Ctrl+K
-    delete; what is left reaches the game."""
+    delete; what is left reaches the game. A paste types one line."""
     game = Game(tmux, "prompt-keys", candil, game_dir, None)
     game.wait_text(TITLE)
     game.wait_line_editor()
@@ -436,6 +436,18 @@ def edit_with_the_prompt_keys(tmux, candil, game_dir):
     game.keys("C-w", "C-a", "C-Right", "C-Right", "C-k", "C-Left", "C-u", "C-e", "Enter")
     rows = game.wait_text("El ñu te saluda.")
     expect("> ñu" in rows, "the edited line is not what the keys left", game)
+    # A paste as the terminal marks it (bracketed): its first line only, so the "fin"
+    # after its line break never reaches the game.
+    def greetings(count):
+        return lambda rows: rows.count("El ñu te saluda.") == count
+    game.wait_line_editor()
+    tmux.run("set-buffer", "-b", "pegado", "ñu\nfin\n")
+    tmux.run("paste-buffer", "-p", "-b", "pegado", "-t", game.name)
+    game.wait_for("the pasted line's answer", greetings(2))
+    game.type_line("ñu")
+    rows = game.wait_for("the next line's answer", greetings(3))
+    expect(not any("Hasta pronto" in row for row in rows),
+           "a line after the pasted line break reached the game", game)
     game.type_line("fin")
     game.wait_text("¡Hasta pronto!")
     game.keys("x")
