@@ -41,8 +41,16 @@ screen_with_greetings() {
   done
   fail "waited for $count greetings; the screen holds: $text"
 }
-# Gives the clipboard `text` (xclip stays to serve it until another owner comes).
-offer() { printf '%s' "$2" | xclip -selection "$1" -i; }
+# Gives the selection $1 the text $2 (xclip stays to serve it until another owner
+# comes), once it holds it: xclip may still be taking it over when it returns.
+offer() {
+  local deadline=$((SECONDS + 10))
+  printf '%s' "$2" | xclip -selection "$1" -i
+  until [ "$(xclip -o -selection "$1" 2>/dev/null)" = "$(printf '%s' "$2")" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "xclip never held the $1 selection"
+    sleep 0.05
+  done
+}
 
 offer clipboard $'hola\nhola\n'
 xdotool key --window "$window" ctrl+v
@@ -63,8 +71,16 @@ row=$(grep -n -F -m1 "$greeting" <<<"$text" | cut -d: -f1)
 line=$(sed -n "${row}p" <<<"$text")
 prefix=${line%%viajero*}
 column=$((${#prefix} + 1))
-copied=$(drag "$row" "$column" "$row" $((column + 7)))
-[ "$copied" = $'viajero!\n--\nviajero!' ] ||
-  fail "dragging over 'viajero!' at row $row, column $column copied: $copied"
+# Each selection is asked for until it holds the copy: the window may still be taking
+# the mouse's events when xclip asks.
+drag "$row" "$column" "$row" $((column + 7)) >/dev/null
+for selection in clipboard primary; do
+  deadline=$((SECONDS + 10))
+  until copied=$(xclip -o -selection "$selection" 2>/dev/null); [ "$copied" = 'viajero!' ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "dragging over 'viajero!' at row $row, column $column put in $selection: $copied"
+    sleep 0.05
+  done
+done
 close_candil_window
 exit 0
