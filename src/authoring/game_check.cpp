@@ -49,7 +49,7 @@ class GameChecker {
   int Run() {
     CheckWorld();
     if (!folder_.Exists("aventura.i")) {
-      Report("aventura.i", 0, true, "the main script aventura.i is missing");
+      Report("aventura.i", 0, true, Tr("the main script aventura.i is missing"));
     } else {
       // The first walk only gathers the mask names, which may rename labels anywhere.
       reporting_ = false;
@@ -101,18 +101,23 @@ class GameChecker {
 
   static std::string Quote(const Text& text) { return Cp437ToUtf8(text, false); }
 
+  // A run-time error the loader met, which the game would stop on.
+  static std::string StopsHere(const RunTimeError& e) {
+    return Fill(Tr("{} (the game would stop here)"), {ErrorText(e.code())});
+  }
+
   // --- base.i ----------------------------------------------------------------------
 
   void CheckWorld() {
     if (folder_.Lacks("base.i")) {
-      Report("base.i", 0, true, "the world database base.i is missing");
+      Report("base.i", 0, true, Tr("the world database base.i is missing"));
       return;
     }
     try {
       files_.Open(1, "base.i", FileMode::kInput);
     } catch (const RunTimeError& e) {
       // A FIFO, a device or a link out of the folder: there, but never read.
-      Report("base.i", 0, true, std::string(ErrorText(e.code())) + " (the game would stop here)");
+      Report("base.i", 0, true, StopsHere(e));
       return;
     }
     InputBytes& in = files_.Input(1);
@@ -125,8 +130,7 @@ class GameChecker {
       LoadWorld(world_, in, recorder);
       world_loaded_ = true;
     } catch (const RunTimeError& e) {
-      Report("base.i", lines.LineOf(in.position()), true,
-             std::string(ErrorText(e.code())) + " (the game would stop here)");
+      Report("base.i", lines.LineOf(in.position()), true, StopsHere(e));
     }
     files_.CloseAll();
     CheckSectionOrder(recorder.sections, lines);
@@ -162,11 +166,11 @@ class GameChecker {
       if (section.keyword == "NUMERO") counts_seen = true;
       if (!counts_seen && Contains(kCounted, section.keyword)) {
         Report("base.i", lines.LineOf(section.position), true,
-               section.keyword + " comes before NUMERO, which gives its count");
+               Fill(Tr("{} comes before NUMERO, which gives its count"), {Quote(section.keyword)}));
       }
     }
     if (!counts_seen && world_loaded_) {
-      Report("base.i", 0, true, "no NUMERO section: the game has no locations");
+      Report("base.i", 0, true, Tr("no NUMERO section: the game has no locations"));
     }
   }
 
@@ -199,7 +203,7 @@ class GameChecker {
           ((line[i + 2] >= 'a' && line[i + 2] <= 'z') ||
            static_cast<unsigned char>(line[i + 2]) >= 0x81)) {
         Report("base.i", number, false,
-               "a text with a comma is cut in two there; put the whole text in double quotes");
+               Tr("a text with a comma is cut in two there; put the whole text in double quotes"));
         return;
       }
     }
@@ -210,12 +214,13 @@ class GameChecker {
     if (!gif && world_.GraphicsMode != 2) return;
     for (int64_t i = 1; i <= world_.location_count; ++i) {
       const Text name = LocationPictureName(world_, static_cast<Number>(i));
-      const PictureUse use{"base.i", 0,           "location " + std::to_string(i), name, gif,
+      const std::string number = std::to_string(i);
+      const PictureUse use{"base.i", 0,           Fill(Tr("location {}"), {number}), name, gif,
                            true,     text_colour_};
       if (!CheckPicture(folder_, use, report_)) {
         Report("base.i", 0, true,
-               "location " + std::to_string(i) + " has no picture " + Quote(name) +
-                   (gif ? " (CONGRAFICOS GIF)" : " (CONGRAFICOS PCX)"));
+               Fill(Tr("location {} has no picture {} ({})"),
+                    {number, Quote(name), gif ? "CONGRAFICOS GIF" : "CONGRAFICOS PCX"}));
       }
     }
   }
@@ -265,22 +270,24 @@ class GameChecker {
       if (command.keyword == "TERMINA.f") file.side_line = 0;
     }
     void IncludeMissing(const Text& name, int line, const Text& missing) override {
-      checker_.Report(name, line, true, "CARGA: file " + Quote(missing) + " not found", item_span);
+      checker_.Report(name, line, true, Fill(Tr("CARGA: file {} not found"), {Quote(missing)}),
+                      item_span);
     }
     void FileEnds(const Text& name, int line, const Text& keyword,
                   const RunTimeError* error) override {
       if (error != nullptr && error->code() == ErrorCode::kInputPastEndOfFile) {
         if (!keyword.empty()) {
-          checker_.Report(name, line, true,
-                          keyword + ": its parameters run past the end of " + Quote(name),
-                          item_span);
+          checker_.Report(
+              name, line, true,
+              Fill(Tr("{}: its parameters run past the end of {}"), {Quote(keyword), Quote(name)}),
+              item_span);
         }
       } else if (error != nullptr) {
         checker_.Report(name, line, true, std::string(ErrorText(error->code())));
       }
       if (files_.back().side_line > 0) {
         checker_.Report(name, files_.back().side_line, false,
-                        "a side file opened here is not closed with TERMINA.f in this file");
+                        Tr("a side file opened here is not closed with TERMINA.f in this file"));
       }
       files_.pop_back();
     }
@@ -300,7 +307,9 @@ class GameChecker {
     if (text_masks_.count(label) > 0) return;  // a mask may rename it at run time
     if (file.labels.count("." + label + ".") > 0) return;
     Report(file.name, at.line, true,
-           keyword + ": label ." + Quote(label) + ". not found in " + Quote(file.name), at.span);
+           Fill(Tr("{}: label .{}. not found in {}"),
+                {Quote(keyword), Quote(label), Quote(file.name)}),
+           at.span);
   }
 
   void VocabularyRow(const ScriptFile& file, Place at, const Text& keyword, Number row, bool noun) {
@@ -308,12 +317,17 @@ class GameChecker {
     const IndexedTable<candil::VocabularyRow>& table = noun ? world_.NounTable : world_.VerbTable;
     int64_t r = RoundHalfEven(row);
     if (table.Contains(r)) return;
+    // One text for each case, so that a catalogue says each whole.
+    const std::string pattern =
+        table.exists()
+            ? (noun ? Tr("{}: noun row {} is beyond the vocabulary's {} rows (it never matches)")
+                    : Tr("{}: verb row {} is beyond the vocabulary's {} rows (it never matches)"))
+            : (noun ? Tr("{}: noun row {} of a vocabulary that base.i does not give (it never "
+                         "matches)")
+                    : Tr("{}: verb row {} of a vocabulary that base.i does not give (it never "
+                         "matches)"));
     Report(file.name, at.line, false,
-           keyword + ": " + (noun ? "noun" : "verb") + " row " + std::to_string(r) +
-               (table.exists()
-                    ? " is beyond the vocabulary's " + std::to_string(table.size()) + " rows"
-                    : " of a vocabulary that base.i does not give") +
-               " (it never matches)",
+           Fill(pattern, {Quote(keyword), std::to_string(r), std::to_string(table.size())}),
            at.span);
   }
 
@@ -323,8 +337,8 @@ class GameChecker {
     const bool upper_part = keyword == "CARGAi-" || keyword == "CARGAi-.PCX";
     if (!CheckPicture(folder_, {file.name, at.line, keyword, name, gif, upper_part, text_colour_},
                       report_)) {
-      Report(file.name, at.line, true, keyword + ": picture " + Quote(name) + " not found",
-             at.span);
+      Report(file.name, at.line, true,
+             Fill(Tr("{}: picture {} not found"), {Quote(keyword), Quote(name)}), at.span);
     }
   }
 
@@ -335,8 +349,8 @@ class GameChecker {
       bool one_off = item.size() >= 4 && keyword.size() >= 4 && OneEditApart(item, keyword);
       if (!same_but_case && !one_off) return false;
       Report(file.name, line, false,
-             "\"" + Quote(item) + "\" is no command; did you mean " + std::string(keyword) +
-                 "? (keywords are case-sensitive)",
+             Fill(Tr("\"{}\" is no command; did you mean {}? (keywords are case-sensitive)"),
+                  {Quote(item), keyword}),
              span, FixKind::kReplace, Text(keyword));
       return true;
     };
@@ -365,9 +379,9 @@ class GameChecker {
       case ItemRole::kActivationWord:
         if (!IsActivationWord(item)) {
           Report(file.name, line, false,
-                 k + ": \"" + Quote(item) +
-                     "\" names no built-in command (SALIDAS, EXAMINAR, COGER, DEJAR, NORTE, SUR, "
-                     "ESTE, OESTE, FIN or MSJ2)",
+                 Fill(Tr("{}: \"{}\" names no built-in command (SALIDAS, EXAMINAR, COGER, "
+                         "DEJAR, NORTE, SUR, ESTE, OESTE, FIN or MSJ2)"),
+                      {Quote(k), Quote(item)}),
                  at.span);
         }
         break;
@@ -399,8 +413,10 @@ class GameChecker {
     switch (parameter.role) {
       case ItemRole::kObjectColumn:
         if (int64_t c = RoundHalfEven(item); c < 0 || c > 5) {
-          Report(file.name, at.line, false,
-                 k + ": column " + std::to_string(c) + " is outside the objects' 0..5", at.span);
+          Report(
+              file.name, at.line, false,
+              Fill(Tr("{}: column {} is outside the objects' 0..5"), {Quote(k), std::to_string(c)}),
+              at.span);
         }
         break;
       case ItemRole::kNounRow:
@@ -453,7 +469,7 @@ int CheckGame(const GameFolder& game, std::ostream& out) {
     (finding.error ? errors : warnings) += 1;
     out << Cp437ToUtf8(finding.file, false);
     if (finding.line > 0) out << ":" << finding.line;
-    out << ": " << (finding.error ? "error" : "warning") << ": " << finding.message << "\n";
+    out << ": " << (finding.error ? Tr("error") : Tr("warning")) << ": " << finding.message << "\n";
   };
   try {
     GameChecker(game, print, nullptr).Run();
@@ -461,8 +477,11 @@ int CheckGame(const GameFolder& game, std::ostream& out) {
     out << "candil --check: " << e.what() << "\n";
     return 1;
   }
-  out << errors << (errors == 1 ? " error, " : " errors, ") << warnings
-      << (warnings == 1 ? " warning" : " warnings") << "\n";
+  out << Fill(Tr("{}, {}"),
+              {Fill(errors == 1 ? Tr("{} error") : Tr("{} errors"), {std::to_string(errors)}),
+               Fill(warnings == 1 ? Tr("{} warning") : Tr("{} warnings"),
+                    {std::to_string(warnings)})})
+      << "\n";
   return errors > 0 ? 1 : 0;
 }
 

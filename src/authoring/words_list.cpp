@@ -57,9 +57,10 @@ std::string Joined(const std::vector<std::string>& parts) {
 }
 
 void ListCommandWords(const WorldModel& world, std::ostream& out) {
-  static constexpr const char* kGroupNames[] = {"",     "exits", "north", "south",  "east",
-                                                "west", "quit",  "take",  "drop",   "inventory",
-                                                "save", "load",  "look",  "examine"};
+  // What each group of COMANDOS does, as the built-in verbs are known.
+  const std::string group_names[] = {
+      "",         Tr("exits"), Tr("north"),     Tr("south"), Tr("east"), Tr("west"), Tr("quit"),
+      Tr("take"), Tr("drop"),  Tr("inventory"), Tr("save"),  Tr("load"), Tr("look"), Tr("examine")};
   out << Tr("Command words (COMANDOS; the player's line is upper-cased first):") << "\n";
   for (int group = 1; group < static_cast<int>(kCommandGroups.size()); ++group) {
     const CommandGroup& g = kCommandGroups[group];
@@ -68,7 +69,7 @@ void ListCommandWords(const WorldModel& world, std::ostream& out) {
       if (!world.CommandWords[i].empty())
         words.push_back("\"" + Utf8(world.CommandWords[i]) + "\"");
     }
-    out << "  " << kGroupNames[group] << ": " << (words.empty() ? Tr("(none)") : Joined(words))
+    out << "  " << group_names[group] << ": " << (words.empty() ? Tr("(none)") : Joined(words))
         << "\n";
   }
   out << "  " << Tr("version: \"VERSION\" (always)") << "\n";
