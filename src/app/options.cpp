@@ -183,7 +183,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   }
   app.add_flag("--no-meta", o.no_meta,
                Tr("no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
-                  "/partidas, /ayuda): every line goes to the game"));
+                  "/borrar, /partidas, /ayuda): every line goes to the game"));
   auto* resume = app.add_flag("--resume", o.resume,
                               Tr("go on where the last run of this game left off, without asking"));
   auto* fresh = app.add_flag("--fresh", o.fresh, Tr("start the game anew, without asking"));

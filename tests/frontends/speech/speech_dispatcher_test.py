@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """--speech against a real speech-dispatcher of the test's own: a private socket, and an
 output module that writes what it is given to speak (and in which language) to a file
-instead of a sound card. The bundled adventure is played in plain mode and in the
-terminal (tmux), a line at a time once the turn's text has been read; what the game
-printed reaches the module in Spanish, the lines typed never do. Without the service, a
+instead of a sound card. The bundled adventure is played in plain mode, in the terminal
+(tmux) and in the window (xdotool, when the test runs on a display), a line at a time once
+the turn's text has been read; what the game printed reaches the module in Spanish, the
+lines typed never do. Without the service, a
 notice says so and the game plays. Each wait is on what the module wrote, bounded.
 
 Usage: speech_dispatcher_test.py CANDIL GAME_DIR
-Exit status 0 passed, 1 failed, 77 skipped (no speech-dispatcher or no tmux here).
+Exit status 0 passed, 1 failed, 77 skipped (no speech-dispatcher here); the terminal or
+the window alone is passed over, with a line that says so, without tmux or a display.
 """
 
 import os
@@ -176,6 +178,44 @@ def play_terminal(candil, game, speechd, scratch):
     check_said(speechd, "the terminal")
 
 
+def play_window(candil, game, speechd, scratch):
+    if not os.environ.get("DISPLAY") or shutil.which("xdotool") is None:
+        print("SKIP the window: no display or no xdotool")
+        return
+    env = dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + speechd.socket,
+               **fresh_home(scratch, "window"))
+    run = subprocess.Popen([candil, "--ui", "window", "--speech", "--clock", "12:00:00.00", game],
+                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = ""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not window:
+            if run.poll() is not None or time.monotonic() > deadline:
+                raise Failure("the window: no window appeared")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.pid),
+                                    "--name", "."], capture_output=True, text=True)
+            window = found.stdout.split()[0] if found.stdout.split() else ""
+            time.sleep(0.1)
+        for shown, answer in TURNS:
+            speechd.wait_for(shown, "the window")
+            if answer is None:
+                continue
+            # Asked for each time: a window just shown may not take the focus at once.
+            while subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                 text=True).stdout.strip() != window:
+                if time.monotonic() > deadline + WAIT_SECONDS:
+                    raise Failure("the window never took the focus")
+                subprocess.run(["xdotool", "windowfocus", window], stderr=subprocess.DEVNULL)
+                time.sleep(0.05)
+            if answer:
+                subprocess.run(["xdotool", "type", "--delay", "30", answer], check=True)
+            subprocess.run(["xdotool", "key", "Return"], check=True)
+    finally:
+        run.terminate()
+        run.wait(timeout=WAIT_SECONDS)
+    check_said(speechd, "the window")
+
+
 def play_without_service(candil, game, scratch):
     env = dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + os.path.join(scratch, "nobody.sock"),
                SPEECHD_CMD="/bin/false", **fresh_home(scratch, "silent"))
@@ -213,6 +253,8 @@ def main():
         play_plain(candil, game, speechd, scratch)
         speechd.forget()
         play_terminal(candil, game, speechd, scratch)
+        speechd.forget()
+        play_window(candil, game, speechd, scratch)
         play_without_service(candil, game, scratch)
     except Failure as failure:
         print("FAIL: %s" % failure)
