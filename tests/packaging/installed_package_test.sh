@@ -21,10 +21,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is $version"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 # Taken from the shared libraries: a Depends without them means shlibdeps did not run.
-for lib in libsdl2 libncursesw6 libpng16 libssl3; do
+for lib in libsdl2 libncursesw6 libpng16 libssl3 libspeechd2; do
   field Depends | grep -q "$lib" || fail "Depends lacks $lib: $(field Depends)"
 done
 field Recommends | grep -q fonts-dejavu-core || fail "Recommends lacks the clear font's package"
+field Suggests | grep -q speech-dispatcher || fail "Suggests lacks the voice of --speech"
 
 root=$scratch/root
 dpkg -x "$deb" "$root" || { echo "dpkg -x failed"; exit 1; }
