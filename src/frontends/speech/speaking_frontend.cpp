@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "core/own_messages.h"
 
 namespace candil {
 namespace {
@@ -124,6 +125,14 @@ void SpeakingFrontend::Heard(bool typed) {
   if (!typed || !speaking_) return;
   voice_->Cancel();
   speaking_ = false;
+  TellIfLost();
+}
+
+void SpeakingFrontend::TellIfLost() {
+  if (told_lost_ || !voice_->Lost()) return;
+  told_lost_ = true;
+  inner().Notice(
+      Tr("The voice is gone: speech-dispatcher stopped answering. The game goes on without it."));
 }
 
 void SpeakingFrontend::Owe(const Text& cp437) {
@@ -151,6 +160,7 @@ void SpeakingFrontend::SayOwed() {
   voice_->Say(owed_);
   owed_.clear();
   speaking_ = true;
+  TellIfLost();
 }
 
 }  // namespace candil

@@ -58,6 +58,8 @@ class SpeakingFrontend : public ForwardingFrontend, public LineSource, public Sc
   void Owe(const Text& cp437);
   void OweUtf8(const std::string& utf8);
   void SayOwed();
+  // Once, when the service has gone away: the player hears nothing more and should know.
+  void TellIfLost();
 
   Screen& screen_;
   ScreenListener* next_;
@@ -68,8 +70,9 @@ class SpeakingFrontend : public ForwardingFrontend, public LineSource, public Sc
   // only the rest of it is new.
   int said_row_ = 0;
   std::size_t said_columns_ = 0;
-  bool in_line_ = false;   // between a line read's first wait and its LineDone
-  bool speaking_ = false;  // something said since the last cancel
+  bool in_line_ = false;    // between a line read's first wait and its LineDone
+  bool speaking_ = false;   // something said since the last cancel
+  bool told_lost_ = false;  // the notice that the voice has gone was given
 };
 
 }  // namespace candil

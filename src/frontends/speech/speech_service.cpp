@@ -57,6 +57,7 @@ class SpeechDispatcher : public SpeechService {
     SigpipeHeld held;
     broken_ = spd_cancel(connection_) < 0;
   }
+  bool Lost() const override { return broken_; }
 
  private:
   SPDConnection* connection_;

@@ -14,6 +14,8 @@ class SpeechService {
   virtual void Say(const std::string& text_utf8) = 0;
   // Stops what is being read and drops what is queued.
   virtual void Cancel() = 0;
+  // Whether the service has gone away (its connection broke): nothing said reaches it.
+  virtual bool Lost() const = 0;
 };
 
 // A connection to speech-dispatcher (where SPEECHD_ADDRESS says, else the user's own,

@@ -23,6 +23,7 @@ class RecordingVoice : public SpeechService {
   explicit RecordingVoice(std::vector<std::string>& said) : said_(said) {}
   void Say(const std::string& text_utf8) override { said_.push_back(text_utf8); }
   void Cancel() override { said_.push_back(kCancel); }
+  bool Lost() const override { return false; }
 
  private:
   std::vector<std::string>& said_;

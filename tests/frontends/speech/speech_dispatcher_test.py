@@ -4,8 +4,8 @@ output module that writes what it is given to speak (and in which language) to a
 instead of a sound card. The bundled adventure is played in plain mode, in the terminal
 (tmux) and in the window (xdotool, when the test runs on a display), a line at a time once
 the turn's text has been read; what the game printed reaches the module in Spanish, the
-lines typed never do. Without the service, a
-notice says so and the game plays. Each wait is on what the module wrote, bounded.
+lines typed never do. When the service stops in the middle of the game, or was never there,
+a notice says so and the game plays on. Each wait is on what the module wrote, bounded.
 
 Usage: speech_dispatcher_test.py CANDIL GAME_DIR
 Exit status 0 passed, 1 failed, 77 skipped (no speech-dispatcher here); the terminal or
@@ -216,6 +216,34 @@ def play_window(candil, game, speechd, scratch):
     check_said(speechd, "the window")
 
 
+def play_past_the_service(candil, game, scratch):
+    """speech-dispatcher ends in the middle of the game: a notice, and the game goes on
+    (libspeechd writes to the socket it lost, which must not end the game by SIGPIPE)."""
+    speechd = Speechd(os.path.join(scratch, "speechd-stopped"))
+    env = dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + speechd.socket,
+               SPEECHD_CMD="/bin/false", **fresh_home(scratch, "stopped"))
+    err = open(os.path.join(scratch, "stopped.err"), "w+b")
+    run = subprocess.Popen([candil, "--ui", "plain", "--speech", "--clock", "12:00:00.00", game],
+                           stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=err, env=env)
+    try:
+        shown, answer = TURNS[0]
+        speechd.wait_for(shown, "before the service stopped")
+        speechd.stop()
+        lines = "".join(a + "\n" for _, a in TURNS if a is not None)
+        out, _ = run.communicate(lines.encode(), timeout=WAIT_SECONDS)
+    finally:
+        if run.poll() is None:
+            run.kill()
+    err.seek(0)
+    stderr = err.read().decode("utf-8", "replace")
+    if run.returncode != 0 or "Eso no está aquí." not in out.decode("utf-8", "replace"):
+        raise Failure("once speech-dispatcher stopped the game did not play on (%d): %s"
+                      % (run.returncode, stderr[-600:]))
+    if stderr.count("stopped answering") != 1:
+        raise Failure("once speech-dispatcher stopped no notice (or more than one) said so: %r"
+                      % stderr)
+
+
 def play_without_service(candil, game, scratch):
     env = dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + os.path.join(scratch, "nobody.sock"),
                SPEECHD_CMD="/bin/false", **fresh_home(scratch, "silent"))
@@ -255,6 +283,7 @@ def main():
         play_terminal(candil, game, speechd, scratch)
         speechd.forget()
         play_window(candil, game, speechd, scratch)
+        play_past_the_service(candil, game, scratch)
         play_without_service(candil, game, scratch)
     except Failure as failure:
         print("FAIL: %s" % failure)
