@@ -184,6 +184,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--no-meta", o.no_meta,
                Tr("no Candil commands at the prompt (/deshacer, /rehacer, /guardar, /cargar, "
                   "/borrar, /partidas, /ayuda): every line goes to the game"));
+  app.add_flag("--author", o.author,
+               Tr("the author's console: /ir N, /poner REGISTER INDEX VALUE, /mover OBJECT "
+                  "PLACE, /otravez and /estado at the prompt; with --ui json, what each turn "
+                  "changed as an event"));
   auto* resume = app.add_flag("--resume", o.resume,
                               Tr("go on where the last run of this game left off, without asking"));
   auto* fresh = app.add_flag("--fresh", o.fresh, Tr("start the game anew, without asking"));
@@ -221,7 +225,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                                "--explore-json",
                                "--explore-out",
                                "--coverage",
-                               "--warp"}) {
+                               "--warp",
+                               "--author"}) {
     app.get_option(one_shot)->configurable(false);
   }
   std::string config_file;

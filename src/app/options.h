@@ -54,6 +54,7 @@ struct Options {
   std::string warp;             // --warp N or --warp FILE:.label.
   // The player's progress.
   bool no_meta = false;        // --no-meta: no "/" commands
+  bool author = false;         // --author: the author's console's "/" commands too
   bool resume = false;         // --resume: go on from the autosave without asking
   bool fresh = false;          // --fresh: start anew, whatever the autosave holds
   bool no_transcript = false;  // --no-transcript: no automatic transcript

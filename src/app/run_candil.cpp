@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/author_event.h"
 #include "app/confinement.h"
 #include "app/frontend_choice.h"
 #include "app/library_choice.h"
@@ -40,6 +41,7 @@
 #include "core/game_id.h"
 #include "core/own_messages.h"
 #include "core/whole_file.h"
+#include "frontends/json/json_frontend.h"
 #include "frontends/speech/speaking_frontend.h"
 #include "frontends/speech/speech_service.h"
 #include "picker/game_library.h"
@@ -111,6 +113,7 @@ class ScratchWrites {
 ProgressChoices ProgressChoicesOf(const Options& options) {
   ProgressChoices choices;
   choices.commands = !options.no_meta;
+  choices.author = options.author;
   choices.resume = options.resume;
   choices.fresh = options.fresh;
   choices.transcript = !options.no_transcript;
@@ -324,6 +327,8 @@ int Play(SubCommandCall& call) {
   std::unique_ptr<Frontend> chosen =
       ChooseFrontend(options, screen, ScreenshotFolder(options.game_dir, opened->folder));
   if (!chosen) return 2;
+  // An editor beside the game reads what each turn changed from the same stream.
+  JsonFrontend* json_events = options.author ? dynamic_cast<JsonFrontend*>(chosen.get()) : nullptr;
   if (offer_library) {
     const LibraryChoice choice = ChooseFromLibrary(options, chosen);
     if (!choice.game) return choice.status;
@@ -405,6 +410,10 @@ int Play(SubCommandCall& call) {
   };
   ProgressRun progress = SetUpProgress(progress_choices, game.place, screen, frontend, files);
   if (transcript) progress.keeper->AtEveryPrompt([t = transcript.get()] { t->Flush(); });
+  if (json_events) {
+    progress.keeper->AfterEveryChange(
+        [json_events](const StateChanges& changes) { json_events->Event(ChangesEvent(changes)); });
+  }
   ConfineForPlay(options, *opened);
   const SessionEnd end = PlaySession(game, progress.after_load);
   progress.Finish(end);

@@ -17,6 +17,11 @@ const std::initializer_list<MetaCommandWords>& MetaCommandTable() {
       {"borrar", "delete", MetaCommand::kDelete, true},
       {"partidas", "saves", MetaCommand::kSaves, false},
       {"ayuda", "help", MetaCommand::kHelp, false},
+      {"ir", "goto", MetaCommand::kGoTo, false, true},
+      {"poner", "set", MetaCommand::kSet, false, true},
+      {"mover", "move", MetaCommand::kMove, false, true},
+      {"otravez", "again", MetaCommand::kAgain, false, true},
+      {"estado", "state", MetaCommand::kState, false, true},
   };
   return table;
 }
@@ -37,11 +42,21 @@ std::string MetaCommandHelp(MetaCommand command) {
       return Tr("list the games kept");
     case MetaCommand::kHelp:
       return Tr("these lines");
+    case MetaCommand::kGoTo:
+      return Tr("go at once to a place: /ir N");
+    case MetaCommand::kSet:
+      return Tr("set a register or a mask: /poner PILA.G 3 7, /poner MASK VALUE");
+    case MetaCommand::kMove:
+      return Tr("put an object (its number or its name) in a place: /mover OBJECT PLACE");
+    case MetaCommand::kAgain:
+      return Tr("take back the last turn and type its line again");
+    case MetaCommand::kState:
+      return Tr("what the last turn changed");
   }
   return std::string();
 }
 
-std::optional<MetaLine> ParseMetaLine(const Text& raw) {
+std::optional<MetaLine> ParseMetaLine(const Text& raw, bool author) {
   // The line as edited still has its leading blanks; the game's line rule drops them.
   // Ctrl+Z and Ctrl+Y, where the front end takes them, end the line alone.
   if (raw.size() == 1 && raw[0] == static_cast<char>(keys::kCtrlZ)) {
@@ -56,6 +71,7 @@ std::optional<MetaLine> ParseMetaLine(const Text& raw) {
   const Text word = LowerCase(typed.substr(1, end == Text::npos ? Text::npos : end - 1));
   for (const MetaCommandWords& entry : MetaCommandTable()) {
     if (word != entry.spanish && word != entry.english) continue;
+    if (entry.author && !author) return std::nullopt;
     MetaLine line{entry.command, std::string()};
     if (end != Text::npos) line.name = Trim(typed.substr(end));
     return line;

@@ -10,13 +10,29 @@
 
 namespace candil {
 
-enum class MetaCommand { kUndo, kRedo, kSave, kRestore, kDelete, kSaves, kHelp };
+enum class MetaCommand {
+  kUndo,
+  kRedo,
+  kSave,
+  kRestore,
+  kDelete,
+  kSaves,
+  kHelp,
+  // The author's console (--author): never a player's.
+  kGoTo,
+  kSet,
+  kMove,
+  kAgain,
+  kState,
+};
 
 struct MetaCommandWords {
   const char* spanish;
   const char* english;
   MetaCommand command;
   bool takes_name;
+  // Only with --author; for a player the line is the game's like any unknown "/" word.
+  bool author = false;
 };
 
 // In the order /ayuda lists them.
@@ -32,7 +48,8 @@ struct MetaLine {
 
 // The command of a typed line (as typed: before upper-casing and before the line
 // rule's check for commas), or nullopt for a line of the game's.
-std::optional<MetaLine> ParseMetaLine(const Text& typed);
+// `author`: the author's console is on, and its words are Candil's too.
+std::optional<MetaLine> ParseMetaLine(const Text& typed, bool author = false);
 
 // A kept game's name as typed: 1 to 32 letters (any of code page 437's, ñ and the
 // accented ones included), digits, "-" or "_". It becomes a file name, so nothing else.

@@ -358,27 +358,114 @@ Text ProgressKeeper::ReadPromptLine(Game& game) {
     // The first prompt of a fresh game: nothing to lose yet, nothing written.
     if (first && !on_disk_) written_chunks_ = ring_.Current()->chunks;
     WriteAutosave(game, /*at_exit=*/false);
+    line_to_retype_ = line_given_;
+  } else {
+    line_to_retype_.reset();
   }
+  line_given_.reset();
+  if (settings_.author) NoteChanges(game, /*tell=*/false);
   at_restored_prompt_ = false;
   for (const std::function<void()>& hook : prompt_hooks_) hook();
   for (;;) {
     std::optional<MetaLine> command;
+    Text typed;
     // Only this line read takes Ctrl+Z and Ctrl+Y; every other read gets its keys as ever.
     const ReadLineResult line = LineInputUnlessClaimed(
         game.screen, game.frontend, game.history,
         [&](const Text& raw) {
-          if (settings_.commands) command = ParseMetaLine(raw);
+          typed = raw;
+          if (settings_.commands) command = ParseMetaLine(raw, settings_.author);
           return command.has_value();
         },
         /*undo_keys=*/settings_.commands);
-    if (!line.claimed) return line.text;
-    const bool moved = Perform(game, *command);
+    if (!line.claimed) {
+      line_given_ = TypedLine{typed, line.text};
+      return line.text;
+    }
+    if (command->command == MetaCommand::kAgain) {
+      if (std::optional<Text> again = TypeAgain(game)) return *again;
+    }
+    const bool moved = command->command != MetaCommand::kAgain && Perform(game, *command);
     // Back to the prompt as it stood (or as undo, redo or a restore left it): the
     // command's own line is no part of the game's screen.
     RestoreSnapshot(game, *ring_.Current());
     ring_.CurrentRestored();
-    if (moved) game.screen.TellTakenBack();
+    if (moved) {
+      game.screen.TellTakenBack();
+      line_to_retype_.reset();
+      if (settings_.author) {
+        NoteChanges(game, command->command == MetaCommand::kGoTo ||
+                              command->command == MetaCommand::kSet ||
+                              command->command == MetaCommand::kMove);
+      }
+    }
   }
+}
+
+std::optional<Text> ProgressKeeper::TypeAgain(Game& game) {
+  if (!line_to_retype_ || ring_.undo_steps() == 0) {
+    Tell(Tr("There is no line to type again: the last turn was no line of the game's."));
+    return std::nullopt;
+  }
+  const TypedLine again = *line_to_retype_;
+  ring_.Undo();
+  RestoreSnapshot(game, *ring_.Current());
+  ring_.CurrentRestored();
+  game.screen.TellTakenBack();
+  WriteAutosave(game, false);
+  // What the turn played again changes is counted from here, not from before the undo.
+  shown_facts_ = FactsOf(game.world);
+  // Echoed after the prompt as the line editor would have left it.
+  game.screen.Put(again.typed);
+  game.screen.NewLine();
+  game.frontend.LineDone(again.typed);
+  line_given_ = again;
+  return again.line;
+}
+
+void ProgressKeeper::NoteChanges(Game& game, bool tell) {
+  WorldFacts facts = FactsOf(game.world);
+  if (shown_facts_) {
+    last_changes_ = ChangesBetween(*shown_facts_, facts);
+    for (const auto& hook : change_hooks_) hook(last_changes_);
+    if (tell) {
+      for (const std::string& line : DescribeChanges(last_changes_)) Tell(line);
+    }
+  }
+  shown_facts_ = std::move(facts);
+}
+
+bool ProgressKeeper::PerformAuthorChange(Game& game, const MetaLine& line) {
+  // From the prompt as it stood: the command's own line is no part of the game's screen.
+  RestoreSnapshot(game, *ring_.Current());
+  ring_.CurrentRestored();
+  std::optional<std::string> refused;
+  try {
+    switch (line.command) {
+      case MetaCommand::kGoTo:
+        refused = GoToPlace(game, line.name);
+        if (!refused && settings_.show_place) settings_.show_place(game);
+        break;
+      case MetaCommand::kSet:
+        refused = SetRegisterOrMask(game, line.name);
+        break;
+      default:
+        refused = MoveObject(game, line.name);
+        break;
+    }
+  } catch (const RunTimeError& e) {
+    // An index outside its table, a number too large for its cell: the game's own
+    // error, but only the command fails. The prompt's snapshot puts back anything done.
+    refused = ErrorText(e.code());
+  }
+  if (refused) {
+    Tell(*refused);
+    return false;
+  }
+  // A turn of its own, so that /deshacer takes it back.
+  ring_.Push(CaptureSnapshot(game, ring_.Current()));
+  WriteAutosave(game, false);
+  return true;
 }
 
 bool ProgressKeeper::Perform(Game& game, const MetaLine& line) {
@@ -420,6 +507,15 @@ bool ProgressKeeper::Perform(Game& game, const MetaLine& line) {
     case MetaCommand::kHelp:
       Help(game);
       return false;
+    case MetaCommand::kGoTo:
+    case MetaCommand::kSet:
+    case MetaCommand::kMove:
+      return PerformAuthorChange(game, line);
+    case MetaCommand::kState:
+      for (const std::string& text : DescribeChanges(last_changes_)) Tell(text);
+      return false;
+    case MetaCommand::kAgain:
+      return false;  // the line read plays it: it gives a line to the game
   }
   return false;
 }
@@ -522,6 +618,7 @@ void ProgressKeeper::ListSaves(Game&) {
 void ProgressKeeper::Help(Game&) {
   Tell(Tr("Candil's commands (the game never sees them):"));
   for (const MetaCommandWords& entry : MetaCommandTable()) {
+    if (entry.author && !settings_.author) continue;
     std::string words = std::string("/") + entry.spanish + " (/" + entry.english + ")";
     if (entry.takes_name) words += " " + Tr("NAME");
     Tell(words + ": " + MetaCommandHelp(entry.command));

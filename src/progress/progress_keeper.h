@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "progress/author_console.h"
 #include "progress/meta_commands.h"
 #include "progress/progress_disk.h"
 #include "progress/snapshot_file.h"
@@ -32,6 +33,10 @@ struct ProgressSettings {
   std::filesystem::path folder;
   std::string identity;  // GameIdentity of the game being played
   bool commands = true;  // the "/" commands (off with --no-meta)
+  bool author = false;   // the author's console's commands too (--author)
+  // Shows the place the player is at now, as entering it does: /ir's last step. The
+  // turn loop's own display lies above this library.
+  std::function<void(Game&)> show_place;
   bool autosave = true;  // the autosave at every prompt
   std::size_t undo_depth = 100;
   // The journal is written again as one snapshot once it holds this many bytes and more
@@ -96,6 +101,12 @@ class ProgressKeeper : public PromptLineReader {
   // else must be on its way to the disk by then (the transcripts).
   void AtEveryPrompt(std::function<void()> hook) { prompt_hooks_.push_back(std::move(hook)); }
 
+  // With the author's console: called whenever the game stands at a prompt again, with
+  // what changed since the prompt before (a turn, a console's change, undo or redo).
+  void AfterEveryChange(std::function<void(const StateChanges&)> hook) {
+    change_hooks_.push_back(std::move(hook));
+  }
+
   const UndoRing& undo_ring() const { return ring_; }
 
  private:
@@ -107,6 +118,14 @@ class ProgressKeeper : public PromptLineReader {
   void Delete(const MetaLine& line);
   void ListSaves(Game& game);
   void Help(Game& game);
+  // The author's console's change, as a turn of its own; true when it was made.
+  bool PerformAuthorChange(Game& game, const MetaLine& line);
+  // /otravez: the last turn taken back, and its line to be played again (nullopt, after
+  // a notice, when the last turn was no line of the game's).
+  std::optional<Text> TypeAgain(Game& game);
+  // The game stands at a prompt again: what changed since the last, for /estado and the
+  // hooks. `tell`: also shown to the player (after a console's change).
+  void NoteChanges(Game& game, bool tell);
   // A state read from a file, checked to be this game's; nullopt after a notice.
   std::optional<SnapshotFile> ReadSnapshotFile(Game& game, const std::filesystem::path& path,
                                                const std::string& refused_pattern);
@@ -139,6 +158,17 @@ class ProgressKeeper : public PromptLineReader {
   bool failing_ = false;
   std::chrono::steady_clock::time_point last_sync_{};
   std::vector<std::function<void()>> prompt_hooks_;
+  // The author's console: the facts at the last prompt, what changed to reach it, and
+  // the line of the game's that led to the prompt now (what /otravez plays again).
+  std::optional<WorldFacts> shown_facts_;
+  StateChanges last_changes_;
+  std::vector<std::function<void(const StateChanges&)>> change_hooks_;
+  struct TypedLine {
+    Text typed;  // as the player typed it, for the echo
+    Text line;   // as the game was given it
+  };
+  std::optional<TypedLine> line_given_;  // the last line given to the game
+  std::optional<TypedLine> line_to_retype_;
 };
 
 }  // namespace candil

@@ -8,6 +8,7 @@
 #include "core/own_file.h"
 #include "core/own_messages.h"
 #include "core/stale_temporaries.h"
+#include "turn/turn_loop.h"
 
 namespace candil {
 
@@ -40,6 +41,8 @@ ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place
   if (!place.id.empty()) settings.folder = place.candil_files_folder;
   settings.identity = SnapshotIdentity(place.id, files.folder());
   settings.commands = choices.commands;
+  settings.author = choices.author;
+  settings.show_place = ShowLocationAndPrompt;
   settings.autosave = keeps_files;
   if (keeps_files) {
     // What a program killed while replacing a file left beside it; the writes of a game

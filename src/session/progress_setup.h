@@ -19,6 +19,7 @@ namespace candil {
 // command line or from a page's question.
 struct ProgressChoices {
   bool commands = true;    // Candil's "/" commands (off with --no-meta)
+  bool author = false;     // the author's console's commands too (--author)
   bool resume = false;     // go on from the autosave without asking
   bool fresh = false;      // start anew, whatever the autosave holds
   bool transcript = true;  // the automatic transcript of the day

@@ -239,6 +239,12 @@ Next PlayTurn(Game& game, bool prompt_shown = false) {
 
 }  // namespace
 
+void ShowLocationAndPrompt(Game& game) {
+  game.world.TurnOutcome = 0;
+  ShowLocation(game);
+  ConsoleWriter(game.screen).Print(game.world.Message(kPromptKey));
+}
+
 GameEnd PlayGame(Game& game, bool resume_at_prompt) {
   try {
     Next next = resume_at_prompt ? PlayTurn(game, true) : RunScriptPass(game);

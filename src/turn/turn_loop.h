@@ -16,4 +16,8 @@ enum class GameEnd {
 // goes on straight at that prompt's line read.
 GameEnd PlayGame(Game& game, bool resume_at_prompt = false);
 
+// The location shown as entering it shows it, and the prompt after it: where the
+// author's console leaves a player it moved to another place by hand.
+void ShowLocationAndPrompt(Game& game);
+
 }  // namespace candil

@@ -47,6 +47,32 @@ TEST(MetaCommandsTest, OnlyCandilsWordsAfterASlashAreTaken) {
   }
 }
 
+// The author's words are Candil's only with --author; for a player they are the game's.
+TEST(MetaCommandsTest, TheAuthorsWordsAreTakenOnlyForTheAuthor) {
+  const struct {
+    const char* line;
+    MetaCommand command;
+    const char* words;
+  } cases[] = {
+      {"/ir 3", MetaCommand::kGoTo, "3"},
+      {"/GOTO 3", MetaCommand::kGoTo, "3"},
+      {"/poner PILA.G 3 7", MetaCommand::kSet, "PILA.G 3 7"},
+      {"/set NOMBRE dos palabras", MetaCommand::kSet, "NOMBRE dos palabras"},
+      {"/mover llave 2", MetaCommand::kMove, "llave 2"},
+      {"/otravez", MetaCommand::kAgain, ""},
+      {"/estado", MetaCommand::kState, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_FALSE(ParseMetaLine(c.line).has_value());
+    const std::optional<MetaLine> line = ParseMetaLine(c.line, /*author=*/true);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->command, c.command);
+    EXPECT_EQ(line->name, c.words);
+  }
+  EXPECT_EQ(ParseMetaLine("/deshacer", /*author=*/true)->command, MetaCommand::kUndo);
+}
+
 TEST(MetaCommandsTest, SnapshotNames) {
   const struct {
     const char* name;

@@ -163,6 +163,11 @@ std::optional<Key> JsonFrontend::PollKey(const Screen& screen) {
   return ReadKey(screen, true, false);
 }
 
+void JsonFrontend::Event(const json& event) {
+  EmitChangedRows(screen_);
+  Emit(event);
+}
+
 void JsonFrontend::Beep() { Emit({{"event", "beep"}}); }
 
 std::optional<Text> JsonFrontend::NextWholeLine(const Screen& screen) {

@@ -64,6 +64,10 @@ class JsonFrontend : public Frontend, public LineSource {
   // report of a run-time error. Nothing is written after it.
   void RunEnded(const Screen& screen, int status, const std::string& report_utf8) override;
 
+  // An event of the program around the game (what a turn changed, for an editor), after
+  // the rows the game wrote before it.
+  void Event(const nlohmann::ordered_json& event);
+
   // --- LineSource ------------------------------------------------------------------
   // A "wait" for a line; a {"line": ...} is the line, a {"key": ...} starts it to be
   // typed key by key.
