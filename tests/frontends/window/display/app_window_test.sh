@@ -4,6 +4,7 @@
 # expects the program to end with status 0. Run on a virtual display by with_xvfb.sh;
 # skips (status 77) without xdotool or a display.
 #   app_window_test.sh CANDIL X_WINDOW GAME_DIR GOLDEN.png LINE...
+# CANDIL_OPTIONS: more options for candil (the window's look).
 set -u
 . "$(dirname "$0")/candil_window.sh"
 candil=$1 x_window=$2 game=$3 golden=$4
@@ -18,7 +19,8 @@ trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/.data" XDG_CONFIG_HOME="$work/.config" XDG_STATE_HOME="$work/.state"
 cp -r "$game"/. "$work"/
 # Square pixels: the window shows the screen one to one, whatever draws it.
-"$candil" --ui window --aspect off --clock 12:00:00.00 "$work" &
+# shellcheck disable=SC2086 # the options are words apart
+"$candil" --ui window --aspect off --clock 12:00:00.00 ${CANDIL_OPTIONS:-} "$work" &
 candil_pid=$!
 # The window bears the game's title line, its padding made " — ".
 title=$(grep -a -A1 -E '^TITULO(BAJO)?'$'\r''?$' "$game/base.i" | sed -n 2p | tr -d '\r"' |
