@@ -84,7 +84,7 @@ WEB_PROGRAM = build/web/src/app/web
 WEB_SITE = CANDIL=build/dev/src/app/candil node tools/web-site.js $(WEB_PROGRAM)
 web: web-deps
 	cmake --preset dev >/dev/null
-	cmake --build --preset dev --target candil -j $(JOBS)
+	cmake --build --preset dev --target candil draw_icon -j $(JOBS)
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
 	$(WEB_SITE) examples/candil build/web/site

@@ -145,8 +145,22 @@ if (path.resolve(gameDir).startsWith(out + path.sep) || path.resolve(gameDir) ==
 }
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(outDir, "game"), { recursive: true });
-for (const name of ["index.html", "style.css", "words.js", "keys.js", "page.js", "host.js", "games.js", "tabs.js", "progress_zip.js", "saves.js"]) {
-  fs.copyFileSync(path.join(web, name), path.join(outDir, name));
+const PAGE_FILES = ["index.html", "style.css", "words.js", "keys.js", "page.js", "host.js", "games.js", "tabs.js",
+                    "progress_zip.js", "saves.js", "manifest.webmanifest"];
+for (const name of PAGE_FILES) fs.copyFileSync(path.join(web, name), path.join(outDir, name));
+
+// The icons of the installed page, drawn by the package's own icon program.
+const drawIcon = process.env.DRAW_ICON || path.resolve(__dirname, "../build/dev/packaging/draw_icon");
+fs.mkdirSync(path.join(outDir, "icons"));
+const ICONS = ["icons/candil-192.png", "icons/candil-512.png", "icons/candil.svg"];
+try {
+  execFileSync(drawIcon, ["png", "192", path.join(outDir, ICONS[0])]);
+  execFileSync(drawIcon, ["png", "512", path.join(outDir, ICONS[1])]);
+  execFileSync(drawIcon, ["svg", path.join(outDir, ICONS[2])]);
+} catch (e) {
+  console.error("web-site: the icon program (" + drawIcon + ") cannot run: " + e.message +
+                ": build it (make build), or name it in DRAW_ICON");
+  process.exit(1);
 }
 fs.copyFileSync(fflate, path.join(outDir, "fflate.js"));
 for (const name of ["candil.js", "candil.wasm", "archive_limits.js"]) {
@@ -189,4 +203,15 @@ fs.writeFileSync(path.join(outDir, "catalogue.js"),
                  "// Made by tools/web-site.js from po/*.po: Candil's own words, for the page and its program.\n" +
                  "(typeof self !== \"undefined\" ? self : globalThis).CandilCatalogue = " +
                  JSON.stringify(catalogue) + ";\n");
+// The worker that keeps the page offline, with the version of the page's files: another
+// version is another worker, which the browser then installs for the next visit.
+const crypto = require("node:crypto");
+const shell = ["./", ...PAGE_FILES, "fflate.js", "candil.js", "candil.wasm", "archive_limits.js", "catalogue.js", ...ICONS];
+const version = crypto.createHash("sha256");
+for (const name of shell.slice(1)) version.update(name + "\0").update(fs.readFileSync(path.join(outDir, name)));
+const worker = fs.readFileSync(path.join(web, "service-worker.js"), "utf8")
+  .replace("@VERSION@", version.digest("hex").slice(0, 16))
+  .replace("@SHELL@", shell.join("\\n"));
+fs.writeFileSync(path.join(outDir, "service-worker.js"), worker);
+
 console.log("web-site: " + outDir + " holds " + gameName + " (" + files.length + " files)");

@@ -111,6 +111,22 @@
     return files;
   }
 
+  // A game's file as it was fetched, for the page offline (service-worker.js serves it when
+  // the network does not answer). Kept by the page rather than by the worker, which does not
+  // see the fetches of the first visit, before it has taken the page.
+  const GAMES_CACHE = "candil-games";
+  const remembering = new Set();
+  function remember(url, bytes) {
+    if (typeof caches === "undefined" || typeof location === "undefined") return;
+    const headers = { "Content-Length": String(bytes.length) };
+    const kept = caches.open(GAMES_CACHE).then((cache) => cache.put(new URL(url, location.href), new Response(bytes, { headers })))
+      .catch(() => {})  // a browser without room for it plays the game all the same
+      .then(() => remembering.delete(kept));
+    remembering.add(kept);
+  }
+  // Settles once every file fetched so far is kept for offline play.
+  const remembered = () => Promise.all([...remembering]);
+
   // `onBytes(fetched, total)` is told as the bytes come (total 0 while it is unknown).
   // A fetch the browser refuses without an answer (another site that does not allow it,
   // or no network) is said in words, never as a TypeError.
@@ -125,7 +141,11 @@
     }
     if (!response.ok) throw new GameError(Fill(words.notFetched, [url, response.status + " " + response.statusText]));
     const total = Number(response.headers.get("Content-Length")) || 0;
-    if (!onBytes || !response.body) return new Uint8Array(await response.arrayBuffer());
+    if (!onBytes || !response.body) {
+      const whole = new Uint8Array(await response.arrayBuffer());
+      remember(url, whole);
+      return whole;
+    }
     const parts = [];
     let fetched = 0;
     const reader = response.body.getReader();
@@ -142,12 +162,13 @@
       bytes.set(part, at);
       at += part.length;
     }
+    remember(url, bytes);
     return bytes;
   }
 
   // The site's own game: game/game.json gives its name, its files and their sizes.
   async function fromSite(base, onBytes) {
-    const info = await (await fetch(base + "game.json")).json();
+    const info = JSON.parse(new TextDecoder().decode(await fetchBytes(base + "game.json")));
     const files = new Map();
     const total = (info.sizes || []).reduce((sum, size) => sum + size, 0);
     const fetchedOf = new Map();
@@ -219,5 +240,5 @@
     }
   }
 
-  root.CandilGames = { GameError, LIMITS, safeParts, gameFolder, fromZip, fromFileList, fetchBytes, fromSite, sha256Hex, gameId, SavedFiles };
+  root.CandilGames = { GameError, LIMITS, safeParts, gameFolder, fromZip, fromFileList, fetchBytes, remembered, fromSite, sha256Hex, gameId, SavedFiles };
 })(typeof self !== "undefined" ? self : globalThis);

@@ -53,6 +53,10 @@
     get gameId() {
       return current ? current.gameId : null;
     },
+    // Whether the game being played would play again with the network gone.
+    get offlineReady() {
+      return !!(current && current.offline);
+    },
     // Whether this tab writes the game's progress to the browser's storage.
     get keepsProgress() {
       return !!(current && current.saved);
@@ -384,6 +388,28 @@
     });
   }
 
+  // --- Offline ----------------------------------------------------------------------------
+  // The worker keeps the page's own files; a new version of them waits for the next visit,
+  // and the page says so when it has come.
+  let workerReady = Promise.resolve(null);
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    const update = $("candil-update");
+    const tell = () => {
+      update.textContent = words.newVersion;
+      update.hidden = false;
+    };
+    workerReady = navigator.serviceWorker.register("service-worker.js").then((registration) => {
+      if (registration.waiting && navigator.serviceWorker.controller) tell();
+      registration.addEventListener("updatefound", () => {
+        const worker = registration.installing;
+        worker.addEventListener("statechange", () => {
+          if (worker.state === "installed" && navigator.serviceWorker.controller) tell();
+        });
+      });
+      return navigator.serviceWorker.ready;
+    }).catch(() => null);  // a site without the worker plays online only
+  }
+
   // --- Starting a game --------------------------------------------------------------------
   // `host` and its module were made while the game's files came (`made`), so that the
   // program's download does not wait for the game's.
@@ -480,6 +506,7 @@
         });
     };
     current = game;
+    Promise.all([workerReady, Games.remembered()]).then(([worker]) => (game.offline = !!worker));
     canvas.setAttribute("aria-label", Fill(words.screenOf, [sourceName]));
     document.title = sourceName + " - Candil";
     loaded();

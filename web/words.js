@@ -97,6 +97,7 @@
       zipListedMissing: Tr("manifest.json lists {}, which the .zip lacks"),
       zipNotAsListed: Tr("{} is not of the size or the SHA-256 that manifest.json gives"),
       zipNotListed: Tr("{} is not listed in manifest.json"),
+      newVersion: Tr("A new version of this page is ready: it starts once every tab of it is closed."),
       notKept: Tr("This browser keeps nothing for this page: your progress will be lost when you leave it. To keep it, save with the game's own word and download partida.i."),
     };
   }

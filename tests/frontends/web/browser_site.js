@@ -13,7 +13,8 @@ const webRequire = createRequire(path.join(repo, "web/package.json"));
 const { chromium } = webRequire("playwright-core");
 
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-                ".wasm": "application/wasm", ".json": "application/json", ".zip": "application/zip" };
+                ".wasm": "application/wasm", ".json": "application/json", ".zip": "application/zip",
+                ".webmanifest": "application/manifest+json", ".png": "image/png", ".svg": "image/svg+xml" };
 
 // The site, and the extra files a test adds (name -> bytes).
 function serve(siteDir, extra) {
