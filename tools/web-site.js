@@ -120,17 +120,21 @@ for (const entry of listed) {
 }
 for (const [name, why] of listed) if (why) console.error("web-site: left out " + name + ": " + why);
 
-// Every file is fetched before the game starts: a large one keeps the player waiting.
+// The scripts are fetched before the game starts and the pictures while it plays: a large
+// file keeps the player waiting either way, the first at the start, the second where the
+// game shows it.
 const LARGE_FILE = 1 << 20;
 const LARGE_GAME = 8 << 20;
+const PICTURE = /\.(gif|pcx)$/i;
 const megabytes = (bytes) => (bytes / (1 << 20)).toFixed(1) + " MB";
 let total = 0;
 for (const name of files) {
   const size = fs.statSync(path.join(gameDir, name)).size;
   total += size;
-  if (size > LARGE_FILE) console.error("web-site: warning: " + name + " is " + megabytes(size) + ": players fetch it before the game starts");
+  const when = PICTURE.test(name) ? "while they play" : "before the game starts";
+  if (size > LARGE_FILE) console.error("web-site: warning: " + name + " is " + megabytes(size) + ": players fetch it " + when);
 }
-if (total > LARGE_GAME) console.error("web-site: warning: the game is " + megabytes(total) + ", fetched whole before it starts");
+if (total > LARGE_GAME) console.error("web-site: warning: the game is " + megabytes(total) + ", fetched whole for offline play");
 
 // The site is made afresh, so OUT_DIR is emptied first: only a site made here before,
 // never a folder of other things (nor the game's own), is emptied.

@@ -166,18 +166,61 @@
     return bytes;
   }
 
-  // The site's own game: game/game.json gives its name, its files and their sizes.
+  // The pictures, which the game's first question does not wait for.
+  const PICTURE = /\.(gif|pcx)$/i;
+  const dosLower = (name) => name.replace(/[A-Z]/g, (c) => c.toLowerCase());
+
+  // The files of a game that come after it has started: each is fetched at once when the
+  // game opens it, and all of them in the background from `fetchAll()`; `put(name, bytes)`
+  // puts one in the game's folder as it comes. A file that cannot be fetched stays missing,
+  // and the game says so as it says it of any missing file.
+  class FilesLater {
+    constructor(entries) {
+      this.waiting = new Map(entries.map(([name, url]) => [dosLower(name), { name, url, promise: null }]));
+      this.put = null;
+    }
+    get names() {
+      return [...this.waiting.values()].map((entry) => entry.name);
+    }
+    pending(name) {
+      return this.waiting.has(name);
+    }
+    fetch(name) {
+      const entry = this.waiting.get(name);
+      if (!entry) return Promise.resolve();
+      entry.promise = entry.promise || fetchBytes(entry.url)
+        .then((bytes) => this.put && this.put(entry.name, bytes))
+        .catch(() => {})
+        .then(() => this.waiting.delete(name));
+      return entry.promise;
+    }
+    // A few at a time, so that a picture the game opens meanwhile does not queue behind
+    // all the others.
+    fetchAll() {
+      const queue = [...this.waiting.keys()];
+      const fetcher = async () => {
+        while (queue.length) await this.fetch(queue.shift());
+      };
+      return Promise.all([fetcher(), fetcher(), fetcher()]);
+    }
+  }
+
+  // The site's own game: game/game.json gives its name, its files and their sizes. The
+  // pictures come later (FilesLater).
   async function fromSite(base, onBytes) {
     const info = JSON.parse(new TextDecoder().decode(await fetchBytes(base + "game.json")));
     const files = new Map();
-    const total = (info.sizes || []).reduce((sum, size) => sum + size, 0);
+    const sizes = info.sizes || [];
+    const now = info.files.filter((name) => !PICTURE.test(name));
+    const total = now.reduce((sum, name) => sum + (sizes[info.files.indexOf(name)] || 0), 0);
     const fetchedOf = new Map();
     const tell = (name) => (fetched) => {
       fetchedOf.set(name, fetched);
       if (onBytes) onBytes([...fetchedOf.values()].reduce((sum, n) => sum + n, 0), total);
     };
-    await Promise.all(info.files.map(async (name) => files.set(name, await fetchBytes(base + encodeURI(name), tell(name)))));
-    return { files, name: info.name };
+    await Promise.all(now.map(async (name) => files.set(name, await fetchBytes(base + encodeURI(name), tell(name)))));
+    const later = new FilesLater(info.files.filter((name) => PICTURE.test(name)).map((name) => [name, base + encodeURI(name)]));
+    return { files, name: info.name, later };
   }
 
   async function sha256Hex(bytes) {
@@ -240,5 +283,5 @@
     }
   }
 
-  root.CandilGames = { GameError, LIMITS, safeParts, gameFolder, fromZip, fromFileList, fetchBytes, remembered, fromSite, sha256Hex, gameId, SavedFiles };
+  root.CandilGames = { GameError, LIMITS, safeParts, gameFolder, fromZip, fromFileList, fetchBytes, remembered, FilesLater, fromSite, sha256Hex, gameId, SavedFiles };
 })(typeof self !== "undefined" ? self : globalThis);

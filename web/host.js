@@ -37,6 +37,8 @@
       this.onState = null; // (state, waits)
       this.onNotice = null; // (text, "" to take it away)
       this.onBeep = null;
+      // The game's files still to come ({pending(name), fetch(name)}: games.js FilesLater).
+      this.later = null;
     }
 
     // --- Called by the program -------------------------------------------------------
@@ -97,6 +99,13 @@
     }
     showNotice(text) {
       if (this.onNotice) this.onNotice(text);
+    }
+    // `name` as the game's folder holds it, ASCII letters lower-cased, "/" between folders.
+    filePending(name) {
+      return !!this.later && this.later.pending(name);
+    }
+    fetchFile(name) {
+      return this.later ? this.later.fetch(name) : Promise.resolve();
     }
 
     // --- Called by the page and the tests ----------------------------------------------

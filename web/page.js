@@ -310,10 +310,12 @@
       const path = dir + "/" + name;
       const stat = FS.stat(path);
       if (FS.isDir(stat.mode)) listFiles(FS, path, out);
-      else out.set(path, stat.mtime.getTime() + ":" + stat.size);
+      else out.set(path, stampOf(stat));
     }
     return out;
   }
+
+  const stampOf = (stat) => stat.mtime.getTime() + ":" + stat.size;
 
   function stamps(FS) {
     const out = new Map();
@@ -413,7 +415,7 @@
   // --- Starting a game --------------------------------------------------------------------
   // `host` and its module were made while the game's files came (`made`), so that the
   // program's download does not wait for the game's.
-  async function play({ files, name: sourceName }, host, made, address) {
+  async function play({ files, name: sourceName, later }, host, made, address) {
     const baseName = [...files.keys()].find((n) => n.toLowerCase() === "base.i");
     if (!baseName) throw new Games.GameError(words.noBase);
     host.focused = document.activeElement === keyInput;
@@ -468,7 +470,7 @@
     bringing = null;
     if (brought) for (const file of [...brought.carried, ...brought.files]) put(file.path, file);
     const game = { host, module, saved, gameId, baseSha256, ownership, known, state: "running", waits: 0,
-                   ownFiles: new Set([...files.keys()].map((name) => "/game/" + name)),
+                   ownFiles: new Set([...files.keys(), ...(later ? later.names : [])].map((name) => "/game/" + name)),
                    turn: 0, since: performance.now(), over: false, keeping: Promise.resolve() };
     if (ownership) {
       ownership.onLost = async () => {
@@ -479,6 +481,11 @@
     }
     host.onState = (state, waits) => {
       const turn = ++game.turn;
+      if (later && !askedOnce && state !== "running") {
+        askedOnce = true;
+        fetchedLater = later.fetchAll();
+        game.allCame();
+      }
       game.since = performance.now();
       if (state === "running") {
         game.state = state;
@@ -505,8 +512,29 @@
           game.waits = waits;
         });
     };
+    // The files that come later (the pictures) are the game's own, not its writes; their
+    // folders are there from the start, as a folder of the game is.
+    let fetchedLater = Promise.resolve();
+    if (later) {
+      for (const name of later.names) {
+        let dir = "/game";
+        for (const part of name.split("/").slice(0, -1)) {
+          dir += "/" + part;
+          if (!module.FS.analyzePath(dir).exists) module.FS.mkdir(dir);
+        }
+      }
+      later.put = (name, bytes) => {
+        writeGameFiles(module, new Map([[name, bytes]]));
+        game.known.set("/game/" + name, stampOf(module.FS.stat("/game/" + name)));
+      };
+      host.later = later;
+    }
+    let askedOnce = false;
     current = game;
-    Promise.all([workerReady, Games.remembered()]).then(([worker]) => (game.offline = !!worker));
+    // Offline once the worker keeps the page and every file of the game has come and is kept.
+    const allCame = new Promise((resolve) => (game.allCame = resolve)).then(() => fetchedLater);
+    if (!later) game.allCame();
+    Promise.all([workerReady, allCame]).then(([worker]) => Games.remembered().then(() => (game.offline = !!worker)));
     canvas.setAttribute("aria-label", Fill(words.screenOf, [sourceName]));
     document.title = sourceName + " - Candil";
     loaded();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/web/browser_host.h"
+#include "app/web/files_fetched_later.h"
 #include "candil_version.h"
 #include "console/cp437.h"
 #include "console/screen.h"
@@ -108,7 +109,8 @@ EMSCRIPTEN_KEEPALIVE int candil_play(const char* game_dir, const char* clock, in
   BrowserHost host;
   candil::Screen screen;
   candil::WebFrontend frontend(screen, host);
-  candil::FileTable files{candil::GameFolder(game_dir)};
+  candil::FileTable files{
+      candil::GameFolder(std::make_shared<const candil::FilesFetchedLater>(game_dir))};
   const std::optional<candil::TimeOfDay> fixed = candil::ParseTimeOfDay(clock);
   std::unique_ptr<candil::Clock> time_of_day =
       fixed ? candil::MakeFixedClock(*fixed) : candil::MakeSystemClock();
