@@ -34,8 +34,10 @@
     }
   }
 
-  // The names the game's /cargar takes, as the program's own rule has them.
-  const SNAPSHOT_NAME = /^[A-Za-z0-9_-]{1,32}$/;
+  // The names the game's /cargar takes, as the program's own rule has them: ASCII's letters
+  // and digits, "-", "_", and the letters of the old code page; the file is named by the
+  // name in small letters.
+  const SNAPSHOT_NAME = /^[A-Za-z0-9_\-ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜáíóúñÑß]{1,32}$/u;
   const SET_ASIDE = /^autosave-previous(?:-(\d+))?\.snapshot$/;
   const setAsideName = (n) => (n > 1 ? "anterior-" + n : "anterior");
 

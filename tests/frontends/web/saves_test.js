@@ -75,11 +75,15 @@ test("the panel lists the kept games with date and place; rename, delete after a
     const answer = answers.shift();
     answer === false ? dialog.dismiss() : dialog.accept(answer === true ? undefined : answer);
   });
-  answers.push("Dos");
+  // Any letter of the old code page, kept in small letters as /guardar keeps it.
+  answers.push("Señal");
   await page.click(entryButton("uno", "rename"));
+  await page.waitForSelector(entryButton("señal", "rename"));
+  answers.push("Dos");
+  await page.click(entryButton("señal", "rename"));
   await page.waitForSelector(entryButton("dos", "rename"));
   // Names the game's /cargar cannot take, or the set-aside autosaves', are refused.
-  for (const bad of ["con espacio", "anterior", "x".repeat(33)]) {
+  for (const bad of ["con espacio", "anterior", "x".repeat(33), "€uro"]) {
     answers.push(bad);
     await page.click(entryButton("dos", "rename"));
     await page.waitForFunction(() => /A name is needed/.test(document.getElementById("candil-status").textContent));
