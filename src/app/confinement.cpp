@@ -10,19 +10,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "console/cp437.h"
 #include "core/game_source.h"
+#include "core/installed_place.h"
 #include "core/open_beneath.h"
+#include "core/own_messages.h"
 #include "script/command_launcher.h"
 
 namespace candil {
@@ -71,6 +77,9 @@ bool ApplyLandlock(const ConfinementPlan& plan) {
   for (const fs::path& path : plan.write_beneath) AddRule(ruleset.get(), path, write);
   for (const fs::path& path : plan.write_files) {
     AddRule(ruleset.get(), path, LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_WRITE_FILE);
+  }
+  for (const fs::path& path : plan.remove_empty_beneath) {
+    AddRule(ruleset.get(), path, LANDLOCK_ACCESS_FS_REMOVE_DIR);
   }
   return ::syscall(SYS_landlock_restrict_self, ruleset.get(), 0) == 0;
 }
@@ -151,10 +160,43 @@ std::string ConfinementInForce() {
   return "Confinement: Landlock (interface " + std::to_string(version) + ") and seccomp";
 }
 
+ConfinementPlan SystemPlan() {
+  ConfinementPlan plan;
+  plan.read_beneath = {"/usr", "/etc"};
+  // Where a binary run from its build tree finds its catalogues and known releases.
+  for (const fs::path& own :
+       {OwnMessagesFolder(), InstalledOrBuildFolder(kKnownFromBinary, kKnownInBuildTree)}) {
+    if (!own.empty()) plan.read_beneath.push_back(own);
+  }
+#ifdef __SANITIZE_ADDRESS__
+  // The leak checker reads the process's own maps at the end, and its suppressions.
+  plan.read_beneath.push_back("/proc");
+  for (const char* variable : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* value = std::getenv(variable);
+    const std::string options = value != nullptr ? value : "";
+    for (std::size_t at = options.find("suppressions="); at != std::string::npos;
+         at = options.find("suppressions=", at + 1)) {
+      const std::size_t from = at + std::string_view("suppressions=").size();
+      plan.read_beneath.push_back(options.substr(from, options.find(':', from) - from));
+    }
+  }
+#endif
+  return plan;
+}
+
 bool ConfineProcess(const ConfinementPlan& plan) {
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
   const bool landlock = LandlockVersion() > 0 && ApplyLandlock(plan);
   const bool seccomp = ApplySeccomp();
+#ifdef CANDIL_TEST_HOOKS
+  // A planted fault: what a hijacked process could open with the raw system call.
+  if (const char* probe = std::getenv("CANDIL_TEST_RAW_OPEN")) {
+    const long fd = ::syscall(SYS_openat, AT_FDCWD, probe, O_RDONLY | O_CLOEXEC);
+    std::cerr << "candil: test: raw open of " << probe << ": "
+              << (fd >= 0 ? "opened" : std::strerror(errno)) << "\n";
+    if (fd >= 0) ::close(static_cast<int>(fd));
+  }
+#endif
   return landlock || seccomp;
 }
 

@@ -15,9 +15,17 @@ namespace candil {
 struct ConfinementPlan {
   std::vector<std::filesystem::path> read_beneath;
   std::vector<std::filesystem::path> write_beneath;
-  // Files named on the command line, made before and written in place.
+  // Files named on the command line, opened before (named_outputs.h) and written through
+  // the descriptor kept; the rule lets a library that opens one by name have it too.
   std::vector<std::filesystem::path> write_files;
+  // Folders beneath which only an empty folder may be removed: the parent of a scratch
+  // folder or of an output folder, which goes when the run ends or fails.
+  std::vector<std::filesystem::path> remove_empty_beneath;
 };
+
+// What every confined run reads besides its own: /usr and /etc (libraries, their data,
+// the catalogues, fonts), and in the sanitizer build what its checkers read at the end.
+ConfinementPlan SystemPlan();
 
 // The Landlock interface this kernel offers: 0 for none.
 int LandlockVersion();

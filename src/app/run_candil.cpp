@@ -1,14 +1,10 @@
 #include "app/run_candil.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -39,7 +35,9 @@
 #include "core/files.h"
 #include "core/game_fingerprint.h"
 #include "core/game_id.h"
+#include "core/named_outputs.h"
 #include "core/own_messages.h"
+#include "core/scratch_folder.h"
 #include "core/whole_file.h"
 #include "frontends/json/json_frontend.h"
 #include "frontends/speech/speaking_frontend.h"
@@ -91,25 +89,6 @@ std::optional<std::string> WarpInput(const Options& options, const GameFolder& f
   return report.target_input;
 }
 
-// A folder for a warped run's writes, removed at the end.
-class ScratchWrites {
- public:
-  ScratchWrites() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "candil-warp-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchWrites() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchWrites(const ScratchWrites&) = delete;
-  ScratchWrites& operator=(const ScratchWrites&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 ProgressChoices ProgressChoicesOf(const Options& options) {
   ProgressChoices choices;
   choices.commands = !options.no_meta;
@@ -141,6 +120,17 @@ int ToolEnded(int status, const std::string& error) {
   return status;
 }
 
+// What a tool may touch once it has confined itself, before it runs: the files it reads
+// (the game, a file named for it to read), the outputs named on the command line (opened
+// first, named_outputs.h), folders it writes in (made first), and whether the games it
+// plays need a scratch folder for their writes.
+struct ToolAccess {
+  std::vector<std::filesystem::path> reads;
+  std::vector<std::string> output_files;
+  std::vector<std::string> output_folders;
+  bool scratch = false;
+};
+
 // What a sub-command is given: the options, and the game the command line names, opened
 // before the row runs when the row reads one (empty otherwise).
 struct SubCommandCall {
@@ -150,19 +140,35 @@ struct SubCommandCall {
 
 int Play(SubCommandCall& call);
 
+int PreserveConfined(SubCommandCall& call);
+
+// The game the command line names, to be read by a tool: its folder or its .zip.
+std::filesystem::path NamedGame(const Options& o) { return GameFolderNamed(o.game_dir); }
+
 // What the command line asks for: the first row that applies runs, and the program ends
 // with its status. A row that reads a game has the game opened first, so that a folder
 // that is not there or an archive that cannot be played is refused alike for every one.
+// A row with `access` confines the process to it before it runs; the others confine
+// themselves where they know what they need (play, --preserve) or not at all.
 enum class Reads { kNothing, kGame };
 struct SubCommand {
   bool (*applies)(const Options& options);
   Reads reads;
   int (*run)(SubCommandCall& call);
+  ToolAccess (*access)(const Options& options) = nullptr;
 };
 
 const SubCommand kSubCommands[] = {
+    // The editor names the game folder in its first message: the server confines itself
+    // to reading it then, and writes nothing but its answers.
     {[](const Options& o) { return o.lsp; }, Reads::kNothing,
-     [](SubCommandCall&) { return RunLanguageServer(0, 1); }},
+     [](SubCommandCall&) {
+       return RunLanguageServer(0, 1, [](const std::filesystem::path& root) {
+         ConfinementPlan plan = SystemPlan();
+         plan.read_beneath.push_back(root);
+         ConfineProcess(plan);
+       });
+     }},
     {[](const Options& o) { return !o.convert_picture.empty(); }, Reads::kNothing,
      [](SubCommandCall& c) {
        const Options& o = c.options;
@@ -170,32 +176,43 @@ const SubCommand kSubCommands[] = {
        const int status = ConvertPicture(o.convert_picture[0], o.convert_picture[1],
                                          {o.keep_size, o.keep_text_colours}, &error);
        return ToolEnded(status, error);
+     },
+     [](const Options& o) {
+       return ToolAccess{{o.convert_picture[0]}, {o.convert_picture[1]}, {}, false};
      }},
     {[](const Options& o) { return o.check; }, Reads::kGame,
-     [](SubCommandCall& c) { return CheckGame(c.opened->folder, std::cout); }},
+     [](SubCommandCall& c) { return CheckGame(c.opened->folder, std::cout); },
+     [](const Options& o) {
+       return ToolAccess{{NamedGame(o)}, {}, {}, false};
+     }},
     {[](const Options& o) { return o.words; }, Reads::kGame,
-     [](SubCommandCall& c) { return ListWords(c.opened->folder, std::cout); }},
+     [](SubCommandCall& c) { return ListWords(c.opened->folder, std::cout); },
+     [](const Options& o) {
+       return ToolAccess{{NamedGame(o)}, {}, {}, false};
+     }},
     {[](const Options& o) { return !o.map.empty(); }, Reads::kGame,
      [](SubCommandCall& c) {
        std::string error;
        const int status = DrawWorldMap(c.opened->folder, c.options.map, &error);
        return ToolEnded(status, error);
+     },
+     [](const Options& o) {
+       return ToolAccess{{NamedGame(o)}, {o.map}, {}, false};
      }},
     // The archives' tools open the game themselves, through nothing that could write
     // into it (not even the probe of whether it can be written).
-    {[](const Options& o) { return !o.preserve.empty(); }, Reads::kNothing,
-     [](SubCommandCall& c) {
-       const Options& o = c.options;
-       return PreserveGame(GameFolderNamed(o.preserve[0]), o.preserve[1], std::cout, std::cerr);
-     }},
+    {[](const Options& o) { return !o.preserve.empty(); }, Reads::kNothing, PreserveConfined},
     {[](const Options& o) { return o.info; }, Reads::kNothing,
      [](SubCommandCall& c) {
-       return ShowGameInfo(GameFolderNamed(c.options.game_dir), c.options.json, std::cout,
-                           std::cerr);
+       return ShowGameInfo(NamedGame(c.options), c.options.json, std::cout, std::cerr);
+     },
+     [](const Options& o) {
+       return ToolAccess{{NamedGame(o)}, {}, {}, false};
      }},
     {[](const Options& o) { return o.verify; }, Reads::kNothing,
-     [](SubCommandCall& c) {
-       return VerifyGame(GameFolderNamed(c.options.game_dir), std::cout, std::cerr);
+     [](SubCommandCall& c) { return VerifyGame(NamedGame(c.options), std::cout, std::cerr); },
+     [](const Options& o) {
+       return ToolAccess{{NamedGame(o)}, {}, {}, true};
      }},
     {[](const Options& o) { return o.explore; }, Reads::kGame,
      [](SubCommandCall& c) {
@@ -203,6 +220,9 @@ const SubCommand kSubCommands[] = {
        return RunExplore({o.explore_seconds, o.explore_states, o.clock, o.explore_json,
                           o.explore_out, o.coverage, o.game_dir},
                          c.opened->folder, std::cout);
+     },
+     [](const Options& o) {
+       return ToolAccess{{NamedGame(o)}, {o.explore_json, o.coverage}, {o.explore_out}, true};
      }},
     {[](const Options& o) { return !o.test.empty(); }, Reads::kGame,
      [](SubCommandCall& c) {
@@ -216,6 +236,9 @@ const SubCommand kSubCommands[] = {
          status = 2;
        }
        return status;
+     },
+     [](const Options& o) {
+       return ToolAccess{{NamedGame(o), o.test}, {o.coverage}, {}, true};
      }},
     // Last, as what is left when no tool is asked for.
     {[](const Options&) { return true; }, Reads::kGame, Play},
@@ -245,29 +268,74 @@ void StartLauncherFor(const Options& options, const OpenedGame& opened) {
   }
 }
 
+// The named outputs of a run, opened (made when missing) before it confines itself; a
+// refusal is said, and false.
+bool OpenNamedOutputs(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (!path.empty() && !OpenNamedOutput(path)) {
+      RefuseFile(path, FileUse::kWrite);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Confines a tool to `access` before it runs: its scratch folder is made first, and
+// TMPDIR names it, for the scratch folders of the games the tool plays. False, said,
+// when an output cannot be had.
+bool ConfineTool(const ToolAccess& access, std::optional<ScratchFolder>& scratch) {
+  if (!OpenNamedOutputs(access.output_files)) return false;
+  ConfinementPlan plan = SystemPlan();
+  for (const std::filesystem::path& read : access.reads) {
+    if (!read.empty()) plan.read_beneath.push_back(read);
+  }
+  std::error_code ec;
+  for (const std::string& folder : access.output_folders) {
+    if (folder.empty()) continue;
+    std::filesystem::create_directories(folder, ec);
+    plan.write_beneath.push_back(folder);
+  }
+  if (access.scratch) {
+    scratch.emplace("candil");
+    if (!scratch->path().empty()) {
+      ::setenv("TMPDIR", scratch->path().c_str(), 1);
+      plan.write_beneath.push_back(scratch->path());
+      plan.remove_empty_beneath.push_back(scratch->path().parent_path());
+    }
+  }
+  ConfineProcess(plan);
+  return true;
+}
+
+// --preserve confines itself once its copy's folder is made: the game to read, the copy
+// to write, and that folder alone to remove from its parent should the copy fail.
+int PreserveConfined(SubCommandCall& call) {
+  const Options& o = call.options;
+  const std::filesystem::path game = GameFolderNamed(o.preserve[0]);
+  return PreserveGame(
+      game, o.preserve[1], std::cout, std::cerr, [&game](const std::filesystem::path& copy) {
+        ConfinementPlan plan = SystemPlan();
+        plan.read_beneath.push_back(game);
+        plan.write_beneath.push_back(copy);
+        plan.remove_empty_beneath.push_back(std::filesystem::absolute(copy).parent_path());
+        ConfineProcess(plan);
+      });
+}
+
 // Once the game, its folders, the named outputs and the front end are open: the game's
-// files and the system's to read, its saves to write, and nothing else.
-void ConfineForPlay(const Options& options, const OpenedGame& opened) {
-  ConfinementPlan plan;
+// files and the system's to read, its saves to write, and nothing else. `scratch` holds
+// a warped run's writes.
+void ConfineForPlay(const OpenedGame& opened, const std::filesystem::path& scratch) {
+  ConfinementPlan plan = SystemPlan();
   if (std::optional<std::filesystem::path> folder = opened.folder.HostFolder()) {
     plan.read_beneath.push_back(*folder);
   }
-  plan.read_beneath.insert(plan.read_beneath.end(), {"/usr", "/etc"});
-#ifdef __SANITIZE_ADDRESS__
-  // The leak checker reads the process's own maps at the end, and its suppressions.
-  plan.read_beneath.push_back("/proc");
-  for (const char* variable : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    const char* value = std::getenv(variable);
-    const std::string options = value != nullptr ? value : "";
-    for (std::size_t at = options.find("suppressions="); at != std::string::npos;
-         at = options.find("suppressions=", at + 1)) {
-      const std::size_t from = at + std::string_view("suppressions=").size();
-      plan.read_beneath.push_back(options.substr(from, options.find(':', from) - from));
-    }
-  }
-#endif
   std::error_code ec;
   plan.write_beneath.push_back(opened.folder.writes_folder());
+  if (!scratch.empty()) {
+    plan.write_beneath.push_back(scratch);
+    plan.remove_empty_beneath.push_back(scratch.parent_path());
+  }
   if (!opened.place.candil_files_folder.empty()) {
     std::filesystem::create_directories(opened.place.candil_files_folder, ec);
     plan.write_beneath.push_back(opened.place.candil_files_folder);
@@ -279,23 +347,7 @@ void ConfineForPlay(const Options& options, const OpenedGame& opened) {
   } catch (const std::runtime_error&) {
     // No home folder: no window state to keep.
   }
-  for (const std::string& named :
-       {options.screenshot, options.record, options.trace, options.transcript, options.coverage}) {
-    if (named.empty()) continue;
-    // Made now, so that the rule has a file to hold; written in place at its time.
-    UniqueFd made(::open(named.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
-    plan.write_files.push_back(named);
-  }
   ConfineProcess(plan);
-#ifdef CANDIL_TEST_HOOKS
-  // A planted fault: what a hijacked process could open with the raw system call.
-  if (const char* probe = std::getenv("CANDIL_TEST_RAW_OPEN")) {
-    const long fd = ::syscall(SYS_openat, AT_FDCWD, probe, O_RDONLY | O_CLOEXEC);
-    std::cerr << "candil: test: raw open of " << probe << ": "
-              << (fd >= 0 ? "opened" : std::strerror(errno)) << "\n";
-    if (fd >= 0) ::close(static_cast<int>(fd));
-  }
-#endif
 }
 
 // --speech around the front end: connected now, before the process confines itself,
@@ -385,8 +437,8 @@ int Play(SubCommandCall& call) {
 
   // A warped run is a test of a late scene: what it writes goes to a scratch folder,
   // never over the author's saved game, and its clock is the one it was explored with.
-  std::optional<ScratchWrites> warp_writes;
-  if (warp_input) warp_writes.emplace();
+  std::optional<ScratchFolder> warp_writes;
+  if (warp_input) warp_writes.emplace("candil-warp");
   FileTable files{warp_writes ? opened->folder.WithWritesIn(warp_writes->path() / "juego")
                               : opened->folder};
   std::unique_ptr<Clock> clock =
@@ -414,7 +466,10 @@ int Play(SubCommandCall& call) {
     progress.keeper->AfterEveryChange(
         [json_events](const StateChanges& changes) { json_events->Event(ChangesEvent(changes)); });
   }
-  ConfineForPlay(options, *opened);
+  // The record, the trace and the transcript are open already; the screenshot and the
+  // coverage are written at the end, through what is opened now.
+  if (!OpenNamedOutputs({options.screenshot, options.coverage})) return 2;
+  ConfineForPlay(*opened, warp_writes ? warp_writes->path() : std::filesystem::path());
   const SessionEnd end = PlaySession(game, progress.after_load);
   progress.Finish(end);
   int status = end.status;
@@ -457,6 +512,10 @@ int RunCandil(int argc, char** argv) {
       if (!opened) return 2;
     }
     SubCommandCall call{parsed.options, opened};
+    std::optional<ScratchFolder> scratch;
+    if (command.access != nullptr && !ConfineTool(command.access(parsed.options), scratch)) {
+      return 2;
+    }
     try {
       return command.run(call);
     } catch (const std::bad_alloc&) {

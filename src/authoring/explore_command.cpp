@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "authoring/explore_report.h"
 #include "authoring/explorer.h"
 #include "authoring/world_reading.h"
 #include "core/errors.h"
+#include "core/named_outputs.h"
 #include "core/own_messages.h"
 
 namespace candil {
@@ -51,10 +52,9 @@ bool FinishCoverage(const GameFolder& folder, const std::string& game_dir,
   const ScriptInventory inventory = TakeScriptInventory(folder);
   std::error_code ec;
   const std::string absolute = std::filesystem::absolute(game_dir, ec).lexically_normal().string();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ostringstream out;
   WriteLcov(inventory, coverage, absolute.empty() ? game_dir : absolute, out);
-  out.close();
-  if (!out) {
+  if (!WriteNamedOutput(path, out.str())) {
     std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {path}) << "\n";
     return false;
   }
@@ -86,10 +86,9 @@ int RunExplore(const ExploreCommand& command, const GameFolder& folder, std::ost
   WriteExploreText(report, out);
   int status = report.errors.empty() ? 0 : 1;
   if (!command.json.empty()) {
-    std::ofstream json(command.json, std::ios::binary | std::ios::trunc);
+    std::ostringstream json;
     WriteExploreJson(report, json);
-    json.close();
-    if (!json) {
+    if (!WriteNamedOutput(command.json, json.str())) {
       std::cerr << "candil: " << Fill(Tr("{}: cannot be written"), {command.json}) << "\n";
       status = 2;
     }

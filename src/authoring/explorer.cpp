@@ -21,6 +21,7 @@
 #include "console/screen.h"
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/scratch_folder.h"
 #include "progress/snapshot.h"
 #include "script/game.h"
 #include "session/session.h"
@@ -51,10 +52,7 @@ constexpr int kNewValuesPerVariable = 4;
 class WritesScratch {
  public:
   WritesScratch() {
-    std::error_code ec;
-    const fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
-    std::string pattern = (base / "candil-explore-XXXXXX").string();
+    std::string pattern = (ScratchBase() / "candil-explore-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~WritesScratch() {

@@ -1,9 +1,11 @@
 #include "authoring/game_preserve.h"
 
-#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 #include "core/field_reader.h"
 #include "core/game_id.h"
 #include "core/own_messages.h"
+#include "core/scratch_folder.h"
 #include "core/sha256.h"
 #include "pictures/gif_decoder.h"
 #include "pictures/pcx_decoder.h"
@@ -45,34 +48,28 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
   if (!file) throw CopyFailed(Fill(Tr("{}: cannot be written"), {path.string()}));
 }
 
-// The folder the copy is made in, removed with all it holds unless it is kept.
+// The copy's folder, made for its owner alone while the copy is made in it, and removed
+// with all it holds unless it is kept. It is OUT itself, not a folder renamed to OUT at
+// the end: the confined process may write beneath OUT, and nowhere else in its folder.
 class PartialCopy {
  public:
   explicit PartialCopy(const fs::path& out_folder) {
-    const fs::path parent =
-        out_folder.parent_path().empty() ? fs::path(".") : out_folder.parent_path();
-    std::string pattern =
-        (parent / ("." + out_folder.filename().string() + ".partial-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw CopyFailed(Fill(Tr("{}: cannot be written"), {parent.string()}));
+    if (::mkdir(out_folder.c_str(), 0700) != 0) {
+      throw CopyFailed(Fill(Tr("{}: cannot be written"), {out_folder.string()}));
     }
-    path_ = pattern;
+    path_ = out_folder;
   }
   ~PartialCopy() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+    if (!path_.empty()) RemoveFolderWhole(path_);
   }
   PartialCopy(const PartialCopy&) = delete;
   PartialCopy& operator=(const PartialCopy&) = delete;
 
   const fs::path& path() const { return path_; }
-  void KeepAs(const fs::path& out_folder) {
+  void Keep() {
     std::error_code ec;
-    fs::rename(path_, out_folder, ec);
-    if (ec) throw CopyFailed(Fill(Tr("{}: cannot be written"), {out_folder.string()}));
-    // mkdtemp made it for its owner alone; the copy is for everyone to read.
-    fs::permissions(out_folder,
+    // Made for its owner alone; the copy is for everyone to read.
+    fs::permissions(path_,
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                         fs::perms::others_read | fs::perms::others_exec,
                     ec);
@@ -188,7 +185,7 @@ std::vector<std::string> LeftOut(const GameFacts& facts) {
 }  // namespace
 
 int PreserveGame(const fs::path& game, const fs::path& out_folder, std::ostream& out,
-                 std::ostream& err) {
+                 std::ostream& err, const std::function<void(const fs::path&)>& before_reading) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(out_folder, ec))) {
     err << "candil: "
@@ -196,6 +193,14 @@ int PreserveGame(const fs::path& game, const fs::path& out_folder, std::ostream&
         << "\n";
     return 2;
   }
+  std::optional<PartialCopy> copy;
+  try {
+    copy.emplace(out_folder);
+  } catch (const CopyFailed& failed) {
+    err << "candil: " << failed.what() << "\n";
+    return 1;
+  }
+  if (before_reading) before_reading(out_folder);
   std::string error;
   const std::optional<GameFacts> facts = ReadGameFacts(game, &error);
   if (!facts) {
@@ -210,7 +215,6 @@ int PreserveGame(const fs::path& game, const fs::path& out_folder, std::ostream&
     return 1;
   }
   try {
-    PartialCopy copy(out_folder);
     for (const FingerprintEntry& file : print.files) {
       const std::optional<std::string> bytes = facts->Read(file.name);
       // Read again to be copied: a file changed since it was fingerprinted would make a
@@ -218,9 +222,9 @@ int PreserveGame(const fs::path& game, const fs::path& out_folder, std::ostream&
       if (!bytes || Sha256Hex(*bytes) != file.sha256) {
         throw CopyFailed(Fill(Tr("{} changed while it was being copied"), {file.name}));
       }
-      WriteBytes(copy.path() / file.name, *bytes);
+      WriteBytes(copy->path() / file.name, *bytes);
     }
-    WriteBytes(copy.path() / "MANIFEST.sha256", print.manifest);
+    WriteBytes(copy->path() / "MANIFEST.sha256", print.manifest);
 
     GameRecord record;
     // The known release's name for the game before its title line, which often holds
@@ -235,7 +239,7 @@ int PreserveGame(const fs::path& game, const fs::path& out_folder, std::ostream&
                        (facts->release->release.empty() ? "" : ", " + facts->release->release);
     }
     if (const std::optional<std::string> notes = facts->Read("ficha.txt")) {
-      WriteBytes(copy.path() / "ficha.txt", *notes);
+      WriteBytes(copy->path() / "ficha.txt", *notes);
       for (const std::string& problem : ReadRecordText(*notes, "ficha.txt", record)) {
         err << "candil: " << problem << "\n";
       }
@@ -252,20 +256,20 @@ int PreserveGame(const fs::path& game, const fs::path& out_folder, std::ostream&
       out << Tr("No cover: the game shows no location pictures.") << "\n";
       record.cover.clear();
     } else if (WriteCover(*facts, cover, named ? 0 : kLocationPictureRows,
-                          copy.path() / "portada.png", &why)) {
+                          copy->path() / "portada.png", &why)) {
       record.cover = cover;
     } else {
       out << Fill(Tr("No cover: {}"), {why}) << "\n";
       record.cover.clear();
     }
     if (const std::optional<std::string> walkthrough = facts->Read("pruebas.txt")) {
-      WriteBytes(copy.path() / "pruebas.txt", *walkthrough);
+      WriteBytes(copy->path() / "pruebas.txt", *walkthrough);
     } else {
       out << Tr("No walkthrough (pruebas.txt): --verify will check the files only.") << "\n";
     }
-    const int extras = CopyExtras(*facts, copy.path());
-    WriteBytes(copy.path() / "ficha.json", RecordJson(record, print));
-    copy.KeepAs(out_folder);
+    const int extras = CopyExtras(*facts, copy->path());
+    WriteBytes(copy->path() / "ficha.json", RecordJson(record, print));
+    copy->Keep();
     out << Fill(Tr("Preservation copy of {} written to {}: {} files of the game, fingerprint {}"),
                 {facts->title, out_folder.string(), std::to_string(print.files.size()), print.id})
         << "\n";

@@ -14,17 +14,21 @@
 //   pruebas.txt      the walkthrough kept with the game, which --verify replays
 //   extras/          manuals, maps and solutions kept beside the game, as they are
 //
-// None of these is part of the game's manifest. The copy is made in a folder of its own
-// beside OUT and renamed to OUT only when whole, so a failure leaves nothing behind.
+// None of these is part of the game's manifest. OUT is made first, for its owner alone,
+// and opened to everyone only when the copy is whole; a failure removes it.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 
 namespace candil {
 
 // Exit status: 0; 1 when a file of the game cannot be read or the copy cannot be
 // written; 2 when OUT is already there or GAME holds no game (said on `err`).
+// `before_reading` is called with OUT once it is made, before anything of the game is read
+// (where the process confines itself).
 int PreserveGame(const std::filesystem::path& game, const std::filesystem::path& out_folder,
-                 std::ostream& out, std::ostream& err);
+                 std::ostream& out, std::ostream& err,
+                 const std::function<void(const std::filesystem::path&)>& before_reading = {});
 
 }  // namespace candil

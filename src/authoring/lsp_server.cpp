@@ -133,6 +133,7 @@ Json LanguageServer::Initialize(const Json& params) {
                    Tr("the editor names no game folder (a root folder holding base.i and "
                       "aventura.i)"));
   }
+  if (rooted_) rooted_(*root);
   workspace_ = std::make_unique<GameWorkspace>(*root);
   session_ = std::make_unique<LspSession>(LspSession{*workspace_});
   Json result = {

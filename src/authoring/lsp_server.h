@@ -2,11 +2,13 @@
 // candil --lsp: the language server for a game folder. Messages come in one by one;
 // the diagnostics wait until no message does, so that typing fast checks once.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/lsp_diagnostics.h"
@@ -26,6 +28,12 @@ class LanguageServer {
   // No message waits: the diagnostics that changes asked for are published.
   void Idle();
 
+  // Called with the game folder the editor names, before anything of it is read (where
+  // the process confines itself to reading it).
+  void WhenRooted(std::function<void(const std::filesystem::path&)> rooted) {
+    rooted_ = std::move(rooted);
+  }
+
   bool exited() const { return exited_; }
   // 0 after shutdown then exit, 1 for an exit without shutdown (as the protocol asks).
   int exit_status() const { return shutdown_ ? 0 : 1; }
@@ -39,6 +47,7 @@ class LanguageServer {
   void PublishDiagnostics();
 
   Send send_;
+  std::function<void(const std::filesystem::path&)> rooted_;
   std::unique_ptr<GameWorkspace> workspace_;
   std::unique_ptr<LspSession> session_;
   bool shutdown_ = false;
@@ -49,6 +58,8 @@ class LanguageServer {
 
 // Serves the editor on `in` and `out` (standard input and output) until it says exit or
 // closes its end. Returns the exit status.
-int RunLanguageServer(int in, int out);
+// `rooted` as for LanguageServer::WhenRooted.
+int RunLanguageServer(int in, int out,
+                      std::function<void(const std::filesystem::path&)> rooted = {});
 
 }  // namespace candil

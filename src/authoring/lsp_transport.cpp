@@ -153,11 +153,12 @@ constexpr std::size_t kMaxNesting = 256;
 
 }  // namespace
 
-int RunLanguageServer(int in, int out) {
+int RunLanguageServer(int in, int out, std::function<void(const std::filesystem::path&)> rooted) {
   Channel channel(in, out);
   LanguageServer server([&channel](const Json& message) {
     channel.Write(message.dump(-1, ' ', false, Json::error_handler_t::replace));
   });
+  server.WhenRooted(std::move(rooted));
   while (!server.exited()) {
     if (!channel.Waiting()) server.Idle();
     bool too_large = false;

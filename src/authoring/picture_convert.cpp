@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 
 #include "console/screen.h"
 #include "console/screen_rgb.h"
+#include "core/named_outputs.h"
 #include "core/own_messages.h"
 
 namespace candil {
@@ -269,9 +269,18 @@ IndexedImage PrepareIndexedImage(const RgbImage& source, const ConvertOptions& o
   return out;
 }
 
+// giflib's writer, into memory: the file named on the command line is written whole at
+// the end, through the descriptor opened before the process was confined.
+int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int length) {
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+  return length;
+}
+
 void WriteGif87a(const IndexedImage& image, const std::string& out) {
   int error = 0;
-  GifFileType* gif = EGifOpenFileName(out.c_str(), false, &error);
+  std::string bytes;
+  GifFileType* gif = EGifOpen(&bytes, AppendGifBytes, &error);
   if (gif == nullptr) Fail(Fill(Tr("{}: cannot be written ({})"), {out, GifErrorString(error)}));
   // The version must be set before anything is written; no extension is added that
   // would make giflib go back to 89a.
@@ -298,6 +307,7 @@ void WriteGif87a(const IndexedImage& image, const std::string& out) {
     Fail(Fill(Tr("{}: cannot be written ({})"),
               {out, GifErrorString(put_error ? put_error : error)}));
   }
+  if (!WriteNamedOutput(out, bytes)) Fail(Fill(Tr("{}: cannot be written"), {out}));
 }
 
 void WritePcx(const IndexedImage& image, const std::string& out) {
@@ -331,10 +341,7 @@ void WritePcx(const IndexedImage& image, const std::string& out) {
   }
   bytes += '\x0C';
   for (uint8_t six : image.palette) bytes += static_cast<char>(WidenSixBits(six));
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) Fail(Fill(Tr("{}: cannot be written"), {out}));
+  if (!WriteNamedOutput(out, bytes)) Fail(Fill(Tr("{}: cannot be written"), {out}));
 }
 
 int ConvertPicture(const std::string& in, const std::string& out, const ConvertOptions& options,

@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "core/files.h"
 #include "core/own_messages.h"
+#include "core/scratch_folder.h"
 #include "core/whole_file.h"
 #include "frontends/plain/plain_frontend.h"
 #include "script/game.h"
@@ -54,29 +55,6 @@ class TurnMarkingFrontend : public ForwardingFrontend {
 
   std::ostringstream& out_;
   std::vector<std::size_t> marks_;
-};
-
-// A scratch folder for what one test writes, removed afterwards, failure or not. The
-// game is read where it is and never copied: a copy would have to decide about every
-// link and special file in it, and the layered game folder already keeps the game's
-// writes away from the game.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "candil-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  // Empty when no scratch folder could be made.
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 std::string Shorten(const std::string& text) {
@@ -141,7 +119,10 @@ std::string ScreenSaid(const std::string& said) {
 // Plays one test; the empty text when every check held, else why not.
 std::string RunOne(const WalkthroughTest& test, const GameFolder& game_folder, TimeOfDay time,
                    bool* game_ended, ScriptCoverage* coverage) {
-  ScratchFolder scratch;
+  // What one test writes, removed afterwards, failure or not. The game is read where it
+  // is and never copied: a copy would have to decide about every link and special file in
+  // it, and the layered game folder already keeps the game's writes away from the game.
+  ScratchFolder scratch("candil-test");
   if (scratch.path().empty()) return Tr("no scratch folder for the game's writes");
   std::string typed;
   for (std::size_t i = 1; i < test.turns.size(); ++i) typed += test.turns[i].input + "\n";

@@ -3,13 +3,13 @@
 #include <graphviz/gvc.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
 #include "authoring/world_reading.h"
 #include "console/cp437.h"
 #include "core/errors.h"
+#include "core/named_outputs.h"
 #include "core/own_messages.h"
 
 namespace candil {
@@ -144,10 +144,7 @@ int DrawWorldMap(const GameFolder& game, const std::string& out, std::string* er
     WorldModel world;
     ReadWorldForTool(game, world);
     const std::string drawn = RenderWorldMap(BuildWorldMap(world), format);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << drawn;
-    file.close();
-    if (!file) {
+    if (!WriteNamedOutput(out, drawn)) {
       *error = Fill(Tr("{}: cannot be written"), {out});
       return 1;
     }

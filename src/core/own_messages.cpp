@@ -54,6 +54,8 @@ std::string Tr(const char* english) {
   OpenCatalogue();
   return dgettext(kDomain, english);
 }
+
+std::filesystem::path OwnMessagesFolder() { return LocaleDir(); }
 #elif defined(__EMSCRIPTEN__)
 // The browser build's libc maps no catalogue file, so the page, which loads the same
 // catalogues (catalogue.js, made from po/ when the site is made), translates; a page
@@ -77,6 +79,10 @@ std::string Tr(const char* english) {
 }
 #else
 std::string Tr(const char* english) { return english; }
+#endif
+
+#ifndef CANDIL_HAS_GETTEXT
+std::filesystem::path OwnMessagesFolder() { return {}; }
 #endif
 
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {

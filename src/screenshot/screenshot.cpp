@@ -7,13 +7,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/screen_rgb.h"
+#include "core/named_outputs.h"
 
 namespace candil {
 namespace {
@@ -23,11 +23,9 @@ namespace {
 }
 
 void WriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) Fail(path, std::strerror(errno));
-  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  out.close();
-  if (!out) Fail(path, "write failed");
+  if (!WriteNamedOutput(path, std::string_view(static_cast<const char*>(data), size))) {
+    Fail(path, std::strerror(errno));
+  }
 }
 
 // The simplified libpng interface reports errors through the image, with no
