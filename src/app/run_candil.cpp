@@ -9,6 +9,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/author_event.h"
 #include "app/confinement.h"
@@ -136,6 +138,8 @@ struct ToolAccess {
 struct SubCommandCall {
   Options& options;
   std::optional<OpenedGame>& opened;
+  // The command line as given, for the program started again for a game of the library.
+  const std::vector<std::string>& arguments;
 };
 
 int Play(SubCommandCall& call);
@@ -374,26 +378,18 @@ int Play(SubCommandCall& call) {
   const bool offer_library = !options.game_dir_given && !holds_game;
   if (!offer_library && !holds_game) return ReportNoGame(options.game_dir, std::cerr);
 
-  if (!offer_library) StartLauncherFor(options, *opened);
   Screen screen;
+  if (offer_library) {
+    return PlayFromLibrary(options, call.arguments, [&] {
+      return ChooseFrontend(options, screen, ScreenshotFolder(options.game_dir, opened->folder));
+    });
+  }
+  StartLauncherFor(options, *opened);
   std::unique_ptr<Frontend> chosen =
       ChooseFrontend(options, screen, ScreenshotFolder(options.game_dir, opened->folder));
   if (!chosen) return 2;
   // An editor beside the game reads what each turn changed from the same stream.
   JsonFrontend* json_events = options.author ? dynamic_cast<JsonFrontend*>(chosen.get()) : nullptr;
-  if (offer_library) {
-    const LibraryChoice choice = ChooseFromLibrary(options, chosen);
-    if (!choice.game) return choice.status;
-    options.game_dir = choice.game->string();
-    std::string open_error;
-    opened = OpenGame(options.game_dir, &open_error);
-    if (!opened) {
-      chosen.reset();
-      return Refuse(open_error);
-    }
-    chosen->WritesFolder(ScreenshotFolder(options.game_dir, opened->folder));
-    StartLauncherFor(options, *opened);
-  }
   // A warp plays the input that exploring found first, then hands over to the player.
   std::optional<std::string> warp_input;
   if (!options.warp.empty()) {
@@ -502,6 +498,7 @@ int RunCandil(int argc, char** argv) {
   // A file-size limit (ulimit -f) is a full disk like any other: write() then fails with
   // EFBIG, which is "Disk full", instead of the signal ending the program mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
+  const std::vector<std::string> arguments(argv, argv + argc);
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.exit_now) return *parsed.exit_now;
   for (const SubCommand& command : kSubCommands) {
@@ -511,7 +508,7 @@ int RunCandil(int argc, char** argv) {
       opened = OpenNamedGame(parsed.options);
       if (!opened) return 2;
     }
-    SubCommandCall call{parsed.options, opened};
+    SubCommandCall call{parsed.options, opened, arguments};
     std::optional<ScratchFolder> scratch;
     if (command.access != nullptr && !ConfineTool(command.access(parsed.options), scratch)) {
       return 2;

@@ -13,9 +13,16 @@ namespace {
 constexpr int kWhite = 15, kGrey = 7, kYellow = 14, kBlack = 0, kBlue = 1, kCyan = 3;
 constexpr int kHeaderRow = 1, kFirstEntryRow = 3, kHelpRow = 25;
 
-// The graphics screen: each game takes three text rows, its thumbnail at the left.
+// The graphics screen: each game takes three text rows, its thumbnail at the left, and a
+// blank row after it, which holds the chosen game's frame clear of every row of text. The
+// header and the help stand a row in from the edges: the window shows this screen's 200
+// pixel rows at 480, where a row on the edge looked cut, and so did a frame drawn over
+// an entry's third row.
+constexpr int kPictureHeaderRow = 2, kFirstPictureRow = 4, kPictureHelpRow = 24;
 constexpr int kRowsPerPicture = 3;
-constexpr int kPictureEntries = 7;  // rows 3..23
+constexpr int kPictureRowStep = kRowsPerPicture + 1;
+constexpr int kPictureEntries = 5;  // rows 4..22
+constexpr int kFrameMargin = 3;     // pixels between the frame and the entry's rows
 constexpr int kThumbnailX = 8;
 constexpr int kTitleColumn = 11;
 // A cube of 6 x 6 x 6 colours from palette entry 16 on, for every thumbnail at once;
@@ -63,11 +70,12 @@ void DrawThumbnail(Screen& screen, const LibraryGame& game, int top_y) {
   }
 }
 
-// A frame one pixel wide around the chosen game's rows, inside the screen's edge
-// columns, which hold no text.
+// A frame one pixel wide around the chosen game's rows, in the blank rows before and
+// after them and the screen's edge columns, which hold no text.
 void DrawFrame(Screen& screen, int first_row, int rows, uint8_t colour) {
   auto& pixels = screen.pixels();
-  const int top = (first_row - 1) * 8, bottom = top + rows * 8 - 1;
+  const int top = (first_row - 1) * 8 - kFrameMargin;
+  const int bottom = (first_row - 1 + rows) * 8 - 1 + kFrameMargin;
   const int left = 3, right = Screen::kWidth - 4;
   for (int x = left; x <= right; ++x) {
     pixels[top * Screen::kWidth + x] = colour;
@@ -140,12 +148,12 @@ void DrawPictures(Screen& screen, const std::vector<LibraryGame>& games, std::si
                   std::size_t selected, const Text& header) {
   SetCubePalette(screen);
   screen.SetForeground(kYellow);
-  PutAt(screen, kHeaderRow, 2, header);
+  PutAt(screen, kPictureHeaderRow, 2, header);
   const std::size_t end = std::min(games.size(), first + kPictureEntries);
   const auto title_room = static_cast<std::size_t>(Screen::kGraphicsColumns - kTitleColumn);
   for (std::size_t i = first; i < end; ++i) {
     const LibraryGame& game = games[i];
-    const int row = kFirstEntryRow + kRowsPerPicture * static_cast<int>(i - first);
+    const int row = kFirstPictureRow + kPictureRowStep * static_cast<int>(i - first);
     const bool chosen = i == selected;
     // A long title goes on over the second row, the autosave note then taking the third.
     screen.SetForeground(chosen ? kYellow : kWhite);
@@ -165,7 +173,7 @@ void DrawPictures(Screen& screen, const std::vector<LibraryGame>& games, std::si
     if (chosen) DrawFrame(screen, row, kRowsPerPicture, kYellow);
   }
   screen.SetForeground(kGrey);
-  PutAt(screen, kHelpRow, 2, HelpLine(!games[selected].extras.empty()));
+  PutAt(screen, kPictureHelpRow, 2, HelpLine(!games[selected].extras.empty()));
 }
 
 }  // namespace
@@ -194,11 +202,11 @@ void DrawPicker(Screen& screen, const std::vector<LibraryGame>& games, std::size
 
 std::optional<std::size_t> PickGame(Frontend& frontend, Screen& screen,
                                     const std::vector<LibraryGame>& games, PickerLook look,
-                                    ExtraOpener open_extra) {
+                                    ExtraOpener open_extra, std::size_t selected) {
   if (games.empty()) return std::nullopt;
   const std::size_t last = games.size() - 1;
   const std::size_t page = static_cast<std::size_t>(EntriesPerPage(look));
-  std::size_t selected = 0;
+  selected = std::min(selected, last);
   while (true) {
     DrawPicker(screen, games, selected, look);
     frontend.Present(screen);

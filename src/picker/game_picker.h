@@ -26,9 +26,10 @@ void DrawPicker(Screen& screen, const std::vector<LibraryGame>& games, std::size
 
 // Lets the player choose from `games` (not empty) on `screen`. The index chosen, or
 // nullopt when the player leaves (Esc, the window closed, the input ended). `open_extra`
-// opens an extra the player chose.
+// opens an extra the player chose; `selected` is chosen at first (the game played last).
 std::optional<std::size_t> PickGame(Frontend& frontend, Screen& screen,
                                     const std::vector<LibraryGame>& games, PickerLook look,
-                                    ExtraOpener open_extra = OpenWithDesktopViewer);
+                                    ExtraOpener open_extra = OpenWithDesktopViewer,
+                                    std::size_t selected = 0);
 
 }  // namespace candil

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,7 @@ TEST(GamePickerTest, KeysMoveTheChoiceAndEnterOrEscEndIt) {
     int games;
     std::vector<Key> keys;
     std::optional<std::size_t> chosen;
-    // Where the pictures' shorter page (7 games, not 20) gives another choice.
+    // Where the pictures' shorter page (5 games, not 20) gives another choice.
     std::optional<std::size_t> chosen_with_pictures = std::nullopt;
   };
   const Key enter = Key::Char(keys::kEnter), esc = Key::Char(keys::kEsc);
@@ -48,8 +49,8 @@ TEST(GamePickerTest, KeysMoveTheChoiceAndEnterOrEscEndIt) {
       {"Up from the first wraps to the last", 3, {ext(kUp), enter}, 2},
       {"Down from the last wraps to the first", 3, {ext(kDown), ext(kDown), ext(kDown), enter}, 0},
       {"End, then Home", 3, {ext(kEnd), ext(kHome), ext(kDown), enter}, 1},
-      {"PgDn goes a page", 30, {ext(kPgDn), enter}, 20, 7},
-      {"PgDn stops at the last", 25, {ext(kPgDn), ext(kPgDn), enter}, 24, 14},
+      {"PgDn goes a page", 30, {ext(kPgDn), enter}, 20, 5},
+      {"PgDn stops at the last", 25, {ext(kPgDn), ext(kPgDn), enter}, 24, 10},
       {"PgUp stops at the first", 30, {ext(kDown), ext(kPgUp), enter}, 0},
       {"other keys do nothing", 3, {Key::Char('x'), ext(keys::kLeft), ext(kDown), enter}, 1},
       {"Esc leaves", 3, {ext(kDown), esc}, std::nullopt},
@@ -161,7 +162,7 @@ TEST(GamePickerTest, TitlesThatRepeatShowTheFolderOrZipEachGameIsIn) {
     }
     DrawPicker(screen, games, 0, PickerLook::kPictures);
     for (std::size_t i = 0; i < c.picture_rows.size(); ++i) {
-      const int row = 3 + 3 * static_cast<int>(i / 2) + static_cast<int>(i % 2);
+      const int row = 4 + 4 * static_cast<int>(i / 2) + static_cast<int>(i % 2);
       const std::string shown = Row(screen, row);
       EXPECT_EQ(shown.size() > 10 ? shown.substr(10) : "", c.picture_rows[i])
           << "picture row " << row;
@@ -179,27 +180,61 @@ TEST(GamePickerTest, PictureLookDrawsThumbnailsAndFramesTheChoice) {
   Screen screen;
   DrawPicker(screen, games, 1, PickerLook::kPictures);
   ASSERT_EQ(screen.kind(), ScreenKind::kGraphics);
-  EXPECT_NE(Row(screen, 1).find("(page 1 of 2)"), std::string::npos);
+  EXPECT_NE(Row(screen, 2).find("(page 1 of 2)"), std::string::npos);
 
-  // Game 1 takes rows 6..8: pixel rows 40..63, its thumbnail from row 42 at x 8.
+  // Game 1 takes rows 8..10: pixel rows 56..79, its thumbnail from row 58 at x 8.
   const auto pixel = [&](int x, int y) { return screen.pixels()[y * Screen::kWidth + x]; };
-  const uint8_t red = pixel(8, 42);
+  const uint8_t red = pixel(8, 58);
   const auto& palette = screen.palette();
   EXPECT_EQ(palette[red * 3 + 0], 63);
   EXPECT_EQ(palette[red * 3 + 1], 0);
   EXPECT_EQ(palette[red * 3 + 2], 0);
-  EXPECT_EQ(pixel(8 + kThumbnailWidth - 1, 42 + kThumbnailHeight - 1), red);
-  EXPECT_NE(pixel(8 + kThumbnailWidth, 42), red);
+  EXPECT_EQ(pixel(8 + kThumbnailWidth - 1, 58 + kThumbnailHeight - 1), red);
+  EXPECT_NE(pixel(8 + kThumbnailWidth, 58), red);
   // Game 0 has no picture: nothing drawn where its thumbnail would be.
-  EXPECT_EQ(pixel(8, 18), 0);
-  // The frame: the chosen entry's first and last pixel rows, at the left and right.
-  EXPECT_EQ(pixel(3, 40), 14);
-  EXPECT_EQ(pixel(316, 63), 14);
-  EXPECT_EQ(pixel(3, 16), 0);  // not around game 0
+  EXPECT_EQ(pixel(8, 26), 0);
+  // The frame: in the blank rows before and after the chosen entry, at the left and right.
+  EXPECT_EQ(pixel(3, 53), 14);
+  EXPECT_EQ(pixel(316, 82), 14);
+  EXPECT_EQ(pixel(3, 21), 0);  // not around game 0
 
-  EXPECT_EQ(Row(screen, 6).substr(10), std::string(29, 'y'));
-  EXPECT_EQ(Row(screen, 7).substr(10), std::string(16, 'y'));
-  EXPECT_NE(Row(screen, 11).find("a game left off is waiting"), std::string::npos);
+  EXPECT_EQ(Row(screen, 8).substr(10), std::string(29, 'y'));
+  EXPECT_EQ(Row(screen, 9).substr(10), std::string(16, 'y'));
+  EXPECT_NE(Row(screen, 14).find("a game left off is waiting"), std::string::npos);
+}
+
+// The window shows this screen's 200 rows at 480: nothing may stand on its edge rows, and
+// the chosen game's frame must cross no row of text, its own third row and the next
+// game's first included.
+TEST(GamePickerTest, PictureLookKeepsItsEdgesAndFramesClearOfText) {
+  std::vector<LibraryGame> games = Games(12);
+  for (LibraryGame& game : games) {
+    game.title = std::string(45, 'y');
+    game.autosave_waiting = true;
+  }
+  // The text rows that the frame's top and bottom lines (yellow across) fall in.
+  const auto frame_rows = [](const Screen& screen) {
+    std::vector<int> rows;
+    for (int y = 0; y < Screen::kHeight; ++y) {
+      const auto line = screen.pixels().begin() + y * Screen::kWidth;
+      if (std::all_of(line + 3, line + Screen::kWidth - 3, [](uint8_t p) { return p == 14; })) {
+        rows.push_back(y / 8 + 1);
+      }
+    }
+    return rows;
+  };
+  for (std::size_t selected : {0u, 4u, 5u, 11u}) {
+    SCOPED_TRACE(selected);
+    Screen screen;
+    DrawPicker(screen, games, selected, PickerLook::kPictures);
+    EXPECT_EQ(Row(screen, 1), "");
+    EXPECT_EQ(Row(screen, Screen::kRows), "");
+    EXPECT_NE(Row(screen, 2).find("choose a game"), std::string::npos);
+    EXPECT_NE(Row(screen, Screen::kRows - 1).find("Enter"), std::string::npos);
+    const std::vector<int> rows = frame_rows(screen);
+    ASSERT_EQ(rows.size(), 2u);
+    for (int row : rows) EXPECT_EQ(Row(screen, row), "") << "the frame crosses row " << row;
+  }
 }
 
 }  // namespace
@@ -221,7 +256,7 @@ TEST(GamePickerTest, TheRecordsBylineFollowsTheTitleWhereThereIsRoom) {
   EXPECT_EQ(Row(screen, 4), "   " + std::string(74, 'x'));  // no room left for it
 
   DrawPicker(screen, games, 0, PickerLook::kPictures);
-  EXPECT_NE(Row(screen, 4).find("Ana, 1992"), std::string::npos) << Row(screen, 4);
+  EXPECT_NE(Row(screen, 5).find("Ana, 1992"), std::string::npos) << Row(screen, 5);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 """The game picker in a real terminal: `candil --ui terminal --library LIB` started
 with no game and no base.i in its folder, inside a detached tmux server. Two games in
 the library, a folder and a .zip, after the bundled adventure; the test checks the list, moves the choice with the
-arrow keys, starts the second game (the .zip) with Enter and plays it to its end, and
-that Esc leaves at once.
+arrow keys, starts the second game (the .zip) with Enter and plays it to its end, comes
+back to the list and plays it again into a run-time error, comes back again, and that Esc
+leaves at once.
 
 Usage: game_picker_tmux_test.py CANDIL TERMINAL_TEST_DIR WINDOW_GAMES_DIR
 Exit status 0 passed, 1 failed, 77 skipped (no tmux, or tmux cannot run here).
@@ -14,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 sys.path.insert(0, sys.argv[2] if len(sys.argv) > 2 else ".")
@@ -45,6 +47,21 @@ class Picker(tmux_test.Game):
             f.write("echo \"exit=$?\"\n")
             f.write("exec sleep 600\n")
         tmux.run("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "sh " + script)
+
+    def press_until(self, key, text):
+        """Presses `key` until `text` is on the screen: a run-time error's report drops
+        the keys typed before its key wait. The picker has no use for x here (the game
+        has no extras), so a key too many goes nowhere."""
+        deadline = time.monotonic() + tmux_test.WAIT_SECONDS
+        while True:
+            rows = self.rows()
+            if any(text in row for row in rows):
+                return rows
+            if time.monotonic() > deadline:
+                raise Failure("%s: %r never came; the screen is:\n%s"
+                              % (self.name, text, self.screen()))
+            self.keys(key)
+            time.sleep(0.5)
 
     def wait_exit(self, status):
         self.wait_text("exit=%d" % status)
@@ -100,7 +117,17 @@ def main():
         play.type_line("fin")
         play.wait_text("¡Hasta pronto!")
         play.keys("Enter")  # the game's last key wait
-        play.wait_exit(0)
+        # The picker comes back after the game's end, on the game played last.
+        expect_list(play.wait_text("Candil - choose a game"), 2)
+        # And after a run-time error, once its report has had its key; leaving the
+        # picker then ends the program with that game's status.
+        play.keys("Enter")
+        play.wait_text(SECOND)
+        play.type_line("error")
+        play.wait_text("File not found in aventura.i line 12")
+        expect_list(play.press_until("x", "Candil - choose a game"), 2)
+        play.keys("Escape")
+        play.wait_exit(1)
 
         leave_data_home = os.path.join(workdir, "datos_esc")
         os.mkdir(leave_data_home)
