@@ -10,7 +10,7 @@
   if (!Number.isFinite(LIMITS.entries)) throw new Error("archive_limits.js must be loaded before games.js");
 
   class GameError extends Error {}
-  const { words, Fill } = root.CandilWords;
+  const { words, Fill, translate } = root.CandilWords;
 
   // A name inside an archive or a picked folder, as folder parts; null where the program
   // refuses it: empty, a control character, absolute, a drive, or any "..", even one that
@@ -63,10 +63,30 @@
     if (total > LIMITS.totalBytes) throw new GameError(words.gameTooLarge);
   }
 
+  // A name's length as the archive holds it, measured before it is split, and its depth,
+  // as the program's reader bounds them. A name without the archive's UTF-8 mark is one
+  // byte a character (`byBytes` holds those); one with it is measured in UTF-8.
+  function checkNameBounds(name, byBytes) {
+    const length = byBytes.has(name) ? name.length : new TextEncoder().encode(name).length;
+    const shown = name.length <= 60 ? name : name.slice(0, 60) + "...";
+    if (length > LIMITS.entryNameBytes) {
+      throw new GameError(Fill(translate("a name in the archive is longer than {} bytes: {}"), [LIMITS.entryNameBytes, shown]));
+    }
+    if ((name.match(/[\\/]/g) || []).length >= LIMITS.entryDepth) {
+      throw new GameError(Fill(translate("a name in the archive is more than {} folders deep: {}"), [LIMITS.entryDepth, shown]));
+    }
+  }
+
   function fromZip(bytes) {
+    const byBytes = new Set();
+    const filenameDecoder = (raw) => {
+      const name = root.fflate.strFromU8(raw, true);
+      byBytes.add(name);
+      return name;
+    };
     const unzip = (filter) => {
       try {
-        return root.fflate.unzipSync(bytes, { filter });
+        return root.fflate.unzipSync(bytes, { filter, filenameDecoder });
       } catch (e) {
         if (e instanceof GameError) throw e;
         throw new GameError(Fill(words.notZip, [e.message]));
@@ -78,6 +98,7 @@
     const entries = [];
     let total = 0, largest = 0;
     unzip((file) => {
+      checkNameBounds(file.name, byBytes);
       const parts = safeParts(file.name);
       if (!parts) throw new GameError(Fill(words.badName, [file.name]));
       total += file.originalSize;

@@ -65,6 +65,27 @@ test("a .zip that is not one safe game is refused with the reason", () => {
   assert.throws(() => Games.fromZip(strToU8("not a zip at all")), /no \.zip/);
 });
 
+test("names longer or deeper than the program's reader takes are refused, in bytes and parts", () => {
+  const deep = (parts, slash) => Array(parts - 1).fill("a").join(slash) + slash + "x.i";
+  const cases = [
+    { name: "n".repeat(512) },
+    { name: "n".repeat(513), error: /longer than 512 bytes/ },
+    { name: "\u00f1".repeat(256) },  // 512 bytes in UTF-8, as the archive holds it
+    { name: "\u00f1".repeat(257), error: /longer than 512 bytes/ },
+    { name: deep(16, "/") },
+    { name: deep(17, "/"), error: /more than 16 folders deep/ },
+    { name: deep(17, "\\"), error: /more than 16 folders deep/ },
+  ];
+  for (const c of cases) {
+    const unpack = () => Games.fromZip(zip(["base.i", c.name]));
+    if (c.error) {
+      assert.throws(unpack, c.error, c.name.length + " characters");
+    } else {
+      assert.ok(unpack().has(c.name.replace(/\\/g, "/")), c.name.length + " characters");
+    }
+  }
+});
+
 test("sizes and counts are refused before anything is unpacked", () => {
   const saved = { ...Games.LIMITS };
   try {
