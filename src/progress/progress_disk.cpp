@@ -76,9 +76,11 @@ class HostDisk : public ProgressDisk {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) FailWith(errno);
   }
 
+  // Whatever is at the name but a folder: a link to a device or a FIFO put there by a
+  // sync program is then read, and refused with a notice naming it, not taken for nothing.
   bool IsFile(const fs::path& path) override {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
   }
 
   std::vector<std::string> List(const fs::path& folder) override {

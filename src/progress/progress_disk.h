@@ -37,6 +37,7 @@ class ProgressDisk {
   virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // Gone; nothing happens when it was not there.
   virtual void Remove(const std::filesystem::path& path) = 0;
+  // Whether anything but a folder is at the name (what Read then makes of it).
   virtual bool IsFile(const std::filesystem::path& path) = 0;
   // The names of the regular files in `folder`, sorted; none when it is not there.
   virtual std::vector<std::string> List(const std::filesystem::path& folder) = 0;

@@ -157,7 +157,7 @@ std::optional<SnapshotFile> ProgressKeeper::ReadSnapshotFile(Game& game, const f
   game_ = &game;
   const std::optional<std::string> bytes = disk_->Read(path);
   try {
-    if (!bytes) throw SnapshotDamaged(Tr("The snapshot cannot be read."));
+    if (!bytes) throw SnapshotDamaged(Fill(Tr("{} cannot be read."), {path.string()}));
     SnapshotFile file = DecodeSnapshotFile(*bytes);
     if (file.header.identity != settings_.identity) {
       throw SnapshotDamaged(Tr("The snapshot belongs to another game or another version of it."));

@@ -46,7 +46,11 @@ play "a transcript linked to /dev/zero" "$transcript is left alone: it leads out
 snapshots="$(dirname "$(dirname "$transcript")")/snapshots"
 mkdir -p "$snapshots"
 ln -s /dev/zero "$snapshots/uno.snapshot"
-play "a snapshot linked to /dev/zero" "No game is kept as uno." '/cargar uno\n'
+play "a snapshot linked to /dev/zero" "$snapshots/uno.snapshot is left alone: it leads out of its folder" \
+  '/cargar uno\n'
+# And the game's own notice, where a window shows it, names it too.
+grep -qF "The game cannot be restored: $snapshots/uno.snapshot cannot be read." "$scratch/out" ||
+  fail "the kept game's notice does not name it"
 autosave="$(dirname "$snapshots")/autosave.snapshot"
 truncate -s 65M "$autosave"
 play "an autosave of 65 MB" "$autosave is left alone: it is larger than 67108864 bytes"
