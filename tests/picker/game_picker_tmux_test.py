@@ -38,12 +38,20 @@ class Picker(tmux_test.Game):
         self.tmux, self.name = tmux, name
         self.dir = os.path.join(tmux.workdir, name)
         os.makedirs(os.path.join(self.dir, "empty"))
+        # The test build's planted fault: a confined process tries to open this file
+        # outside its folders, and says what came of it on stderr.
+        self.outside = os.path.join(self.dir, "outside.txt")
+        with open(self.outside, "w") as f:
+            f.write("secret\n")
+        self.stderr = os.path.join(self.dir, "stderr")
         script = os.path.join(self.dir, "run.sh")
         with open(script, "w") as f:
             f.write("cd '%s/empty'\n" % self.dir)
             f.write("env XDG_DATA_HOME='%s' XDG_CONFIG_HOME='%s/config' "
-                    "XDG_STATE_HOME='%s/state' '%s' --ui terminal --clock 12:00:00.00 "
-                    "--library '%s'\n" % (data_home, self.dir, self.dir, candil, library))
+                    "XDG_STATE_HOME='%s/state' CANDIL_TEST_RAW_OPEN='%s' '%s' --ui terminal "
+                    "--clock 12:00:00.00 --library '%s' 2>'%s'\n"
+                    % (data_home, self.dir, self.dir, self.outside, candil, library,
+                       self.stderr))
             f.write("echo \"exit=$?\"\n")
             f.write("exec sleep 600\n")
         tmux.run("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "sh " + script)
@@ -62,6 +70,11 @@ class Picker(tmux_test.Game):
                               % (self.name, text, self.screen()))
             self.keys(key)
             time.sleep(0.5)
+
+    def probes(self):
+        """What the planted fault said so far: one line for each process confined."""
+        with open(self.stderr) as f:
+            return [line for line in f if "raw open of " + self.outside in line]
 
     def wait_exit(self, status):
         self.wait_text("exit=%d" % status)
@@ -100,6 +113,9 @@ def main():
 
         play = Picker(tmux, "play", candil, library, data_home)
         expect_list(play.wait_text("Candil - choose a game"), 0)
+        # The picker itself stays free to start the next game: it never confines itself.
+        if play.probes():
+            raise Failure("the picker confined itself: %r" % play.probes())
         play.keys("Down")
         expect_list(play.wait_text(" ► " + FIRST), 1)
         play.keys("Down")
@@ -117,8 +133,11 @@ def main():
         play.type_line("fin")
         play.wait_text("¡Hasta pronto!")
         play.keys("Enter")  # the game's last key wait
-        # The picker comes back after the game's end, on the game played last.
+        # The picker comes back after the game's end, on the game played last; the game
+        # played in a process of its own, which confined itself.
         expect_list(play.wait_text("Candil - choose a game"), 2)
+        if [line.split(": ")[-1].strip() for line in play.probes()] != ["Permission denied"]:
+            raise Failure("the game's process was not confined: %r" % play.probes())
         # And after a run-time error, once its report has had its key; leaving the
         # picker then ends the program with that game's status.
         play.keys("Enter")
