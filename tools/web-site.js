@@ -176,9 +176,49 @@ for (const name of files) {
   fs.copyFileSync(path.join(gameDir, name), to);
 }
 const gameName = path.basename(path.resolve(gameDir));
-// The sizes let the page show how much of the game has come while it loads.
+
+// What a link to the site shows: the game's title, its description and its cover, as the
+// program's preservation copy has them (its record reads the archivist's ficha.txt, and
+// its cover is the first location's picture unless ficha.txt names another).
+function gameRecord() {
+  const scratch = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "candil-site-"));
+  try {
+    const copy = path.join(scratch, "copia");
+    const run = spawnSync(candil, ["--preserve", gameDir, copy], { encoding: "utf8" });
+    if (run.status !== 0) {
+      console.error("web-site: warning: no title, description or cover for link previews: " + run.stderr.trim());
+      return { record: {}, cover: null };
+    }
+    const cover = path.join(copy, "portada.png");
+    return { record: JSON.parse(fs.readFileSync(path.join(copy, "ficha.json"), "utf8")),
+             cover: fs.existsSync(cover) ? fs.readFileSync(cover) : null };
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+const { record, cover } = gameRecord();
+const title = record.title || gameName;
+const escape = (text) => text.replace(/[&<>"]/g, (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", "\"": "&quot;" })[c]);
+const head = ["<title>" + escape(title) + " - Candil</title>",
+              '<meta property="og:title" content="' + escape(title) + '">',
+              '<meta property="og:type" content="website">'];
+if (record.description) {
+  const description = record.description.replace(/\s+/g, " ").trim();
+  head.push('<meta name="description" content="' + escape(description) + '">',
+            '<meta property="og:description" content="' + escape(description) + '">');
+}
+if (cover) {
+  fs.writeFileSync(path.join(outDir, "portada.png"), cover);
+  head.push('<meta property="og:image" content="portada.png">', '<meta name="twitter:card" content="summary_large_image">');
+}
+const indexFile = path.join(outDir, "index.html");
+fs.writeFileSync(indexFile, fs.readFileSync(indexFile, "utf8").replace("<title>Candil</title>", head.join("\n")));
+
+// The sizes let the page show how much of the game has come while it loads; the title is
+// the page's name for it.
 const sizes = files.map((name) => fs.statSync(path.join(outDir, "game", name)).size);
-fs.writeFileSync(path.join(outDir, "game", "game.json"), JSON.stringify({ name: gameName, files, sizes }, null, 1) + "\n");
+fs.writeFileSync(path.join(outDir, "game", "game.json"),
+                 JSON.stringify({ name: gameName, title, files, sizes }, null, 1) + "\n");
 
 // Candil's catalogues (po/*.po) for the page's words and the program's own messages,
 // which the page translates for the program: catalogue.js, loaded before words.js. The
@@ -217,5 +257,17 @@ const worker = fs.readFileSync(path.join(web, "service-worker.js"), "utf8")
   .replace("@VERSION@", version.digest("hex").slice(0, 16))
   .replace("@SHELL@", shell.join("\\n"));
 fs.writeFileSync(path.join(outDir, "service-worker.js"), worker);
+
+// The same site as one .zip beside it, for a game-hosting site that takes one.
+const zipped = {};
+const addTree = (dir, prefix) => {
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    if (entry.isDirectory()) addTree(path.join(dir, entry.name), prefix + entry.name + "/");
+    else zipped[prefix + entry.name] = fs.readFileSync(path.join(dir, entry.name));
+  }
+};
+addTree(out, "");
+const zipFile = out.replace(/[\\/]+$/, "") + ".zip";
+fs.writeFileSync(zipFile, require(fflate).zipSync(zipped));
 
 console.log("web-site: " + outDir + " holds " + gameName + " (" + files.length + " files)");

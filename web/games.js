@@ -241,7 +241,7 @@
     };
     await Promise.all(now.map(async (name) => files.set(name, await fetchBytes(base + encodeURI(name), tell(name)))));
     const later = new FilesLater(info.files.filter((name) => PICTURE.test(name)).map((name) => [name, base + encodeURI(name)]));
-    return { files, name: info.name, later };
+    return { files, name: info.name, title: info.title, later };
   }
 
   async function sha256Hex(bytes) {

@@ -415,7 +415,7 @@
   // --- Starting a game --------------------------------------------------------------------
   // `host` and its module were made while the game's files came (`made`), so that the
   // program's download does not wait for the game's.
-  async function play({ files, name: sourceName, later }, host, made, address) {
+  async function play({ files, name: sourceName, title, later }, host, made, address) {
     const baseName = [...files.keys()].find((n) => n.toLowerCase() === "base.i");
     if (!baseName) throw new Games.GameError(words.noBase);
     host.focused = document.activeElement === keyInput;
@@ -535,8 +535,8 @@
     const allCame = new Promise((resolve) => (game.allCame = resolve)).then(() => fetchedLater);
     if (!later) game.allCame();
     Promise.all([workerReady, allCame]).then(([worker]) => Games.remembered().then(() => (game.offline = !!worker)));
-    canvas.setAttribute("aria-label", Fill(words.screenOf, [sourceName]));
-    document.title = sourceName + " - Candil";
+    canvas.setAttribute("aria-label", Fill(words.screenOf, [title || sourceName]));
+    document.title = (title || sourceName) + " - Candil";
     loaded();
     keyInput.focus({ preventScroll: true });
     const goOn = goOnOnce;

@@ -8,6 +8,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
+const { webRequire } = require("./browser_site.js");
 
 const [siteDir, candil] = process.argv.slice(2);
 const tool = path.resolve(__dirname, "../../../tools/web-site.js");
@@ -122,4 +123,39 @@ test("the bundled site holds the game's own files and nothing else", () => {
   assert.deepEqual(siteFiles(path.join(siteDir, "game")).sort(), [...listed, "game.json"].sort());
   assert.deepEqual(listed.slice().sort(), gameFiles(example));
   assert.ok(!listed.includes("pruebas.txt"));
+});
+
+test("the page's head names the game for link previews, and the site comes as a .zip beside it", () => {
+  const dir = scratch();
+  const cases = [
+    { name: "without ficha.txt", ficha: null, description: null },
+    { name: "with ficha.txt", ficha: "titulo: Faro <y> barcos\ndescripcion: Enciende el faro\n  antes del \"alba\".\nportada: final.gif\n",
+      description: "Enciende el faro antes del &quot;alba&quot;." },
+  ];
+  const covers = [];
+  for (const c of cases) {
+    const game = path.join(dir, c.name.replace(/ /g, "-"));
+    copyExample(game);
+    if (c.ficha) fs.writeFileSync(path.join(game, "ficha.txt"), c.ficha);
+    const out = path.join(dir, "sitio-" + covers.length);
+    const run = publish(game, out);
+    assert.equal(run.status, 0, run.stderr);
+    const head = fs.readFileSync(path.join(out, "index.html"), "utf8").split("</head>")[0];
+    const title = c.ficha ? "Faro &lt;y&gt; barcos" : "El último candil";
+    assert.ok(head.includes("<title>" + title + " - Candil</title>"), head);
+    assert.ok(head.includes('<meta property="og:title" content="' + title + '">'), head);
+    if (c.description) assert.ok(head.includes('<meta property="og:description" content="' + c.description + '">'), head);
+    else assert.doesNotMatch(head, /description/);
+    assert.ok(head.includes('<meta property="og:image" content="portada.png">'), head);
+    const cover = fs.readFileSync(path.join(out, "portada.png"));
+    assert.equal(cover.subarray(1, 4).toString("latin1"), "PNG");
+    covers.push(cover);
+    assert.ok(!fs.existsSync(path.join(out, "game", "ficha.txt")), "the archivist's notes are not the game's");
+    // The .zip beside the site holds the same files, the same bytes.
+    const zipped = webRequire("fflate").unzipSync(fs.readFileSync(out + ".zip"));
+    assert.deepEqual(Object.keys(zipped).sort(), siteFiles(out).sort());
+    for (const name of siteFiles(out)) assert.deepEqual(Buffer.from(zipped[name]), fs.readFileSync(path.join(out, name)), name);
+  }
+  // The first location's picture, unless ficha.txt names another.
+  assert.notDeepEqual(covers[0], covers[1]);
 });
