@@ -145,7 +145,9 @@ void StateAtoms(const Game& game, const GameWrites& writes, bool fine, const uin
     out.Add(kActivation, i, NumberBits(w.ActivationMode[i]));
   }
   uint64_t looks = MixHash(NumberBits(w.TextColour), NumberBits(w.GraphicsMode));
-  looks = MixHash(looks, NumberBits(w.PrintMode));
+  // PrintMode is left out: every E, E_ and location display sets it before the object
+  // listing that reads it, so at a prompt it tells nothing, yet it differs after a turn
+  // that printed and one that showed the place, doubling every state.
   looks = MixHash(looks, TextHash(w.TitleLine.text));
   looks = MixHash(looks,
                   MixHash(NumberBits(w.TitleLine.foreground), NumberBits(w.TitleLine.background)));

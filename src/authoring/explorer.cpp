@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,6 +17,7 @@
 #include "authoring/explore_inputs.h"
 #include "authoring/explore_report.h"
 #include "authoring/explored_state.h"
+#include "authoring/remembered_source.h"
 #include "console/cp437.h"
 #include "console/player_input.h"
 #include "console/screen.h"
@@ -46,6 +48,9 @@ constexpr std::size_t kBranchedReads = 4;
 constexpr std::size_t kAnswersPerRead = 16;
 // How many values of one register count as news (see Queue).
 constexpr int kNewValuesPerVariable = 4;
+// An input tried this many times at one place without ever changing anything there is
+// passed over at that place until every other state has been played (see Barren).
+constexpr int kBarrenTries = 12;
 
 // The writes folder of the explored game, in memory where the system has a memory
 // file system, and removed at the end whatever happens.
@@ -111,6 +116,9 @@ struct Node {
   std::deque<std::string> more;
   std::unordered_set<std::string> tried_more;
   bool changed = false;  // some input led elsewhere
+  // The prompt's inputs passed over as barren here (see Barren), for a later pass.
+  std::vector<Text> passed_over;
+  bool second_pass = false;
 };
 
 class ExploreStop : public std::exception {};
@@ -201,12 +209,23 @@ class Explorer : public PromptLineReader, public ScriptObserver {
   Text NextTurn(Game& game);
   void Restore(const Node& node);
   void NoteCarried();
-  // The latest change of the memory window's data area. On the screen its bytes above
-  // the pixels change unmarked: its hash is then worked out anew every turn.
+  // The latest change of the memory window's data area, or of the bytes above the
+  // pixels while it is on the screen: what its hash is made of.
   uint64_t MemoryChangedAt() const;
   // Whether the turn's line was one of the quit words.
   bool QuitTurn() const;
   void Queue(int id);
+  // Whether `line` has been tried often at `location` and never changed anything there:
+  // "INVENTARIO", "AYUDA", a verb for an object the place lacks. Passing over such
+  // inputs at first, and trying them only after everything else, is what lets a
+  // search reach the end of a long story within a minute; nothing is lost, only later.
+  bool Barren(const Text& line, int location) const;
+  uint64_t RecordKey(const Text& line, int location) const;
+  // How the turn being played fared, for its input's record.
+  void NoteInputOutcome(bool changed);
+  // How far the state the game is in now has come (see Queue's tiers); atoms_ holds its
+  // fine atoms.
+  int Progress();
   void OfferOtherAnswers(int from);
   void Reached(const std::string& input);
   void CheckBudget();
@@ -238,10 +257,25 @@ class Explorer : public PromptLineReader, public ScriptObserver {
   std::vector<uint64_t> changed_;
   // A state with an atom never seen is played on first, then one with two atoms never
   // seen together (or all it carries and has done seen in no other state at its place),
-  // then the rest; each breadth first.
+  // then the rest.
   std::unordered_set<uint64_t> seen_stories_;  // by place
-  std::deque<int> new_atom_, new_pair_, later_;
-  std::deque<std::string> fresh_;  // inputs to play from the start
+  // Within a tier, the states that have come furthest first: an adventure's story is a
+  // chain of things done, and a state that has done more is nearer its end. Ties go
+  // breadth first. A state is (minus its progress, its number).
+  using Tier = std::set<std::pair<int, int>>;
+  Tier new_atom_, new_pair_, later_;
+  // The states with inputs passed over as barren: their second pass comes last of all.
+  Tier passed_over_;
+  // How each prompt input has fared at each place: tried, and whether it ever changed
+  // anything there. By the input's text and the place.
+  struct InputRecord {
+    int tries = 0;
+    bool fertile = false;
+  };
+  std::unordered_map<uint64_t, InputRecord> input_records_;
+  uint64_t turn_record_ = 0;         // the record of the turn being played; 0: none
+  std::vector<Number> root_places_;  // where each object lies at the start
+  std::deque<std::string> fresh_;    // inputs to play from the start
   std::unordered_set<std::string> tried_fresh_;
   int expanding_ = -1;
   std::size_t next_input_ = 0;
@@ -388,7 +422,39 @@ void Explorer::Queue(int id) {
   uint64_t story = 0;
   for (std::size_t i = 1; i < changed_.size(); ++i) story = MixHash(story, changed_[i]);
   const bool new_story_here = seen_stories_.insert(MixHash(changed_.front(), story)).second;
-  (new_atom ? new_atom_ : new_pair || new_story_here ? new_pair_ : later_).push_back(id);
+  Tier& tier = new_atom ? new_atom_ : new_pair || new_story_here ? new_pair_ : later_;
+  tier.emplace(-Progress(), id);
+}
+
+int Explorer::Progress() {
+  // The registers and texts the story changed (their first values), what the player
+  // carries, and the objects the story brought into the world. An object the player
+  // merely left somewhere is no progress, and neither is one that is gone: a wrong
+  // turn that used something up looks no nearer the end than one that kept it.
+  const WorldModel& world = game_->world;
+  const std::size_t objects =
+      world.ObjectTable.exists() ? static_cast<std::size_t>(world.object_count) : 0;
+  if (root_places_.empty()) {
+    root_places_.assign(objects + 1, 0);
+    for (std::size_t i = 1; i <= objects; ++i) {
+      root_places_[i] = world.ObjectTable.at(static_cast<int64_t>(i))[1];
+    }
+  }
+  const auto on_map = [&](Number place) {
+    return place >= 1 && place <= static_cast<Number>(world.location_count);
+  };
+  int progress = 0;
+  for (std::size_t a = 1; a < atoms_.size(); ++a) {
+    const uint64_t atom = HashOfAtom(atoms_[a]);
+    if (root_atoms_.count(atom) > 0 || admitted_.count(atom) == 0) continue;
+    if (a <= objects && a < root_places_.size()) {
+      const Number place = world.ObjectTable.at(static_cast<int64_t>(a))[1];
+      const bool carried = place == world.CarriedPlace();
+      if (!carried && !(on_map(place) && !on_map(root_places_[a]))) continue;
+    }
+    ++progress;
+  }
+  return progress;
 }
 
 void Explorer::CheckBudget() {
@@ -410,9 +476,17 @@ Text Explorer::NextTurn(Game& game) {
     if (expanding_ >= 0) {
       Node& node = nodes_[static_cast<std::size_t>(expanding_)];
       std::string input;
-      if (next_input_ < node_inputs_.size()) {
-        input = ReplayLine(node_inputs_[next_input_++]);
-      } else if (!node.more.empty()) {
+      turn_record_ = 0;
+      while (next_input_ < node_inputs_.size() && input.empty()) {
+        const Text& line = node_inputs_[next_input_++];
+        if (!node.second_pass && Barren(line, node.location)) {
+          node.passed_over.push_back(line);
+          continue;
+        }
+        input = ReplayLine(line);
+        turn_record_ = RecordKey(line, node.location);
+      }
+      if (input.empty() && !node.more.empty()) {
         input = std::move(node.more.front());
         node.more.pop_front();
       }
@@ -429,19 +503,25 @@ Text Explorer::NextTurn(Game& game) {
         BeginTurn(expanding_, input);
         return LineInput(game.screen, game.frontend, game.history);
       }
-      if (!node.changed) dead_ends_.push_back(node.input);
       node.tried_more.clear();
+      if (!node.second_pass && !node.passed_over.empty()) {
+        // Judged once its barren inputs have been tried too.
+        passed_over_.emplace(0, expanding_);
+      } else if (!node.changed) {
+        dead_ends_.push_back(node.input);
+      }
       expanding_ = -1;
     }
-    std::deque<int>& queue = !new_atom_.empty()   ? new_atom_
-                             : !new_pair_.empty() ? new_pair_
-                                                  : later_;
+    Tier& queue = !new_atom_.empty()   ? new_atom_
+                  : !new_pair_.empty() ? new_pair_
+                  : !later_.empty()    ? later_
+                                       : passed_over_;
     if (queue.empty()) {
       whole_ = true;
       Stop();
     }
-    expanding_ = queue.front();
-    queue.pop_front();
+    expanding_ = queue.begin()->second;
+    queue.erase(queue.begin());
     next_input_ = 0;
     // The object forms depend on where the objects are: the node's own state.
     Restore(nodes_[static_cast<std::size_t>(expanding_)]);
@@ -449,10 +529,35 @@ Text Explorer::NextTurn(Game& game) {
     restored_ = expanding_;
     residue_only_ = true;
     NoteCarried();
+    Node& next = nodes_[static_cast<std::size_t>(expanding_)];
+    if (!next.passed_over.empty()) {
+      next.second_pass = true;
+      node_inputs_ = std::move(next.passed_over);
+      next.passed_over.clear();
+      continue;
+    }
     node_inputs_ = prompt_inputs_.lines;
     const std::vector<Text> objects = ObjectInputs(game_->world, prompt_inputs_.object_verbs);
     node_inputs_.insert(node_inputs_.begin() + 4, objects.begin(), objects.end());
   }
+}
+
+uint64_t Explorer::RecordKey(const Text& line, int location) const {
+  return MixHash(std::hash<Text>()(line), static_cast<uint64_t>(location) + 1);
+}
+
+bool Explorer::Barren(const Text& line, int location) const {
+  const auto found = input_records_.find(RecordKey(line, location));
+  return found != input_records_.end() && !found->second.fertile &&
+         found->second.tries >= kBarrenTries;
+}
+
+void Explorer::NoteInputOutcome(bool changed) {
+  if (turn_record_ == 0) return;
+  InputRecord& record = input_records_[turn_record_];
+  ++record.tries;
+  if (changed) record.fertile = true;
+  turn_record_ = 0;
 }
 
 void Explorer::OfferOtherAnswers(int from) {
@@ -518,10 +623,15 @@ void Explorer::EndTurn(TurnEnd end, const std::string& message) {
   in_turn_ = false;
   ++turns_;
   const int from = turn_from_;
+  // Anything but a prompt as it was counts as a change: only plain failures are barren.
+  if (end != TurnEnd::kPrompt) NoteInputOutcome(true);
   if (end == TurnEnd::kGivenUp) return;
   // A turn that ended before it read all its input would leave the rest to the next
   // prompt of a replay: its input is not what it seems.
-  if (end == TurnEnd::kPrompt && !frontend_.UsedUp()) return;
+  if (end == TurnEnd::kPrompt && !frontend_.UsedUp()) {
+    NoteInputOutcome(true);
+    return;
+  }
   OfferOtherAnswers(from);
   const std::string input =
       (from >= 0 ? nodes_[static_cast<std::size_t>(from)].input : std::string()) +
@@ -562,14 +672,14 @@ void Explorer::EndTurn(TurnEnd end, const std::string& message) {
     current_writes_ = writes;
   }
   const Node* parent = from >= 0 ? &nodes_[static_cast<std::size_t>(from)] : nullptr;
-  const uint64_t memory_hash = parent != nullptr && !game_->memory.on_screen() &&
-                                       MemoryChangedAt() == memory_changed_at_begin_
+  const uint64_t memory_hash = parent != nullptr && MemoryChangedAt() == memory_changed_at_begin_
                                    ? parent->memory_hash
                                    : MemoryHash(*game_);
   StateAtoms(*game_, *writes, false, &memory_hash, atoms_);
   const uint64_t hash = HashOfAtoms(atoms_);
   if (parent != nullptr) {
     Node& from_node = nodes_[static_cast<std::size_t>(from)];
+    NoteInputOutcome(hash != parent->hash);
     if (hash == parent->hash) {
       residue_only_ = writes == parent->writes;
       return;
@@ -609,7 +719,9 @@ ExploreReport Explorer::Run() {
     return report;
   }
   started_ = std::chrono::steady_clock::now();
-  files_ = std::make_unique<FileTable>(folder_.WithWritesIn(scratch_.writes()));
+  // The game's own files are read once; only its writes folder is opened turn by turn.
+  files_ = std::make_unique<FileTable>(GameFolder(
+      std::make_shared<RememberedSource>(folder_.source()), folder_.root(), scratch_.writes()));
   inventory_ = TakeScriptInventory(folder_);
   fresh_.push_back(std::string());
   tried_fresh_.insert(std::string());

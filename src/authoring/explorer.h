@@ -8,7 +8,9 @@
 //
 // A turn that makes a state unlike any seen at its place before is played on first:
 // without that, the states an adventure has (every object left in every place) would
-// bury the few that move the story on. The others wait their turn, breadth first.
+// bury the few that move the story on. The others wait their turn. Within each tier the
+// states that have done more come first (breadth first among equals), and an input that
+// never changed anything at a place, however often tried there, is tried there last.
 
 #include <chrono>
 #include <cstdint>

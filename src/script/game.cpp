@@ -34,6 +34,9 @@ void MemoryWindow::Write(uint16_t address, uint8_t value) {
     if (address < Screen::kPixels) {
       screen_->SetPixel(address, value);
     } else {
+      // Marked as a change of the last block: whoever tells states apart by the marks
+      // (the explorer's memory hash) must see these bytes change too.
+      block_changed_[kBlocks - 1] = ChangeClock::Tick();
       spill_[address - Screen::kPixels] = value;
     }
     return;
