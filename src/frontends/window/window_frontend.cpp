@@ -22,6 +22,7 @@
 #include "frontends/window/clear_font.h"
 #include "frontends/window/key_mapping.h"
 #include "frontends/window/sdl_window.h"
+#include "frontends/window/window_manager.h"
 #include "screenshot/screenshot.h"
 
 namespace candil {
@@ -64,6 +65,7 @@ void StartVideo() {
   for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
     setenv(name, kDesktopId, /*overwrite=*/0);
   }
+  ForgiveMessagesToClosedWindows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(Fill(Tr("cannot start SDL video: {}"), {SDL_GetError()}));
   }

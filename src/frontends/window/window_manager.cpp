@@ -6,9 +6,32 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 namespace candil {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// Xlib's handler as the program started: never SDL's, which hands on to the one it
+// found (this file's) and would go round for ever.
+XErrorHandler xlib_handler = nullptr;
+
+int ForgivingHandler(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return xlib_handler != nullptr ? xlib_handler(display, error) : 0;
+}
+
+}  // namespace
+#endif
+
+void ForgiveMessagesToClosedWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const XErrorHandler previous = XSetErrorHandler(ForgivingHandler);
+  if (xlib_handler == nullptr) xlib_handler = previous;
+#endif
+}
 
 bool WithoutWindowManager(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -17,6 +17,7 @@
 #include "console/screen_rgb.h"
 #include "frontends/monitor/monitor_image.h"
 #include "golden_png.h"
+#include "x_gone_window.h"
 
 namespace candil {
 namespace {
@@ -334,6 +335,18 @@ TEST_F(WindowFrontendTest, ClosingTheWindowEndsTheInputForGood) {
   PushText("a");
   EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
   EXPECT_EQ(frontend.WaitKey(screen, Awaited::kKey), std::nullopt);
+}
+
+// SDL wakes its waiting loop with a message to the window over a connection of its own;
+// when the player closes the window meanwhile, the X server may take the close first
+// and answer the message with an error, read only as SDL shuts down. Here a message goes
+// to a window just destroyed, while the window is open and after it closed: Xlib's own
+// handler would end the test program with status 1.
+TEST_F(WindowFrontendTest, MessageToAWindowThatHasGoneEndsNothing) {
+  Open(true, 640, 480);
+  ASSERT_TRUE(SendToAWindowThatHasGone());
+  frontend_.reset();
+  ASSERT_TRUE(SendToAWindowThatHasGone());
 }
 
 TEST_F(WindowFrontendTest, FatalReportWaitsForAKeyOrTheClose) {
