@@ -401,13 +401,13 @@
       update.hidden = false;
     };
     workerReady = navigator.serviceWorker.register("service-worker.js").then((registration) => {
-      if (registration.waiting && navigator.serviceWorker.controller) tell();
-      registration.addEventListener("updatefound", () => {
-        const worker = registration.installing;
-        worker.addEventListener("statechange", () => {
-          if (worker.state === "installed" && navigator.serviceWorker.controller) tell();
-        });
-      });
+      // The new version may be found before this runs, while it installs, or after: each
+      // way is looked at, and the last look follows the others.
+      const waiting = () => registration.waiting && navigator.serviceWorker.controller && tell();
+      const watch = (worker) => worker && worker.addEventListener("statechange", waiting);
+      registration.addEventListener("updatefound", () => watch(registration.installing));
+      watch(registration.installing);
+      waiting();
       return navigator.serviceWorker.ready;
     }).catch(() => null);  // a site without the worker plays online only
   }
