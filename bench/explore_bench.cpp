@@ -33,6 +33,25 @@ void BM_ExploreBundledAdventure(benchmark::State& state) {
 }
 BENCHMARK(BM_ExploreBundledAdventure)->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The same search to the number of states in which it reaches every place and both
+// endings (the test's budget): how long the whole story takes, whatever the load.
+void BM_ExploreBundledAdventureToItsEnd(benchmark::State& state) {
+  const GameFolder game(std::filesystem::path(CANDIL_SOURCE_DIR) / "examples/candil");
+  ExploreSettings settings;
+  settings.seconds = 600;
+  settings.states = state.range(0);
+  ExploreReport report;
+  for (auto _ : state) {
+    report = ExploreGame(game, settings);
+    benchmark::DoNotOptimize(report.states);
+  }
+  state.counters["seconds"] = report.seconds;
+  state.counters["turns"] = static_cast<double>(report.turns);
+  state.counters["places"] = static_cast<double>(report.places.size());
+  state.counters["endings"] = static_cast<double>(report.endings.size());
+}
+BENCHMARK(BM_ExploreBundledAdventureToItsEnd)->Arg(4000)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 }  // namespace candil
 
