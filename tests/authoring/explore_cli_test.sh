@@ -4,6 +4,7 @@
 set -eu
 candil=$1
 fixture=$2
+writing_fixture=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export XDG_DATA_HOME="$scratch/.data" XDG_CONFIG_HOME="$scratch/.config" XDG_STATE_HOME="$scratch/.state"
@@ -35,5 +36,12 @@ printf 'mirar\n' | "$candil" --ui plain --warp 4 "$fixture" >"$scratch/warp.out"
 grep -q "Un pozo sin salida" "$scratch/warp.out"
 if find "$scratch/.data" -name 'autosave*' 2>/dev/null | grep -q .; then
   echo "a warped run autosaved"; exit 1
+fi
+# A warp whose way there writes a file writes it in its scratch folder, confined.
+printf 'mirar\n' | "$candil" --ui plain --warp 2 "$writing_fixture" >"$scratch/warp2.out" 2>&1 ||
+  { cat "$scratch/warp2.out"; exit 1; }
+grep -q "Un pasillo" "$scratch/warp2.out"
+if [ -e "$writing_fixture/nota.txt" ]; then
+  echo "the warp wrote into the game's folder"; rm -f "$writing_fixture/nota.txt"; exit 1
 fi
 echo ok
