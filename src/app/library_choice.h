@@ -30,7 +30,18 @@ int PlayFromLibrary(const Options& options, const std::vector<std::string>& argu
 
 // The program started again with `arguments`, GAME_DIR `game` put after them; waits for
 // it to end and returns its status (128 + the signal's number for one a signal ended).
-int PlayInChildProcess(const std::vector<std::string>& arguments,
-                       const std::filesystem::path& game);
+// `once_shown`, when given, is called as soon as the game has shown its screen (or has
+// ended without one): the picker's window stays up until the game's is there to take
+// its place.
+int PlayInChildProcess(const std::vector<std::string>& arguments, const std::filesystem::path& game,
+                       const std::function<void()>& once_shown = {});
+
+// In the program started for a game of the picker: takes what the picker left to be told
+// by (and forgets it, so that nothing the game starts inherits it). Called first thing.
+void TakePickerHandover();
+
+// `frontend`, telling the picker once it has first shown something; as it is when the
+// program was not started by a picker.
+std::unique_ptr<Frontend> ShownToThePicker(std::unique_ptr<Frontend> frontend);
 
 }  // namespace candil

@@ -418,6 +418,7 @@ int Play(SubCommandCall& call) {
     chosen = std::move(wrapped);
   }
   if (options.speech) chosen = WithSpeech(std::move(chosen), screen);
+  chosen = ShownToThePicker(std::move(chosen));
   Frontend& frontend = *chosen;
 
   std::unique_ptr<FileTracer> tracer;
@@ -498,6 +499,7 @@ int RunCandil(int argc, char** argv) {
   // A file-size limit (ulimit -f) is a full disk like any other: write() then fails with
   // EFBIG, which is "Disk full", instead of the signal ending the program mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
+  TakePickerHandover();
   const std::vector<std::string> arguments(argv, argv + argc);
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.exit_now) return *parsed.exit_now;

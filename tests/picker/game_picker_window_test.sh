@@ -4,8 +4,9 @@
 # (with_xvfb.sh). The library holds two games after the bundled adventure: a folder, and
 # a .zip with a picture at its first location. The window must show the golden picker,
 # its header, help and every entry's rows whole. Down twice and Enter play the .zip in
-# the program started again for it: its window takes the picker's place, shows the second
-# golden image, and F12 writes beside its saved games. Closing the game's window brings
+# the program started again for it: its window takes the picker's place (the picker's
+# closes once the game's is up), shows the second golden image, and F12 writes beside
+# its saved games. Closing the game's window brings
 # the picker back where the game's window was, the game still chosen; Up twice shows the
 # first picture again, and Esc ends the program with the game's status, 0.
 # Skips (77) without xdotool or a display.
@@ -37,16 +38,20 @@ xdotool windowmove --sync "$window" 40 30
 picker_place=$(place "$window")
 xdotool key --delay 30 Down Down Return
 
-# The game's program, and its window where the picker's was.
-for _ in $(seq 100); do
-  game_pid=$(pgrep -P "$picker_pid" -n) && break
-  sleep 0.1
+# The game's program, and its window where the picker's was. The picker's window goes
+# only once the game's is up: there is never a moment with neither.
+shown() { [ -n "$(xdotool search --onlyvisible --pid "$1" --name . 2>/dev/null)" ]; }
+game_pid=
+for _ in $(seq 400); do
+  [ -n "$game_pid" ] || game_pid=$(pgrep -P "$picker_pid" -n)
+  shown "$picker_pid" || break
+  sleep 0.05
 done
-[ -n "${game_pid:-}" ] || fail "no program was started for the chosen game"
+shown "$picker_pid" && fail "the picker's window stays beside the game's"
+[ -n "$game_pid" ] || fail "no program was started for the chosen game"
+shown "$game_pid" || fail "the picker's window closed before the game's was up"
 candil_pid=$game_pid
 find_candil_window
-[ -z "$(xdotool search --onlyvisible --pid "$picker_pid" --name . 2>/dev/null)" ] ||
-  fail "the picker's window stays beside the game's"
 "$x_window" capture "$window" "$golden/picker_game.png" 45 || fail "the chosen game did not start"
 [ "$(place "$window")" = "$picker_place" ] ||
   fail "the game's window opened at $(place "$window"), not at the picker's $picker_place"

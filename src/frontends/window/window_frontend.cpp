@@ -227,12 +227,18 @@ WindowFrontend::~WindowFrontend() {
   if (!report_.empty()) std::cerr << "candil: " << report_ << "\n";
 }
 
-void WindowFrontend::CloseWindow() {
-  if (!options_.state_file.empty()) {
-    WindowState kept = windowed_;
-    kept.fullscreen = window_->Place().fullscreen;
-    if (kept.width > 0 && kept.height > 0) WriteWindowState(options_.state_file, kept);
+void WindowFrontend::KeepPlace() {
+  if (options_.state_file.empty()) return;
+  WindowState kept = windowed_;
+  kept.fullscreen = window_->Place().fullscreen;
+  if (kept.width > 0 && kept.height > 0 && kept != kept_) {
+    WriteWindowState(options_.state_file, kept);
+    kept_ = kept;
   }
+}
+
+void WindowFrontend::CloseWindow() {
+  KeepPlace();
   if (audio_device_) {
     SDL_CloseAudioDevice(audio_device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -401,6 +407,9 @@ void WindowFrontend::HandleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_MOVED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         NoteWindowedPlace();
+        // Kept as it changes, not only at the close: a game started from the picker opens
+        // its window while the picker's is still up, where the picker's stands.
+        KeepPlace();
       }
       window_dirty_ = true;
       break;

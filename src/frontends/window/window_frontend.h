@@ -108,6 +108,8 @@ class WindowFrontend : public Frontend {
   // The key wait of every kind: closing the window ends the input.
   std::optional<Key> NextKey(const Screen& screen);
   void CloseWindow();
+  // Writes the window's place to the state file, when it has one and the place changed.
+  void KeepPlace();
   // Takes every event SDL has; keys go to pending_.
   void DrainEvents();
   void HandleEvent(const SDL_Event& event);
@@ -160,6 +162,7 @@ class WindowFrontend : public Frontend {
   uint64_t notice_until_ms_ = 0;
   // The window's place and size when it last stood as a window, not full screen.
   WindowState windowed_;
+  WindowState kept_;  // what the state file holds, as this window last wrote it
   bool reading_line_ = false;
   int wheel_steps_ = 0;
   TextSelection selection_;
