@@ -40,16 +40,20 @@ xdotool key --delay 30 Down Down Return
 
 # The game's program, and its window where the picker's was. The picker's window goes
 # only once the game's is up: there is never a moment with neither.
+# A search can miss a window while another is being made or dropped: absent is absent
+# twice running, and shown is shown at one of two searches running.
 shown() { [ -n "$(xdotool search --onlyvisible --pid "$1" --name . 2>/dev/null)" ]; }
+gone() { ! shown "$1" && sleep 0.02 && ! shown "$1"; }
 game_pid=
 for _ in $(seq 400); do
   [ -n "$game_pid" ] || game_pid=$(pgrep -P "$picker_pid" -n)
-  shown "$picker_pid" || break
+  gone "$picker_pid" && break
   sleep 0.05
 done
-shown "$picker_pid" && fail "the picker's window stays beside the game's"
+gone "$picker_pid" || fail "the picker's window stays beside the game's"
 [ -n "$game_pid" ] || fail "no program was started for the chosen game"
-shown "$game_pid" || fail "the picker's window closed before the game's was up"
+shown "$game_pid" || shown "$game_pid" ||
+  fail "the picker's window closed before the game's was up"
 candil_pid=$game_pid
 find_candil_window
 "$x_window" capture "$window" "$golden/picker_game.png" 45 || fail "the chosen game did not start"
