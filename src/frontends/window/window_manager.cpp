@@ -6,7 +6,6 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 #endif
 
 namespace candil {
@@ -18,8 +17,11 @@ namespace {
 // found (this file's) and would go round for ever.
 XErrorHandler xlib_handler = nullptr;
 
+// Whatever the request: the clipboard's answer to another program writes the text on
+// the window that asked (X_ChangeProperty) before the message that says so, and that
+// program may have closed the window in between.
 int ForgivingHandler(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  if (error->error_code == BadWindow) return 0;
   return xlib_handler != nullptr ? xlib_handler(display, error) : 0;
 }
 

@@ -15,10 +15,11 @@ bool WithoutWindowManager(SDL_Window* window);
 // with a message sent to the window over a connection of its own; when the window
 // closes meanwhile (the player closed it while the loop waited), a busy X server may
 // take the close first and answer the message with an error, which Xlib's own handler
-// turns into the end of the program with status 1 as SDL shuts down. A message to a
-// window that has gone is forgiven; every other error ends the program as before. SDL
-// keeps the handler it found in place of its own when it shuts down, so this one must
-// be there first.
+// turns into the end of the program with status 1 as SDL shuts down; the clipboard's
+// answer to a program that asked from a window it closed straight after meets the same.
+// A request naming a window that has gone is forgiven; every other error ends the
+// program as before. SDL keeps the handler it found in place of its own when it shuts
+// down, so this one must be there first.
 void ForgiveMessagesToClosedWindows();
 
 }  // namespace candil

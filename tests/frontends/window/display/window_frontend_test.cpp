@@ -341,10 +341,26 @@ TEST_F(WindowFrontendTest, ClosingTheWindowEndsTheInputForGood) {
 // when the player closes the window meanwhile, the X server may take the close first
 // and answer the message with an error, read only as SDL shuts down. Here a message goes
 // to a window just destroyed, while the window is open and after it closed: Xlib's own
-// handler would end the test program with status 1.
+// handler would end the test program with status 1. So would the clipboard's answer to
+// another program that asked for it from a window gone by the time the answer comes.
 TEST_F(WindowFrontendTest, MessageToAWindowThatHasGoneEndsNothing) {
-  Open(true, 640, 480);
+  WindowFrontend& frontend = Open(true, 640, 480);
   ASSERT_TRUE(SendToAWindowThatHasGone());
+  // Each look at the clipboard is a round trip over SDL's connection: the first makes the
+  // server know SDL as the owner before the other program asks, the second has SDL hold
+  // the other program's request, which it answers at the next look for keys.
+  auto clipboard = [] {
+    char* text = SDL_GetClipboardText();
+    const std::string kept = text != nullptr ? text : "";
+    SDL_free(text);
+    return kept;
+  };
+  SDL_SetClipboardText("kept");
+  EXPECT_EQ(clipboard(), "kept");
+  ASSERT_TRUE(AskForTheClipboardFromAWindowThatHasGone());
+  EXPECT_EQ(clipboard(), "kept");
+  const Screen screen;
+  EXPECT_EQ(frontend.PollKey(screen), std::nullopt);
   frontend_.reset();
   ASSERT_TRUE(SendToAWindowThatHasGone());
 }

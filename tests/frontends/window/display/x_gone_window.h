@@ -8,4 +8,8 @@ namespace candil {
 // no display can be opened.
 bool SendToAWindowThatHasGone();
 
+// Over a connection of its own, asks the clipboard's owner for its text into a window
+// that it destroys straight after, as a program may that quits right after a paste.
+bool AskForTheClipboardFromAWindowThatHasGone();
+
 }  // namespace candil
