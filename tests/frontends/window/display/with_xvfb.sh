@@ -19,8 +19,9 @@ number_file=$(mktemp)
 trap 'rm -f "$number_file"; rm -rf "$scratch_home"' EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 200); do
-  grep -q . "$number_file" 2>/dev/null && break
+# Xvfb writes its number once it takes connections; on a busy machine that may be late,
+# and it is waited for as long as Xvfb runs (the test's own time limit bounds it).
+until grep -q . "$number_file" 2>/dev/null; do
   kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.05
 done
@@ -43,8 +44,13 @@ if [ -n "${CANDIL_WINDOW_MANAGER:-}" ]; then
   fi
   "$CANDIL_WINDOW_MANAGER" >/dev/null 2>&1 &
   wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  # Until it names itself on the root: a test started before would meet a bare server.
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+      echo "with_xvfb.sh: $CANDIL_WINDOW_MANAGER ended before it took the display" >&2
+      kill "$xvfb_pid" 2>/dev/null
+      exit 1
+    fi
     sleep 0.05
   done
 fi
