@@ -54,8 +54,12 @@ class HostDisk : public ProgressDisk {
     }
   }
 
+  // Through a descriptor: the confined process, which resumes a game after its world is
+  // loaded, may no longer truncate by name.
   void Truncate(const fs::path& path, uint64_t size) override {
-    if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0) FailWith(errno);
+    if (path == append_path_) append_fd_ = UniqueFd();
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd.valid() || ::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) FailWith(errno);
   }
 
   void Sync(const fs::path& path) override {
