@@ -32,30 +32,50 @@ def turns_seen(output):
 
 
 def run(env, args, lines, kill_after=None):
-    process = subprocess.Popen([candil, "--ui", "plain", "--clock", "12:00:00.00", *args, game],
-                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, env=env)
-    if kill_after is None:
-        out, err = process.communicate(lines)
-        return out, err
+    """Output, error output and the exit status (None: killed as planned)."""
+    # The error output goes to a file: a pipe nobody reads could hold the program up.
+    with tempfile.TemporaryFile() as errors:
+        process = subprocess.Popen(
+            [candil, "--ui", "plain", "--clock", "12:00:00.00", *args, game],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors, env=env)
+        if kill_after is None:
+            out, _ = process.communicate(lines)
+            status = process.returncode
+        else:
+            out, status = feed_until_killed(process, lines, kill_after)
+        errors.seek(0)
+        return out, errors.read(), status
+
+
+def feed_until_killed(process, lines, kill_after):
+    # Neither pipe may block the loop: the kill must come at its moment, however slowly
+    # the program reads its input on a busy machine.
+    os.set_blocking(process.stdin.fileno(), False)
     os.set_blocking(process.stdout.fileno(), False)
     output = b""
     deadline = time.monotonic() + kill_after
     written = 0
+    ended = None
     while time.monotonic() < deadline:
         if written < len(lines):
             try:
                 written += os.write(process.stdin.fileno(), lines[written:written + 4096])
             except BlockingIOError:
                 pass
+            except BrokenPipeError:
+                written = len(lines)
         chunk = process.stdout.read()
         if chunk:
             output += chunk
+        ended = process.poll()
+        if ended is not None:
+            break
         time.sleep(0.0005)
-    process.send_signal(signal.SIGKILL)
-    process.wait()
+    if ended is None:
+        process.send_signal(signal.SIGKILL)
+        process.wait()
     rest = process.stdout.read()
-    return output + (rest or b""), b""
+    return output + (rest or b""), ended
 
 
 random.seed(int(os.environ.get("KILL_LOOP_SEED", "23")))
@@ -67,12 +87,15 @@ try:
         env = dict(os.environ, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
                    XDG_STATE_HOME=os.path.join(scratch, "state"), LANGUAGE="en", LC_ALL="C.UTF-8")
         kill_after = random.uniform(0.01, 1.2)
-        output, _ = run(env, [], b"hola\n" * 200000, kill_after)
+        output, errors, ended = run(env, [], b"hola\n" * 200000, kill_after)
         seen = turns_seen(output)
-        resumed_out, resumed_err = run(env, ["--resume"], b"hola\n")
+        resumed_out, resumed_err, _ = run(env, ["--resume"], b"hola\n")
         first = turns_seen(resumed_out)
         problem = None
-        if b"cannot go on" in resumed_err:
+        if ended is not None:
+            problem = (f"the run ended by itself before the kill, with status {ended}: " +
+                       errors.decode(errors="replace").strip())
+        elif b"cannot go on" in resumed_err:
             problem = "the autosave was refused: " + resumed_err.decode(errors="replace").strip()
         elif first == 0:
             problem = "the resumed run played no turn"
@@ -81,13 +104,18 @@ try:
         elif seen >= 2 and b"nothing to go on with" in resumed_err:
             problem = "no autosave after turns were played"
         if problem:
-            failures.append(f"kill after {kill_after:.3f} s (Turno {seen}): {problem}")
+            # What the resumed run said and showed last, so that one failure explains itself.
+            said = resumed_err.decode(errors="replace").strip()
+            shown = resumed_out.decode(errors="replace").strip().splitlines()[-4:]
+            failures.append(f"kill after {kill_after:.3f} s (Turno {seen}): {problem}\n"
+                            f"    resumed run's errors: {said or '(none)'}\n"
+                            f"    resumed run's last lines: {' | '.join(shown)}")
         shutil.rmtree(data, ignore_errors=True)
 finally:
     shutil.rmtree(scratch, ignore_errors=True)
 
 if failures:
-    print("FAIL:")
+    print(f"FAIL (KILL_LOOP_SEED={os.environ.get('KILL_LOOP_SEED', '23')}):")
     for failure in failures:
         print("  " + failure)
     sys.exit(1)
