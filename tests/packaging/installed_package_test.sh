@@ -73,6 +73,14 @@ env -i PATH=/usr/bin:/bin HOME="$scratch" LC_ALL=C.UTF-8 LANGUAGE= "$candil" --i
   grep -q "^  Release: El último candil" ||
   fail "the installed candil --info does not know the bundled adventure's release"
 
+# The window is a module of the package, opened from beside the installed binary only
+# when asked for: the binary itself does not link SDL.
+readelf -d "$candil" | grep NEEDED | grep -qi sdl && fail "the installed binary links SDL"
+said=$(env -i PATH=/usr/bin:/bin HOME="$scratch" DISPLAY=:4999 LC_ALL=C.UTF-8 LANGUAGE= \
+         "$candil" --ui window "$game" 2>&1 </dev/null)
+[[ "$said" == *"cannot start SDL video"* ]] ||
+  fail "the installed binary does not open its window module: '$said'"
+
 # Its own messages in the player's language, from the catalogues it installed, found from
 # the binary's own place. The catalogue of a copy moved elsewhere is made to say the
 # no-game message its own way, so that only that catalogue can have said it (not one of

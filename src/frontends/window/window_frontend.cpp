@@ -163,14 +163,6 @@ struct WindowFrontend::Frame {
   bool shown_cursor = false;
 };
 
-bool DisplayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
 std::string WhyNoWindow() {
   try {
     StartVideo();

@@ -4,6 +4,7 @@
 // program's start-up can choose this front end without seeing SDL.
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -34,7 +35,14 @@ struct WindowOptions {
 // or WAYLAND_DISPLAY), SDL's video does not start on it, or starts only with a driver
 // that shows nothing. Empty when a window can be had.
 std::string WhyNoWindow();
-bool DisplayNamed();
+// Inline: the program asks this before it opens the window's module (window_module.h).
+inline bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
 bool WindowDisplayAvailable();
 
 class ClearFont;
