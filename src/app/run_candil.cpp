@@ -35,6 +35,7 @@
 #include "console/screen.h"
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/game_files_cache.h"
 #include "core/game_fingerprint.h"
 #include "core/game_id.h"
 #include "core/named_outputs.h"
@@ -452,11 +453,17 @@ int Play(SubCommandCall& call) {
   game.command_policy = options.allow_commands  ? CommandPolicy::kAllow
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;
+  files.Hold(std::move(opened->base));
 
   ProgressChoices progress_choices = ProgressChoicesOf(options);
-  progress_choices.game_files = [&files](const WorldModel& world) {
-    return FingerprintGame(files.folder().source(), ScriptTableScanner(), &world).manifest;
-  };
+  // Kept by the files' sizes and times: hashing a large game's pictures at every start
+  // would cost more than the rest of the start.
+  progress_choices.game_files =
+      [&files, kept = opened->place.candil_files_folder](const WorldModel& world) {
+        const GameSource& source = files.folder().source();
+        if (kept.empty()) return FingerprintGame(source, ScriptTableScanner(), &world).manifest;
+        return CachedGameManifest(source, ScriptTableScanner(), &world, kept / "game-files.cache");
+      };
   ProgressRun progress = SetUpProgress(progress_choices, game.place, screen, frontend, files);
   if (transcript) progress.keeper->AtEveryPrompt([t = transcript.get()] { t->Flush(); });
   if (json_events) {

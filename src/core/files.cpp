@@ -131,6 +131,12 @@ FileTable::FileTable(GameFolder folder)
 
 FileTable::~FileTable() = default;
 
+std::shared_ptr<const std::string> FileTable::HeldBytes(const Text& name) const {
+  if (!held_.bytes) return nullptr;
+  const std::unique_ptr<SourceFile> found = folder_.OpenForReading(name);
+  return found && found->stamp() == held_.stamp ? held_.bytes : nullptr;
+}
+
 void FileTable::Open(int number, const Text& name, FileMode mode) {
   if (number < 1 || number > 255) Fail(ErrorCode::kBadFileNameOrNumber);
   if (files_[number]) Fail(ErrorCode::kFileAlreadyOpen);
@@ -148,6 +154,15 @@ void FileTable::Open(int number, const Text& name, FileMode mode) {
       }
       const InputCache::Entry* cached = input_cache_->Find(found->stamp());
       std::shared_ptr<const std::string> bytes = cached ? cached->bytes.lock() : nullptr;
+      if (!bytes && held_.bytes && held_.stamp == found->stamp()) {
+        bytes = std::move(held_.bytes);
+        held_ = {};
+        // A copy only for a file that a Ctrl-Z ends early.
+        if (bytes->find('\x1A') != std::string::npos) {
+          bytes = std::make_shared<const std::string>(CutAtCtrlZ(*bytes));
+        }
+        cached = &input_cache_->Store(found->stamp(), bytes);
+      }
       if (!bytes) {
         bytes = std::make_shared<const std::string>(CutAtCtrlZ(found->ReadAll()));
         cached = &input_cache_->Store(found->stamp(), bytes);

@@ -49,6 +49,13 @@ class InputBytes {
   mutable std::shared_ptr<LineBreaks> breaks_;
 };
 
+// A file's bytes as they were read before the game's file table was made, with the
+// stamp of the file they came from.
+struct ReadBytes {
+  FileStamp stamp;
+  std::shared_ptr<const std::string> bytes;  // as the file holds them, Ctrl-Z and all
+};
+
 // The numbered files of a run. Numbers are 1..255 as the old runtime allowed.
 // Errors: "Bad file name or number" for a number out of range or a file not open,
 // "File already open", "File not found", "Bad file mode" for a use against the mode,
@@ -62,6 +69,14 @@ class FileTable {
   FileTable& operator=(const FileTable&) = delete;
 
   const GameFolder& folder() const { return folder_; }
+
+  // Bytes read before this table was made (base.i, read once for the game's id): the
+  // first open of that very file as input takes them instead of reading it again, and
+  // the table lets them go then, so they live no longer than the open file.
+  void Hold(ReadBytes read) { held_ = std::move(read); }
+  // The held bytes of `name` while that file is unchanged and not yet opened; else
+  // nullptr. Throws RunTimeError as OpenForReading does.
+  std::shared_ptr<const std::string> HeldBytes(const Text& name) const;
 
   // kInput: the file must exist. kOutput empties or creates. kAppend creates or adds.
   // kBinary: byte access; a missing file is NOT created (the old runtime created an
@@ -100,6 +115,7 @@ class FileTable {
   GameFolder folder_;
   std::array<std::unique_ptr<OpenFile>, 256> files_;
   std::unique_ptr<InputCache> input_cache_;
+  ReadBytes held_;
   uint64_t write_count_ = 0;
 };
 

@@ -17,6 +17,8 @@ inline constexpr std::uint64_t kMaxConfigurationBytes = 64u << 10;
 inline constexpr std::uint64_t kMaxSnapshotBytes = 64u << 20;  // a snapshot is a few hundred kB
 inline constexpr std::uint64_t kMaxWindowStateBytes = 4u << 10;
 inline constexpr std::uint64_t kMaxTranscriptBytes = 256u << 20;  // a day's sessions
+// A line for each of a game's files, twice: thousands of pictures fit.
+inline constexpr std::uint64_t kMaxGameFilesCacheBytes = 8u << 20;
 
 struct OwnFileRead {
   std::optional<std::string> bytes;  // the whole file, when it could be read

@@ -87,15 +87,20 @@ std::vector<std::string> ChangedGameFiles(std::string_view recorded, std::string
   return changed;
 }
 
-std::string GameIdentity(const GameFolder& folder) {
+std::string GameIdentity(const FileTable& files) {
   // base.i's length and checksum: another base.i has other tables for the same names.
   std::string identity = "base.i";
   try {
-    // Read through the game folder, as the game reads it: base.i may be in an archive,
-    // or a FIFO that a read by path would wait on forever.
-    if (std::unique_ptr<SourceFile> base = folder.OpenForReading("base.i")) {
-      const std::string bytes = base->ReadAll();
+    const auto add = [&identity](const std::string& bytes) {
       identity += " " + std::to_string(bytes.size()) + " " + std::to_string(Crc32(bytes));
+    };
+    // The bytes the game's id was read from, when the table holds them still; else read
+    // through the game folder, as the game reads it: base.i may be in an archive, or a
+    // FIFO that a read by path would wait on forever.
+    if (std::shared_ptr<const std::string> held = files.HeldBytes("base.i")) {
+      add(*held);
+    } else if (std::unique_ptr<SourceFile> base = files.folder().OpenForReading("base.i")) {
+      add(base->ReadAll());
     }
   } catch (const RunTimeError&) {
     // No base.i: the game will not start, and no snapshot will be taken.
@@ -103,8 +108,12 @@ std::string GameIdentity(const GameFolder& folder) {
   return identity;
 }
 
+std::string SnapshotIdentity(std::string_view game_id, const FileTable& files) {
+  return std::string(game_id) + " " + GameIdentity(files);
+}
+
 std::string SnapshotIdentity(std::string_view game_id, const GameFolder& folder) {
-  return std::string(game_id) + " " + GameIdentity(folder);
+  return SnapshotIdentity(game_id, FileTable{folder});
 }
 
 fs::path AutosavePath(const fs::path& folder) { return folder / kAutosaveName; }

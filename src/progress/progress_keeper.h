@@ -56,8 +56,10 @@ struct ProgressSettings {
 
 // Which game, and which base.i of it, a snapshot belongs to: another base.i (another
 // game, or the author's next version) has other tables, and its snapshots are refused.
-std::string GameIdentity(const GameFolder& folder);
-// What a snapshot of the game `game_id` names in its header: the id, then GameIdentity.
+std::string GameIdentity(const FileTable& files);
+// What a snapshot of the game `game_id` names in its header: the id, then GameIdentity;
+// through `folder` alone for a caller that has no file table (the page).
+std::string SnapshotIdentity(std::string_view game_id, const FileTable& files);
 std::string SnapshotIdentity(std::string_view game_id, const GameFolder& folder);
 
 // The names of the files that differ between two manifests of a game's files (changed,

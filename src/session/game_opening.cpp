@@ -35,18 +35,20 @@ bool IsUnder(const fs::path& path, const fs::path& folder) {
 
 }  // namespace
 
-GamePlace IdentifySource(const GameSource& source, const fs::path& path) {
-  std::optional<std::string> base;
+GamePlace IdentifySource(const GameSource& source, const fs::path& path, ReadBytes* base_out) {
+  ReadBytes base;
   try {
     if (std::unique_ptr<SourceFile> file = source.Open(SplitDosName("base.i"))) {
-      base = file->ReadAll();
+      base.bytes = std::make_shared<const std::string>(file->ReadAll());
+      base.stamp = file->stamp();
     }
   } catch (const RunTimeError&) {
     // The load reports it in its own words.
   }
-  if (!base) return {};
+  if (!base.bytes) return {};
+  if (base_out != nullptr) *base_out = base;
   try {
-    return PlaceOf(GameId(SourceNameOf(path), *base));
+    return PlaceOf(GameId(SourceNameOf(path), *base.bytes));
   } catch (const std::exception&) {
     return {};  // no home folder
   }
@@ -87,17 +89,19 @@ std::optional<OpenedGame> OpenGame(const fs::path& path, std::string* error) {
     source_is_folder = true;
     source = std::make_shared<const FolderTree>(path);
   }
-  const GamePlace place = IdentifySource(*source, path);
+  ReadBytes base;
+  const GamePlace place = IdentifySource(*source, path, &base);
   // Without an id (no base.i to read, no home folder) there is no player's folder: a
   // folder then plays in place as it always did, its writes failing as they must.
   if (!read_only || (place.id.empty() && source_is_folder)) {
-    return OpenedGame{GameFolder(path), place};
+    return OpenedGame{GameFolder(path), place, std::move(base)};
   }
   if (place.id.empty()) {
     *error = Fill(Tr("{}: no folder of the player's own for the game's writes"), {path.string()});
     return std::nullopt;
   }
-  return OpenedGame{GameFolder(std::move(source), path, place.writes_folder), place};
+  return OpenedGame{GameFolder(std::move(source), path, place.writes_folder), place,
+                    std::move(base)};
 }
 
 }  // namespace candil

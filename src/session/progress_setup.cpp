@@ -39,7 +39,7 @@ ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place
   const bool keeps_files = !choices.replaying && !place.id.empty();
   ProgressSettings settings;
   if (!place.id.empty()) settings.folder = place.candil_files_folder;
-  settings.identity = SnapshotIdentity(place.id, files.folder());
+  settings.identity = SnapshotIdentity(place.id, files);
   settings.commands = choices.commands;
   settings.author = choices.author;
   settings.show_place = ShowLocationAndPrompt;

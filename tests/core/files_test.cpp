@@ -252,6 +252,41 @@ TEST_F(FileTableTest, BytesNoOneHoldsAreLetGoWhenTheFileIsClosed) {
   EXPECT_EQ(*files.Input(1).bytes(), "NUMERO\r\n1,1\r\n");
 }
 
+// The bytes the game's id was read from are what the load gets, without a second read
+// (the held bytes differ from the file here, so only they can have been served), as long
+// as the file is the one they were read from; then they are let go.
+TEST_F(FileTableTest, HeldBytesServeTheFirstOpenOfTheirOwnFileOnly) {
+  Put("base.i", "en disco\r\n");
+  Put("aventura.i", "guion\r\n");
+  const auto stamp_of = [&](const char* name) {
+    return GameFolder(root_).OpenForReading(name)->stamp();
+  };
+  FileTable files{GameFolder(root_)};
+  auto held = std::make_shared<const std::string>("retenido\r\n\x1A basura");
+  files.Hold({stamp_of("base.i"), held});
+  EXPECT_EQ(files.HeldBytes("BASE.I"), held);
+  EXPECT_EQ(files.HeldBytes("aventura.i"), nullptr);
+
+  files.Open(1, "aventura.i", FileMode::kInput);  // another file: read from the disk
+  EXPECT_EQ(*files.Input(1).bytes(), "guion\r\n");
+  files.Open(2, "base.i", FileMode::kInput);
+  EXPECT_EQ(*files.Input(2).bytes(), "retenido\r\n");  // cut at the Ctrl-Z as a read is
+  EXPECT_EQ(files.LengthOf(2), static_cast<int64_t>(std::string("en disco\r\n").size()));
+  EXPECT_EQ(files.HeldBytes("base.i"), nullptr);
+  held.reset();
+  files.Close(2);
+  files.Open(2, "base.i", FileMode::kInput);
+  EXPECT_EQ(*files.Input(2).bytes(), "en disco\r\n");
+
+  // Bytes held for a base.i that has changed since are never served.
+  FileTable later{GameFolder(root_)};
+  later.Hold({stamp_of("base.i"), std::make_shared<const std::string>("viejo\r\n")});
+  ReplaceFileAtomically(root_ / "base.i", "nuevo\r\n");
+  EXPECT_EQ(later.HeldBytes("base.i"), nullptr);
+  later.Open(1, "base.i", FileMode::kInput);
+  EXPECT_EQ(*later.Input(1).bytes(), "nuevo\r\n");
+}
+
 using ReplaceFileTest = TempFolder;
 
 TEST_F(ReplaceFileTest, ReplacesWholeOrNotAtAll) {
