@@ -103,7 +103,9 @@ bool ApplySeccomp() {
 constexpr std::int32_t kRefused = INT32_MIN;
 
 // The text of every script file of the game (".i" in any case, beneath its folder), as
-// UTF-8: a line CARGAx may run is one of these holds.
+// UTF-8: a line CARGAx may run is one of these holds. Not base.i at the top, the world's
+// tables, which no script runs a line of: at the format's limits it is most of the
+// game's bytes, and reading it here cost more than the rest of the start.
 std::vector<std::string> ScriptTexts(const fs::path& game_folder) {
   std::vector<std::string> texts;
   std::error_code ec;
@@ -113,6 +115,7 @@ std::vector<std::string> ScriptTexts(const fs::path& game_folder) {
     if (it.depth() > 4) it.disable_recursion_pending();
     const fs::path& path = it->path();
     if (!SameDosName(path.extension().string(), ".i") || !it->is_regular_file(ec)) continue;
+    if (it.depth() == 0 && SameDosName(path.filename().string(), "base.i")) continue;
     if (it->file_size(ec) > (16u << 20)) continue;
     std::ifstream in(path, std::ios::binary);
     texts.push_back(Cp437ToUtf8(std::string(std::istreambuf_iterator<char>(in), {})));
