@@ -12,8 +12,8 @@ trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 failed=0
 
-if readelf -d "$candil" | grep NEEDED | grep -qi sdl; then
-  echo "FAIL: candil links SDL: $(readelf -d "$candil" | grep NEEDED | grep -i sdl)"
+if readelf -d "$candil" | grep NEEDED | grep -qiE 'sdl|x11'; then
+  echo "FAIL: candil links the window's libraries: $(readelf -d "$candil" | grep NEEDED | grep -iE 'sdl|x11')"
   failed=1
 fi
 
@@ -47,7 +47,7 @@ for entry in "${cases[@]}"; do
     "${run[@]}" "$candil" --clock 12:00:00.00 $arguments <<<"fin" >"$work/out" 2>"$work/err"
   fi
   loaded=no
-  cat "$work"/ld.* 2>/dev/null | grep -q 'file=libSDL2' && loaded=yes
+  cat "$work"/ld.* 2>/dev/null | grep -qE 'file=lib(SDL2|X11)' && loaded=yes
   problem=""
   grep -q "una aventura de ejemplo" "$work/out" || [[ "$name" == *window* || "$name" == *tool* ]] ||
     problem="the game's first screen never came; "
