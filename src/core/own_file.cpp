@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 
@@ -63,22 +64,31 @@ OwnFileRead ReadOwnFile(const fs::path& path, std::uint64_t limit) {
     return read;
   }
   // Read to one byte past the limit: a file that grows while it is read is refused too.
+  // Read straight into a string of the file's size: a snapshot at the format's limits is
+  // megabytes, and a string grown piece by piece copied it over and over.
   std::string bytes;
-  char buffer[1 << 16];
+  struct stat info {};
+  const std::size_t expected =
+      ::fstat(fd.get(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (filled == bytes.size()) {
+      bytes.resize(std::max(filled + (1u << 16), std::min<std::size_t>(expected, limit) + 1));
+    }
+    const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       read.refusal = Refused(path, std::strerror(errno));
       return read;
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > limit) {
+    filled += static_cast<std::size_t>(n);
+    if (filled > limit) {
       read.refusal = Refused(path, Fill(Tr("it is larger than {} bytes"), {std::to_string(limit)}));
       return read;
     }
   }
+  bytes.resize(filled);
   read.bytes = std::move(bytes);
   return read;
 }

@@ -226,9 +226,10 @@ std::vector<std::string> ProgressKeeper::AutosaveGameFilesChanged() const {
   const std::optional<std::string> bytes = disk_->Read(AutosavePath(settings_.folder));
   if (!bytes) return {};
   try {
-    const SnapshotFile file = DecodeSnapshotFile(*bytes);
-    if (file.header.game_files.empty()) return {};  // taken before files were recorded
-    return ChangedGameFiles(file.header.game_files, settings_.game_files);
+    // Only the header: Resume checks the whole when it reads it.
+    const SnapshotFileHeader header = DecodeSnapshotHeader(*bytes);
+    if (header.game_files.empty()) return {};  // taken before files were recorded
+    return ChangedGameFiles(header.game_files, settings_.game_files);
   } catch (const SnapshotDamaged&) {
     return {};  // Resume says what is wrong with it
   }

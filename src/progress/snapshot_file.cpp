@@ -37,7 +37,10 @@ std::string EncodeSnapshotFile(const Snapshot& snapshot, const SnapshotFileHeade
   return bytes;
 }
 
-SnapshotFile DecodeSnapshotFile(std::string_view bytes) {
+namespace {
+
+// The format's version, after the magic.
+uint32_t VersionOf(std::string_view bytes) {
   if (bytes.size() < kMagic.size() + 4 || bytes.substr(0, kMagic.size()) != kMagic) {
     throw SnapshotDamaged(Tr("The file is not a snapshot."));
   }
@@ -46,6 +49,31 @@ SnapshotFile DecodeSnapshotFile(std::string_view bytes) {
   if (version != 1 && version != kSnapshotFormatVersion) {
     throw SnapshotDamaged(Tr("The snapshot was written by another version of Candil."));
   }
+  return version;
+}
+
+void ReadHeader(ByteReader& fields, uint32_t version, SnapshotFileHeader& header) {
+  header.identity = fields.Str(kMaxHeaderText);
+  header.location_words = fields.Str(kMaxHeaderText);
+  header.taken_at = fields.I64();
+  if (version >= 2) {
+    header.journal_key = static_cast<uint64_t>(fields.I64());
+    header.game_files = fields.Str(kMaxManifest);
+  }
+}
+
+}  // namespace
+
+SnapshotFileHeader DecodeSnapshotHeader(std::string_view bytes) {
+  const uint32_t version = VersionOf(bytes);
+  ByteReader fields(bytes.substr(kMagic.size() + 4));
+  SnapshotFileHeader header;
+  ReadHeader(fields, version, header);
+  return header;
+}
+
+SnapshotFile DecodeSnapshotFile(std::string_view bytes) {
+  const uint32_t version = VersionOf(bytes);
   if (bytes.size() < kMagic.size() + 8) Damaged();
   const std::string_view body = bytes.substr(0, bytes.size() - 4);
   ByteReader check(bytes.substr(bytes.size() - 4));
@@ -53,12 +81,8 @@ SnapshotFile DecodeSnapshotFile(std::string_view bytes) {
 
   ByteReader fields(body.substr(kMagic.size() + 4));
   SnapshotFile file;
-  file.header.identity = fields.Str(kMaxHeaderText);
-  file.header.location_words = fields.Str(kMaxHeaderText);
-  file.header.taken_at = fields.I64();
+  ReadHeader(fields, version, file.header);
   if (version >= 2) {
-    file.header.journal_key = static_cast<uint64_t>(fields.I64());
-    file.header.game_files = fields.Str(kMaxManifest);
     const uint32_t count = fields.U32();
     if (count > body.size() / 4) Damaged();
     file.chunk_sizes.resize(count);

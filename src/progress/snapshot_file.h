@@ -51,6 +51,10 @@ struct SnapshotFile {
 // Throws SnapshotDamaged: not a snapshot, an unknown format version, a wrong checksum,
 // or cut short. The identity is only read here; the caller compares it.
 SnapshotFile DecodeSnapshotFile(std::string_view bytes);
+// The header alone, its checksum unchecked and the state not copied: what a snapshot
+// says of itself, for a question asked before the whole is read. Throws SnapshotDamaged
+// for what has no such header.
+SnapshotFileHeader DecodeSnapshotHeader(std::string_view bytes);
 
 // The state of `file` cut into its chunks again (one chunk for a version 1 file).
 ChunkList ChunksOf(const SnapshotFile& file);

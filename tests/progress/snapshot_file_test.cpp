@@ -21,6 +21,10 @@ TEST(SnapshotFileTest, TheHeaderAndTheStateComeBack) {
   EXPECT_EQ(file.header.journal_key, 77u);
   EXPECT_EQ(file.header.game_files, "abc  base.i\n");
   EXPECT_EQ(file.state, std::string("unod\0s", 6));
+  // The header alone says the same, read before the whole file is checked.
+  const SnapshotFileHeader header = DecodeSnapshotHeader(bytes);
+  EXPECT_EQ(header.identity, "base.i 12 34");
+  EXPECT_EQ(header.game_files, "abc  base.i\n");
   // Cut as it was taken, so that the journal's chunks fall into their places.
   const ChunkList chunks = ChunksOf(file);
   ASSERT_EQ(chunks.size(), 2u);
@@ -84,6 +88,15 @@ TEST(SnapshotFileTest, ADamagedFileIsRefused) {
     } catch (const SnapshotDamaged& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
+    // The header alone is refused, or read within the bytes there are, never past them.
+    try {
+      DecodeSnapshotHeader(c.bytes);
+    } catch (const SnapshotDamaged&) {
+    }
+  }
+  // A header cut inside its fields is refused, not read past its end.
+  for (std::size_t length : {std::size_t{20}, std::size_t{22}, std::size_t{30}}) {
+    EXPECT_THROW(DecodeSnapshotHeader(good.substr(0, length)), SnapshotDamaged) << length;
   }
 }
 
