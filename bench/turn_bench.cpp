@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -43,6 +44,15 @@ using Clock_ = std::chrono::steady_clock;
 
 constexpr int kTurns = 3000;
 
+// The processor time this thread has used (user and system), in seconds: on a machine
+// shared with other work the wall clock also counts the waits for a processor, and the
+// kernel's waits for its locks; this counts only the work itself.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Plain mode's input rules without its output: a line read takes the next line, a key
 // read the first character of the next line (Enter for an empty one).
 class ReplayedLines : public NoKeysFrontend, public LineSource {
@@ -67,10 +77,15 @@ class ReplayedLines : public NoKeysFrontend, public LineSource {
 
   // When the first line was asked for: the game had started by then.
   std::optional<Clock_::time_point> first_read() const { return first_read_; }
+  // The thread's processor time then, in seconds.
+  double first_read_cpu() const { return first_read_cpu_; }
 
  private:
   std::optional<std::string> Next() {
-    if (!first_read_) first_read_ = Clock_::now();
+    if (!first_read_) {
+      first_read_ = Clock_::now();
+      first_read_cpu_ = ThreadCpuSeconds();
+    }
     if (next_ >= lines_.size()) return std::nullopt;
     return lines_[next_++];
   }
@@ -78,6 +93,7 @@ class ReplayedLines : public NoKeysFrontend, public LineSource {
   const std::vector<std::string>& lines_;
   std::size_t next_ = 0;
   std::optional<Clock_::time_point> first_read_;
+  double first_read_cpu_ = 0;
 };
 
 // The generated world at the limits alone is 8 MB: every scratch folder goes when the
@@ -226,10 +242,11 @@ const BenchGame& Bundled() {
   return game;
 }
 
-// Plays the game over its lines; the seconds from the first line read to the end.
+// Plays the game over its lines; the seconds from the first line read to the end, and
+// in `cpu_seconds` the processor time of the same span.
 // `shipped`: with the progress keeper as players run it (undo, the autosave's journal,
 // the transcript of the day, in a player's folder of its own), else the engine alone.
-double PlayTurns(const BenchGame& bench_game, bool shipped, bool* ok) {
+double PlayTurns(const BenchGame& bench_game, bool shipped, bool* ok, double* cpu_seconds) {
   Screen screen;
   ReplayedLines frontend(bench_game.lines);
   FileTable files{GameFolder(bench_game.folder)};
@@ -248,22 +265,29 @@ double PlayTurns(const BenchGame& bench_game, bool shipped, bool* ok) {
     end = PlaySession(game);
   }
   const auto finished = Clock_::now();
+  *cpu_seconds = ThreadCpuSeconds() - frontend.first_read_cpu();
   *ok = end.status == 0 && !end.game_ended && frontend.first_read().has_value();
   if (!*ok) std::cerr << "the game stopped: " << end.report << "\n";
   return std::chrono::duration<double>(finished - *frontend.first_read()).count();
 }
 
-std::map<std::string, double>& PerTurn() {
-  static std::map<std::string, double> per_turn;
+// A turn's wall time and processor time, by the name of its figure.
+struct TurnCost {
+  double seconds = 0;
+  double cpu_seconds = 0;
+};
+std::map<std::string, TurnCost>& PerTurn() {
+  static std::map<std::string, TurnCost> per_turn;
   return per_turn;
 }
 
 void RunTurns(benchmark::State& state, const BenchGame& bench_game, const char* name,
               bool shipped = false) {
-  double total = 0;
+  double total = 0, total_cpu = 0;
   for (auto _ : state) {
     bool ok = false;
-    const double seconds = PlayTurns(bench_game, shipped, &ok);
+    double cpu_seconds = 0;
+    const double seconds = PlayTurns(bench_game, shipped, &ok, &cpu_seconds);
     if (!ok) {
       state.SkipWithError("the game did not play its lines to their end");
       return;
@@ -271,8 +295,11 @@ void RunTurns(benchmark::State& state, const BenchGame& bench_game, const char* 
     const double per_turn = seconds / static_cast<double>(bench_game.lines.size());
     state.SetIterationTime(per_turn);
     total += per_turn;
+    total_cpu += cpu_seconds / static_cast<double>(bench_game.lines.size());
   }
-  PerTurn()[name] = total / static_cast<double>(state.iterations());
+  const double iterations = static_cast<double>(state.iterations());
+  PerTurn()[name] = {total / iterations, total_cpu / iterations};
+  state.counters["cpu_us_per_turn"] = total_cpu / iterations * 1e6;
   state.counters["turns"] = static_cast<double>(bench_game.lines.size());
 }
 
@@ -376,13 +403,24 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const auto& per_turn = candil::PerTurn();
   const auto bundled = per_turn.find("bundled");
-  if (bundled == per_turn.end() || bundled->second <= 0) return 0;
-  std::printf("\nA turn, against a turn of the bundled adventure (%.1f us):\n",
-              bundled->second * 1e6);
-  for (const auto& [name, seconds] : per_turn) {
+  if (bundled == per_turn.end() || bundled->second.seconds <= 0) return 0;
+  std::printf(
+      "\nA turn, against a turn of the bundled adventure (%.1f us, %.1f us of processor):\n",
+      bundled->second.seconds * 1e6, bundled->second.cpu_seconds * 1e6);
+  for (const auto& [name, cost] : per_turn) {
     if (name == "bundled") continue;
-    std::printf("  %-8s %8.1f us  %5.2fx\n", name.c_str(), seconds * 1e6,
-                seconds / bundled->second);
+    std::printf("  %-16s %8.1f us  %5.2fx   processor %8.1f us  %5.2fx\n", name.c_str(),
+                cost.seconds * 1e6, cost.seconds / bundled->second.seconds, cost.cpu_seconds * 1e6,
+                cost.cpu_seconds / bundled->second.cpu_seconds);
+  }
+  // The keeper's share: a shipped turn against the engine's turn of the same game.
+  for (const auto& [shipped, engine] :
+       {std::pair{"shipped bundled", "bundled"}, std::pair{"shipped limits", "limits"}}) {
+    const auto a = per_turn.find(shipped), b = per_turn.find(engine);
+    if (a == per_turn.end() || b == per_turn.end()) continue;
+    std::printf("%s against the engine's turn: %.2fx, processor %.2fx\n", shipped,
+                a->second.seconds / b->second.seconds,
+                a->second.cpu_seconds / b->second.cpu_seconds);
   }
   return 0;
 }

@@ -10,7 +10,10 @@
 // The trap: a write that does not mark its part is a change that undo and the autosave
 // never see. Every way to a writable entry goes through one marking call (the mutable
 // IndexedTable::at, Screen::pixels, MemoryWindow::Write), so keep it that way: hand out
-// no mutable reference that does not mark.
+// no mutable reference that does not mark. The other way round costs only time, but a
+// lot of it: a read through a table that is not const marks its block as well, and a
+// walk over every object then has the next snapshot copy and compare the whole table.
+// Read through std::as_const where the world is held mutably.
 
 #include <cstdint>
 

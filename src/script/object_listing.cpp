@@ -1,5 +1,7 @@
 #include "script/object_listing.h"
 
+#include <utility>
+
 #include "console/console_writer.h"
 #include "console/player_input.h"
 
@@ -41,7 +43,7 @@ void ListObjectsHere(Game& game) {
       writer.Print(*article);
       writer.Print(Text(" "));
     }
-    writer.Print(world.ObjectNames.at(i));
+    writer.Print(std::as_const(world.ObjectNames).at(i));
     ++printed;
     if (printed == here) {
       writer.Print(world.Message(kListingKey, 4));
@@ -51,7 +53,7 @@ void ListObjectsHere(Game& game) {
     } else {
       writer.Print(world.Message(kListingKey, 2));
     }
-    world.ObjectWord = world.ObjectNames.at(i);
+    world.ObjectWord = std::as_const(world.ObjectNames).at(i);
   }
   world.CurrentObject = static_cast<Number>(count + 1);
 }

@@ -2,6 +2,7 @@
 // object keeps in one of its ObjectTable columns.
 
 #include <string>
+#include <utility>
 
 #include "console/console_writer.h"
 #include "script/commands.h"
@@ -42,7 +43,7 @@ void CommandAskObject(Game& game) {
   // The walk keeps its counter in CurrentObject, as the old loop did: it is left at the
   // object that made the jump, or one past the last.
   for (int64_t i = 1; i <= objects; ++i) {
-    if (!LineNamesObject(world, line, verb, world.ObjectNames.at(i))) continue;
+    if (!LineNamesObject(world, line, verb, std::as_const(world.ObjectNames).at(i))) continue;
     world.CurrentObject = static_cast<Number>(i);
     named_any = true;
     Number place = ObjectCell(game, i, 1);

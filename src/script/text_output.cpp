@@ -74,14 +74,16 @@ Printed PrintedForm(Game& game) {
     // The current location's text ends its line in both forms; another location's
     // text ends it only with LOCALIDAD.
     if (IsCurrentLocationItem(item)) {
-      return Printed(world.LocationTable.at(CurrentLocationIndex(game)), item).EndingLine();
+      return Printed(std::as_const(world.LocationTable).at(CurrentLocationIndex(game)), item)
+          .EndingLine();
     }
-    return Printed(world.LocationTable.at(IndexOf(item)), item).EndingLine(form == "LOCALIDAD");
+    return Printed(std::as_const(world.LocationTable).at(IndexOf(item)), item)
+        .EndingLine(form == "LOCALIDAD");
   }
   if (form == "PREGUNTA") return Printed(game.input.line);
   if (form == "PILA.T1") {
     Number item = ReadIndexItem(game);
-    return Printed(world.ObjectDescriptions.at(IndexOf(item)), item);
+    return Printed(std::as_const(world.ObjectDescriptions).at(IndexOf(item)), item);
   }
   if (form == "PILA.T3") {
     Number item = ReadIndexItem(game);
@@ -102,7 +104,7 @@ Printed PrintedForm(Game& game) {
   if (form == "BT") return Printed(world.TitleLine.text);
   if (form == "PILA.T4") {
     Number item = ReadIndexItem(game);
-    return Printed(world.ObjectNames.at(IndexOf(item)), item);
+    return Printed(std::as_const(world.ObjectNames).at(IndexOf(item)), item);
   }
   if (std::optional<Printed> mask = PrintedMask(game, form)) return *mask;
   return Printed(form);

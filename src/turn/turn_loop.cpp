@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "console/console_writer.h"
 #include "console/cp437.h"
@@ -81,7 +82,8 @@ void ShowLocation(Game& game) {
       game.screen.SetTextWindow(kBelowPictureTop, kBelowPictureBottom);
     }
     ConsoleWriter(game.screen)
-        .Print(world.LocationTable.at(RoundHalfEven(world.CurrentLocation)), Separator::kEnd);
+        .Print(std::as_const(world.LocationTable).at(RoundHalfEven(world.CurrentLocation)),
+               Separator::kEnd);
     world.PrintMode = 2;
     ListObjectsHere(game);
   });
@@ -135,7 +137,7 @@ FormResult ObjectForms(Game& game) {
   }
   const Text& line = game.input.line;
   for (int64_t i = 1; i <= world.object_count; ++i) {
-    const Text& name = world.ObjectNames.at(i);
+    const Text& name = std::as_const(world.ObjectNames).at(i);
     // Every form ends with the name. The round of an object that the line does not end
     // with would only set CurrentObject and ObjectWord, which the rounds after it set
     // again; a world at the format's limits has 2730 objects to pass over each turn.
@@ -154,7 +156,7 @@ FormResult ObjectForms(Game& game) {
   }
   // As the full walk leaves them: one past the last object, and its name.
   if (world.object_count >= 1)
-    world.ObjectWord = UpperCase(world.ObjectNames.at(world.object_count));
+    world.ObjectWord = UpperCase(std::as_const(world.ObjectNames).at(world.object_count));
   world.CurrentObject = world.PastTheLastObject();
   return FormResult::kNone;
 }

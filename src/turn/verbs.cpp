@@ -1,6 +1,7 @@
 #include "turn/verbs.h"
 
 #include <cmath>
+#include <utility>
 
 #include "candil_version.h"
 #include "console/console_writer.h"
@@ -119,7 +120,7 @@ void TraceTurn(Game& game, const std::string& utf8_text) {
 VerbEnd MoveBy(Game& game, Direction direction) {
   WorldModel& world = game.world;
   world.TurnOutcome = 2;
-  const Number exit = world.ExitTables[direction].at(CurrentLocationIndex(world));
+  const Number exit = std::as_const(world.ExitTables[direction]).at(CurrentLocationIndex(world));
   // The old program went wherever the entry pointed, also off the map; a number that
   // is no location is as good as no exit.
   if (!IsLocationNumber(world, exit)) {
@@ -144,7 +145,7 @@ VerbEnd TakeObject(Game& game) {
   WorldModel& world = game.world;
   bool here = false;
   return WalkToObject(
-      game, kActCoger, [&](int64_t i) { return world.ObjectTable.at(i)[2] == 1; },
+      game, kActCoger, [&](int64_t i) { return std::as_const(world.ObjectTable).at(i)[2] == 1; },
       [&](int64_t i) {
         // The first takeable object of that name decides, even when a later one is here.
         here = PlaceOf(world, i) == world.CurrentLocation;
@@ -185,7 +186,7 @@ VerbEnd ExamineObject(Game& game) {
         const Number place = PlaceOf(world, i);
         return place == world.CurrentLocation || place == world.CarriedPlace();
       },
-      [&](int64_t i) { PrintLine(game, world.ObjectDescriptions.at(i)); },
+      [&](int64_t i) { PrintLine(game, std::as_const(world.ObjectDescriptions).at(i)); },
       [&](int64_t i) { return "built-in: examined " + ObjectNamed(world, i); },
       {kNotHereKey, "built-in: nothing called ", " here to examine (MSJ3)"});
 }
@@ -206,7 +207,7 @@ void ShowInventory(Game& game) {
       writer.Print(*article);
       writer.Print(Text(" "));
     }
-    writer.Print(world.ObjectNames.at(i), Separator::kEnd);
+    writer.Print(std::as_const(world.ObjectNames).at(i), Separator::kEnd);
   }
   // The old walk stopped one short when it found nothing, and scripts can see it.
   world.CurrentObject = any ? world.PastTheLastObject() : static_cast<Number>(world.object_count);
@@ -225,7 +226,7 @@ VerbEnd ListExits(Game& game) {
   const int64_t here = CurrentLocationIndex(world);
   std::string listed;
   for (int direction = kNorth; direction <= kWest; ++direction) {
-    if (world.ExitTables[direction].at(here) != 0) {
+    if (std::as_const(world.ExitTables[direction]).at(here) != 0) {
       writer.Print(world.Message(kDirectionsKey, direction + 1));
       listed += std::string(listed.empty() ? " " : ", ") + kDirectionNames[direction];
     }
