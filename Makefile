@@ -45,6 +45,7 @@ bench: test-deps
 	./build/release/bench/gif_decode_bench
 	./build/release/bench/progress_bench
 	./build/release/bench/turn_bench
+	./build/release/bench/startup_bench
 	./build/release/bench/file_open_bench
 	./build/release/bench/lsp_bench
 	./build/release/bench/explore_bench
