@@ -32,10 +32,17 @@ class LineEditor {
     for (;;) {
       frontend.Present(screen_);
       std::optional<Key> key = frontend.WaitKey(screen_, Awaited::kLine);
+      bool ended = !key;
       if (key && key->extended() && key->scan == keys::kPgUp && keys_.scrollback) {
-        key = BrowseScrollback(frontend, screen_, *key);
+        const ScrollbackLeft left = BrowseScrollback(frontend, screen_, *key);
+        ended = left.input_ended;
+        key = left.typed;
+        if (!ended && !key) continue;
+      } else if (key && key->extended() && key->scan == keys::kF1 && keys_.help != nullptr) {
+        ended = !ShowHelpPage(frontend, screen_, *keys_.help);
+        if (!ended) continue;
       }
-      if (!key) {
+      if (ended) {
         screen_.set_cursor_visible(false);
         return std::nullopt;
       }

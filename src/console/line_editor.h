@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include "console/frontend.h"
+#include "console/help_page.h"
 #include "console/screen.h"
 #include "core/text.h"
 
@@ -33,6 +35,9 @@ struct LineKeys {
   bool undo = false;
   // PgUp shows the rows that scrolled out (BrowseScrollback), until another key.
   bool scrollback = false;
+  // F1 shows this help over the screen (ShowHelpPage), at the prompt where the front
+  // end shows one; nullptr elsewhere, where F1 is a key like any other.
+  const std::vector<HelpSection>* help = nullptr;
 };
 
 // Edits one line in place at the cursor of `screen`, keys from

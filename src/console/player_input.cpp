@@ -10,7 +10,7 @@ bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 }  // namespace
 
 std::optional<Text> ReadLine(Screen& screen, Frontend& frontend, LineHistory& history,
-                             bool undo_keys) {
+                             bool undo_keys, const std::vector<HelpSection>* help) {
   const Capabilities can = frontend.capabilities();
   std::optional<Text> line;
   if (can.whole_lines != nullptr) line = can.whole_lines->NextWholeLine(screen);
@@ -21,8 +21,8 @@ std::optional<Text> ReadLine(Screen& screen, Frontend& frontend, LineHistory& hi
     screen.Put(*line);
     screen.NewLine();
   } else {
-    line =
-        EditLine(screen, history, frontend, LineKeys{undo_keys && can.undo_keys, can.scrollback});
+    line = EditLine(screen, history, frontend,
+                    LineKeys{undo_keys && can.undo_keys, can.scrollback, help});
   }
   if (line) frontend.LineDone(*line);
   return line;
@@ -50,9 +50,9 @@ Text LineInput(Screen& screen, Frontend& frontend, LineHistory& history) {
 
 ReadLineResult LineInputUnlessClaimed(Screen& screen, Frontend& frontend, LineHistory& history,
                                       const std::function<bool(const Text&)>& claims,
-                                      bool undo_keys) {
+                                      bool undo_keys, const std::vector<HelpSection>* help) {
   for (;;) {
-    const std::optional<Text> line = ReadLine(screen, frontend, history, undo_keys);
+    const std::optional<Text> line = ReadLine(screen, frontend, history, undo_keys, help);
     if (!line) throw InputEnded();
     // Even a refused line is kept, so that Up brings it back to be mended.
     history.Add(*line);

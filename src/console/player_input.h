@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "console/frontend.h"
 #include "console/line_editor.h"
@@ -17,10 +18,11 @@ namespace candil {
 // One line, at most 255 characters, as the front end gives it: whole from its
 // LineSource, then written into the screen at the cursor as if typed (the one echo of a
 // line given whole), or else edited key by key (EditLine). `undo_keys`: Ctrl+Z and Ctrl+Y
-// end the line alone where the front end has them. The front end is told LineDone.
-// nullopt when the input has ended.
+// end the line alone where the front end has them; `help`: what F1 shows over the
+// screen (LineKeys). The front end is told LineDone. nullopt when the input has ended.
 std::optional<Text> ReadLine(Screen& screen, Frontend& frontend, LineHistory& history,
-                             bool undo_keys = false);
+                             bool undo_keys = false,
+                             const std::vector<HelpSection>* help = nullptr);
 
 // The check of step 2: the item, or nullopt when the line must be typed again.
 std::optional<Text> TakeLineItem(const Text& line);
@@ -32,15 +34,16 @@ Text LineInput(Screen& screen, Frontend& frontend, LineHistory& history);
 
 // The same, but every line as read (before the check above) is first offered to
 // `claims`: a line it claims is given back whole, with `claimed` set, and is no
-// player's line (Candil's own commands, which may hold commas). `undo_keys` as for
-// ReadLine: the prompt's line read.
+// player's line (Candil's own commands, which may hold commas). `undo_keys` and `help`
+// as for ReadLine: the prompt's line read.
 struct ReadLineResult {
   Text text;
   bool claimed = false;
 };
 ReadLineResult LineInputUnlessClaimed(Screen& screen, Frontend& frontend, LineHistory& history,
                                       const std::function<bool(const Text&)>& claims,
-                                      bool undo_keys = false);
+                                      bool undo_keys = false,
+                                      const std::vector<HelpSection>* help = nullptr);
 
 // *Wait for key*: waits through the front end until a key is there and consumes it.
 // Throws InputEnded when the input has ended.

@@ -41,7 +41,7 @@ std::string MetaCommandHelp(MetaCommand command) {
     case MetaCommand::kSaves:
       return Tr("list the games kept");
     case MetaCommand::kHelp:
-      return Tr("these lines");
+      return Tr("this help (F1 too)");
     case MetaCommand::kGoTo:
       return Tr("go at once to a place: /ir N");
     case MetaCommand::kSet:
@@ -102,6 +102,17 @@ std::string SnapshotFileStem(const Text& name) {
     AppendUtf8(stem, letter);
   }
   return stem;
+}
+
+HelpSection MetaCommandsHelp(bool author) {
+  HelpSection section{Tr("Candil's commands (the game never sees them):"), {}};
+  for (const MetaCommandWords& entry : MetaCommandTable()) {
+    if (entry.author && !author) continue;
+    std::string words = std::string("/") + entry.spanish + " (/" + entry.english + ")";
+    if (entry.takes_name) words += " " + Tr("NAME");
+    section.entries.push_back({words, MetaCommandHelp(entry.command)});
+  }
+  return section;
 }
 
 }  // namespace candil

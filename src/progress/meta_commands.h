@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "console/help_page.h"
 #include "core/text.h"
 
 namespace candil {
@@ -40,6 +41,10 @@ const std::initializer_list<MetaCommandWords>& MetaCommandTable();
 
 // What the command does, for /ayuda, in the player's language.
 std::string MetaCommandHelp(MetaCommand command);
+
+// Every command of the table as the help lists it: "/guardar (/save) NAME" and what it
+// does, under its heading; the author's console's only when `author`.
+HelpSection MetaCommandsHelp(bool author);
 
 struct MetaLine {
   MetaCommand command;

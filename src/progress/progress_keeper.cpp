@@ -376,10 +376,12 @@ Text ProgressKeeper::ReadPromptLine(Game& game) {
   if (settings_.author) NoteChanges(game, /*tell=*/false);
   at_restored_prompt_ = false;
   for (const std::function<void()>& hook : prompt_hooks_) hook();
+  const std::vector<HelpSection> help = HelpSections(game);
   for (;;) {
     std::optional<MetaLine> command;
     Text typed;
-    // Only this line read takes Ctrl+Z and Ctrl+Y; every other read gets its keys as ever.
+    // Only this line read takes Ctrl+Z, Ctrl+Y and F1; every other read gets its keys as
+    // ever, F1 included, which a game's key read may want.
     const ReadLineResult line = LineInputUnlessClaimed(
         game.screen, game.frontend, game.history,
         [&](const Text& raw) {
@@ -387,7 +389,7 @@ Text ProgressKeeper::ReadPromptLine(Game& game) {
           if (settings_.commands) command = ParseMetaLine(raw, settings_.author);
           return command.has_value();
         },
-        /*undo_keys=*/settings_.commands);
+        /*undo_keys=*/settings_.commands, &help);
     if (!line.claimed) {
       line_given_ = TypedLine{typed, line.text};
       return line.text;
@@ -625,14 +627,24 @@ void ProgressKeeper::ListSaves(Game&) {
   }
 }
 
-void ProgressKeeper::Help(Game&) {
-  Tell(Tr("Candil's commands (the game never sees them):"));
-  for (const MetaCommandWords& entry : MetaCommandTable()) {
-    if (entry.author && !settings_.author) continue;
-    std::string words = std::string("/") + entry.spanish + " (/" + entry.english + ")";
-    if (entry.takes_name) words += " " + Tr("NAME");
-    Tell(words + ": " + MetaCommandHelp(entry.command));
+std::vector<HelpSection> ProgressKeeper::HelpSections(Game& game) const {
+  std::vector<HelpSection> sections =
+      PromptKeysHelp(settings_.commands && game.frontend.capabilities().undo_keys);
+  if (settings_.commands) sections.push_back(MetaCommandsHelp(settings_.author));
+  return sections;
+}
+
+void ProgressKeeper::Help(Game& game) {
+  // Where lines are edited on a screen, the same page as F1; a stream of lines (plain
+  // mode, a screen reader's way) gets the commands as lines of text.
+  const Capabilities can = game.frontend.capabilities();
+  if (can.whole_lines == nullptr && can.scrollback) {
+    ShowHelpPage(game.frontend, game.screen, HelpSections(game));
+    return;
   }
+  const HelpSection commands = MetaCommandsHelp(settings_.author);
+  Tell(commands.heading);
+  for (const HelpEntry& entry : commands.entries) Tell(entry.keys + ": " + entry.what);
 }
 
 }  // namespace candil

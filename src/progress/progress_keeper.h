@@ -128,6 +128,8 @@ class ProgressKeeper : public PromptLineReader {
   // The game stands at a prompt again: what changed since the last, for /estado and the
   // hooks. `tell`: also shown to the player (after a console's change).
   void NoteChanges(Game& game, bool tell);
+  // What F1 and /ayuda show: the prompt's keys, and the commands while they are on.
+  std::vector<HelpSection> HelpSections(Game& game) const;
   // A state read from a file, checked to be this game's; nullopt after a notice.
   std::optional<SnapshotFile> ReadSnapshotFile(Game& game, const std::filesystem::path& path,
                                                const std::string& refused_pattern);

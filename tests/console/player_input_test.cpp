@@ -262,6 +262,26 @@ TEST_F(LineInputTest, UndoKeysOnlyWhereAskedForAndHad) {
   }
 }
 
+// F1 at the prompt shows the help over the screen; its key only takes the help away.
+// Elsewhere F1 does nothing to the line.
+TEST(ReadLineTest, FOneShowsTheHelpWhereThePromptHasIt) {
+  const std::vector<HelpSection> help = {{"Teclas", {{"F1", "esta ayuda"}}}};
+  for (const bool at_prompt : {true, false}) {
+    SCOPED_TRACE(at_prompt);
+    Screen screen;
+    TestFrontend frontend(screen);
+    LineHistory history;
+    frontend.Type("ab").PressExtended(keys::kF1);
+    if (at_prompt) frontend.Type("x");
+    frontend.TypeLine("c");
+    EXPECT_EQ(ReadLine(screen, frontend, history, false, at_prompt ? &help : nullptr), Text("abc"));
+    EXPECT_EQ(frontend.last_view().has_value(), at_prompt);
+    if (at_prompt) {
+      EXPECT_EQ(frontend.last_view()->RowText(3), "Teclas");
+    }
+  }
+}
+
 TEST(LineHistoryTest, KeepsDistinctNonEmptyLines) {
   LineHistory history;
   for (const char* line : {"a", "", "a", "b", "a"}) history.Add(line);

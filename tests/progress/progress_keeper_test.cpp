@@ -172,6 +172,42 @@ TEST(ProgressKeeperTest, AnswersAreNoticesAndOtherLinesGoToTheGame) {
   EXPECT_NE(off.output.find("/deshacer\n"), std::string::npos);
 }
 
+// F1 and /ayuda show one page over the screen where lines are edited on one, listing
+// every command of the table; a stream of lines gets them as notices.
+TEST(ProgressKeeperTest, TheHelpListsEveryCommandOfTheTable) {
+  for (const bool on_a_screen : {true, false}) {
+    SCOPED_TRACE(on_a_screen);
+    CandilFolder folder;
+    GameFixture g;
+    g.Write("aventura.i", kScript);
+    ProgressKeeper keeper(SettingsFor(folder.path()));
+    g.game().prompt_reader = &keeper;
+    g.keys().set_scrollback(on_a_screen);
+    g.keys().set_whole_lines(!on_a_screen);
+    if (on_a_screen) g.keys().PressExtended(keys::kF1).Type("x");
+    g.keys().TypeLine("/ayuda");
+    if (on_a_screen) g.keys().Type("x");
+    PlayGame(g.game(), false);
+    std::string shown;
+    if (on_a_screen) {
+      ASSERT_TRUE(g.keys().last_view().has_value());
+      for (int row = 1; row <= Screen::kRows; ++row) {
+        shown += g.keys().last_view()->RowText(row) + "\n";
+      }
+      EXPECT_TRUE(g.keys().notices().empty());
+      EXPECT_NE(shown.find("F1"), std::string::npos);
+    } else {
+      for (const std::string& notice : g.keys().notices()) shown += notice + "\n";
+    }
+    for (const MetaCommandWords& entry : MetaCommandTable()) {
+      const std::string words = std::string("/") + entry.spanish + " (/" + entry.english + ")";
+      // The author's console's commands only with --author.
+      EXPECT_EQ(shown.find(words) != std::string::npos, !entry.author) << words << " in:\n"
+                                                                       << shown;
+    }
+  }
+}
+
 TEST(ProgressKeeperTest, ARunCutOffGoesOnFromItsAutosave) {
   CandilFolder whole, cut;
   const Played expected = Play({"coger llave", "hola", "este", "grabar"}, whole.path());

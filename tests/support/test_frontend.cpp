@@ -45,6 +45,7 @@ Capabilities TestFrontend::capabilities() {
   Capabilities can;
   can.whole_lines = whole_lines_ ? this : nullptr;
   can.undo_keys = undo_keys_;
+  can.scrollback = scrollback_;
   return can;
 }
 
@@ -82,6 +83,10 @@ bool TestFrontend::Confirm(Screen&, const std::string& question_utf8) {
 }
 
 std::optional<Key> TestFrontend::WaitKeyOver(const Screen& screen, const Overlay& overlay) {
+  if (overlay.view != nullptr) {
+    last_view_ = *overlay.view;
+    last_view_->set_listener(nullptr);
+  }
   return WaitKey(overlay.view != nullptr ? *overlay.view : screen, Awaited::kKey);
 }
 

@@ -51,6 +51,8 @@ class TestFrontend : public Frontend, public LineSource, public ScreenListener {
   void set_undo_keys(bool takes) { undo_keys_ = takes; }
   // Lines given whole (plain mode's way) rather than edited key by key.
   void set_whole_lines(bool whole) { whole_lines_ = whole; }
+  // PgUp shows the scrollback, as the front ends with a screen have it.
+  void set_scrollback(bool shows) { scrollback_ = shows; }
 
   // --- What happened ---------------------------------------------------------------
   // Rows as they were left, UTF-8, trailing blanks removed.
@@ -59,6 +61,9 @@ class TestFrontend : public Frontend, public LineSource, public ScreenListener {
   // cursor is on if something was written on it (without a line end).
   std::string Output() const;
   const std::vector<std::string>& questions() const { return questions_; }
+  // The last view WaitKeyOver showed in the screen's place (the scrollback's page, the
+  // help), or nullopt before any.
+  const std::optional<Screen>& last_view() const { return last_view_; }
   // Candil's own messages, UTF-8, in the order given.
   const std::vector<std::string>& notices() const { return notices_; }
   // The lines told LineDone, in code page 437.
@@ -126,9 +131,11 @@ class TestFrontend : public Frontend, public LineSource, public ScreenListener {
   int close_checks_ = 0;
   std::vector<std::string> transcript_;
   std::vector<std::string> questions_;
+  std::optional<Screen> last_view_;
   std::vector<std::string> notices_;
   bool undo_keys_ = false;
   bool whole_lines_ = false;
+  bool scrollback_ = false;
   std::vector<Text> lines_done_;
   std::vector<Awaited> waits_;
   std::vector<int> pauses_;

@@ -209,6 +209,11 @@ WindowFrontend::WindowFrontend(const WindowOptions& options)
       ShowNotice(e.what(), 0);
     }
   }
+  // Once for a player: the first window that can remember having said it. The first key
+  // takes it away and still goes to the game.
+  if (!options.state_file.empty() && !(remembered && remembered->help_told)) {
+    ShowNotice(Tr("F1: help, the keys and Candil's commands"), 0);
+  }
   SDL_StartTextInput();
   start_ms_ = SDL_GetTicks64();
 }
@@ -223,6 +228,8 @@ void WindowFrontend::KeepPlace() {
   if (options_.state_file.empty()) return;
   WindowState kept = windowed_;
   kept.fullscreen = window_->Place().fullscreen;
+  // Said at the window's opening, if it was to be said at all.
+  kept.help_told = true;
   if (kept.width > 0 && kept.height > 0 && kept != kept_) {
     WriteWindowState(options_.state_file, kept);
     kept_ = kept;

@@ -23,6 +23,7 @@ std::optional<WindowState> ReadWindowState(const std::filesystem::path& file) {
   app.add_option("--width", state.width)->required()->check(CLI::Range(1, 1 << 15));
   app.add_option("--height", state.height)->required()->check(CLI::Range(1, 1 << 15));
   app.add_option("--fullscreen", state.fullscreen);
+  app.add_option("--help-told", state.help_told);
   try {
     app.parse(std::vector<std::string>{});
   } catch (const CLI::Error&) {
@@ -38,7 +39,7 @@ bool WriteWindowState(const std::filesystem::path& file, const WindowState& stat
   out << "# Where Candil's window stood when it last closed.\n"
       << "x = " << state.x << "\ny = " << state.y << "\nwidth = " << state.width
       << "\nheight = " << state.height << "\nfullscreen = " << (state.fullscreen ? "true" : "false")
-      << "\n";
+      << "\nhelp-told = " << (state.help_told ? "true" : "false") << "\n";
   // Written beside and renamed, as every file of Candil's: never through a name that a
   // FIFO could hold.
   try {

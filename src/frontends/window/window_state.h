@@ -1,5 +1,6 @@
 #pragma once
-// What the window remembers between runs: where it stood, its size, full screen. A
+// What the window remembers between runs: where it stood, its size, full screen, and
+// whether it has told of F1. A
 // small file of `name = value` lines under $XDG_STATE_HOME/candil/, read with CLI11's
 // configuration reader as the player's preferences are.
 
@@ -12,6 +13,8 @@ struct WindowState {
   int x = 0, y = 0;  // where the window is asked to open: its frame's corner, on the desktop
   int width = 0, height = 0;
   bool fullscreen = false;
+  // The first window told of F1 (its help): once for a player, not once a run.
+  bool help_told = false;
   bool operator==(const WindowState&) const = default;
 };
 

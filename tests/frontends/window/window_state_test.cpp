@@ -20,10 +20,13 @@ class WindowStateTest : public ::testing::Test {
 
 TEST_F(WindowStateTest, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(ReadWindowState(file_), std::nullopt);  // a first run
-  const WindowState state{-20, 35, 960, 720, true};
+  const WindowState state{-20, 35, 960, 720, true, true};
   ASSERT_TRUE(WriteWindowState(file_, state));
   EXPECT_EQ(ReadWindowState(file_), state);
   EXPECT_FALSE(std::filesystem::exists(file_.string() + ".new"));
+  // A file from before the window told of F1 keeps its place; F1 is still to be told.
+  std::ofstream(file_, std::ios::trunc) << "x = 1\ny = 2\nwidth = 640\nheight = 480\n";
+  EXPECT_EQ(ReadWindowState(file_), (WindowState{1, 2, 640, 480, false, false}));
 }
 
 // A file cut short or edited by hand opens the window as on a first run.

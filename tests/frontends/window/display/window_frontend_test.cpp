@@ -435,7 +435,7 @@ TEST_F(WindowFrontendTest, ScrollbackHandsOnTheKeyThatEndsIt) {
   PushKey(SDLK_PAGEUP);
   PushKey(SDLK_PAGEDOWN);
   PushText("k");
-  EXPECT_EQ(BrowseScrollback(frontend, screen, Key::Extended(keys::kPgUp)), Key::Char('k'));
+  EXPECT_EQ(BrowseScrollback(frontend, screen, Key::Extended(keys::kPgUp)).typed, Key::Char('k'));
   EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
   for (int row = 1; row <= Screen::kRows; ++row) {
     EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
