@@ -204,9 +204,25 @@ void Screen::NewLine() {
 void Screen::PixelsPainted(int first_pixel_row, int last_pixel_row) {
   if (s_.kind != ScreenKind::kGraphics) return;
   constexpr int kCellHeight = kHeight / kRows;  // 8 pixel rows a text row
-  for (int row = 1; row <= kRows; ++row) {
+  const auto wiped = [&](int row) {
     const int top = (row - 1) * kCellHeight;
-    if (top < first_pixel_row || top + kCellHeight - 1 > last_pixel_row) continue;
+    return top >= first_pixel_row && top + kCellHeight - 1 <= last_pixel_row;
+  };
+  // A game that shows each place's picture over the whole screen wipes its text window
+  // so, rather than by a clear: what it wipes goes to the scrollback as a clear's rows.
+  // From its first written row: a picture painted again over rows it blanked already
+  // keeps nothing more.
+  int first_kept = 0, last_kept = 0;
+  for (int row = s_.window_top; row <= s_.window_bottom; ++row) {
+    if (!wiped(row) || !RowWritten(row)) continue;
+    if (first_kept == 0) first_kept = row;
+    last_kept = row;
+  }
+  for (int row = first_kept; row != 0 && row <= last_kept; ++row) {
+    if (wiped(row)) KeepRow(row);
+  }
+  for (int row = 1; row <= kRows; ++row) {
+    if (!wiped(row)) continue;
     for (Cell& cell : s_.cells[row - 1]) cell.ch = ' ';
   }
   Touch();
@@ -275,16 +291,17 @@ void Screen::KeepRow(int row) {
   if (scrolled_->size() > kScrollbackRows) scrolled_->pop_front();
 }
 
+bool Screen::RowWritten(int row) const {
+  for (int column = 1; column <= columns(); ++column) {
+    const uint8_t ch = s_.cells[row - 1][column - 1].ch;
+    if (ch != 0 && ch != ' ' && ch != 0xFF) return true;
+  }
+  return false;
+}
+
 void Screen::KeepWindowRows() {
-  const auto written = [this](int row) {
-    for (int column = 1; column <= columns(); ++column) {
-      const uint8_t ch = s_.cells[row - 1][column - 1].ch;
-      if (ch != 0 && ch != ' ' && ch != 0xFF) return true;
-    }
-    return false;
-  };
   int last = s_.window_bottom;
-  while (last >= s_.window_top && !written(last)) --last;
+  while (last >= s_.window_top && !RowWritten(last)) --last;
   for (int row = s_.window_top; row <= last; ++row) KeepRow(row);
 }
 

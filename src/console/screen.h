@@ -157,7 +157,8 @@ class Screen {
 
   // A picture has painted pixel rows first..last (0-based) of the graphics screen: the
   // characters kept for text-only front ends are gone wherever a cell lies wholly
-  // inside them, as the pixels that showed them are. The pixels are not touched.
+  // inside them, as the pixels that showed them are; the text window's rows among them
+  // go to the scrollback first. The pixels are not touched.
   void PixelsPainted(int first_pixel_row, int last_pixel_row);
 
   void Touch() { ++changes_; }
@@ -198,6 +199,8 @@ class Screen {
   void ScrollWindow();
   void KeepRow(int row);
   void KeepWindowRows();
+  // Whether a row holds any character other than blanks.
+  bool RowWritten(int row) const;
   void DrawGlyph(int row, int column, uint8_t ch, uint8_t colour);
   void BlankRow(int row, uint8_t bg);
   void WriteCell(int row, int column, uint8_t ch);

@@ -117,6 +117,31 @@ TEST(ScrollbackViewTest, AClearKeepsTheRowsItWipes) {
   EXPECT_EQ(view.RowText(7), "Faro");
 }
 
+// A picture over the whole screen wipes the text under it: those rows are kept as a
+// clear's are, and a picture painted again over blank rows keeps nothing more.
+TEST(ScrollbackViewTest, APicturePaintedOverTheWindowKeepsTheRowsItWipes) {
+  Screen screen;
+  screen.ShowGraphicsScreen();
+  screen.SetTextWindow(14, 24);
+  screen.Put("La carta dice:");
+  screen.NewLine();
+  screen.Put("tres toques");
+  screen.NewLine();
+  screen.NewLine();
+  screen.Put("> s");
+  screen.PixelsPainted(0, 14 * 8 - 1);  // rows 1..14 only: the window's first
+  ASSERT_EQ(MostScrollback(screen), 1);
+  EXPECT_EQ(screen.RowText(15), "tres toques") << "the row under the picture stays";
+  screen.PixelsPainted(0, Screen::kHeight - 1);
+  screen.PixelsPainted(0, Screen::kHeight - 1);
+  ASSERT_EQ(MostScrollback(screen), 4);
+  const Screen view = ScrollbackView(screen, MostScrollback(screen));
+  EXPECT_EQ(view.RowText(14), "La carta dice:");
+  EXPECT_EQ(view.RowText(15), "tres toques");
+  EXPECT_EQ(view.RowText(16), "");
+  EXPECT_EQ(view.RowText(17), "> s");
+}
+
 TEST(ScrollbackViewTest, GraphicsRowsKeepTheirFortyColumns) {
   Screen screen;
   screen.ShowGraphicsScreen();

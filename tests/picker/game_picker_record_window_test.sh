@@ -12,7 +12,9 @@ command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/juegos" "$work/empty" "$work/datos"
+mkdir -p "$work/juegos" "$work/empty" "$work/datos" "$work/state/candil"
+# A player who has been told of F1 already: its word would stand over the picker.
+printf 'x = 0\ny = 0\nwidth = 640\nheight = 400\nhelp-told = true\n' >"$work/state/candil/window.ini"
 cp -r "$games/dibujo" "$work/dibujo"
 cp "$bundled/portada.gif" "$work/dibujo/tapa.gif"
 printf 'titulo: El dibujo, con ficha\nautor: Ana Pérez\naño: 1992\nportada: tapa.gif\n' \

@@ -20,7 +20,9 @@ command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
 picker_pid=
 work=$(mktemp -d)
 trap 'kill "$picker_pid" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/juegos" "$work/empty" "$work/datos"
+mkdir -p "$work/juegos" "$work/empty" "$work/datos" "$work/state/candil"
+# A player who has been told of F1 already: its word would stand over the picker.
+printf 'x = 0\ny = 0\nwidth = 640\nheight = 480\nhelp-told = true\n' >"$work/state/candil/window.ini"
 cp -r "$games/texto" "$work/juegos/1_cueva"
 (cd "$games/dibujo" && python3 -c 'import sys, zipfile, os
 with zipfile.ZipFile(sys.argv[1], "w") as z:

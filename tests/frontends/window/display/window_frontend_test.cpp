@@ -427,15 +427,17 @@ TEST_F(WindowFrontendTest, NoticesStayOverTheScreenUntilAKey) {
 }
 
 // The scrollback (PgUp, or the wheel while a line is edited) leaves the screen model as
-// it was, shows the live screen again after it, and hands on the key that ended it.
+// it was, shows the live screen again after it, and hands on the key that ended it;
+// PgDn on the newest page only leaves it.
 TEST_F(WindowFrontendTest, ScrollbackHandsOnTheKeyThatEndsIt) {
   WindowFrontend& frontend = Open(/*keep_aspect=*/false, 640, 400);
   Screen screen = GameTextScreen();
   const Screen before = screen;
   PushKey(SDLK_PAGEUP);
-  PushKey(SDLK_PAGEDOWN);
   PushText("k");
   EXPECT_EQ(BrowseScrollback(frontend, screen, Key::Extended(keys::kPgUp)).typed, Key::Char('k'));
+  PushKey(SDLK_PAGEDOWN);
+  EXPECT_EQ(BrowseScrollback(frontend, screen, Key::Extended(keys::kPgUp)).typed, std::nullopt);
   EXPECT_EQ(CompareWithGolden(kGolden / "text_screen.png", Shown(screen, 0)), "");
   for (int row = 1; row <= Screen::kRows; ++row) {
     EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
