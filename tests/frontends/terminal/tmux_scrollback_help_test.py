@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_test import SKIP, WAIT_SECONDS, Failure, Game, Tmux, expect, skip, squeezed  # noqa: E402
+from tmux_test import WAIT_SECONDS, Failure, Game, Tmux, expect, skip, squeezed  # noqa: E402
 
 CLUE = "Trestoquesdecampana"  # of the letter, as the graphics screen's rows read squeezed
 MARKER = "scrollback:PgDn,Esctogoback"
@@ -34,6 +34,17 @@ def has(rows, text):
     return any(text in squeezed(row) for row in rows)
 
 
+def wait_whole(game, what, test):
+    """The screen once `test` holds and two captures in a row agree: a page of the
+    scrollback reaches tmux in pieces, and a piece of it may already pass `test`."""
+    last = None
+    while True:
+        rows = game.wait_for(what, test)
+        if rows == last:
+            return rows
+        last = rows
+
+
 def reach_the_clue_by_pgup(tmux, candil, game_dir):
     """26 lines in, the game has cleared its window at every move since the letter was
     read: PgUp still reaches the clue, under the marker line; "/" finds it from the
@@ -43,9 +54,9 @@ def reach_the_clue_by_pgup(tmux, candil, game_dir):
     game.wait_text("¿Cómo te llamas?")
     for line in walkthrough_lines(game_dir, 26):
         game.type_line(line)
-    rows = game.wait_for("the farmhouse, two moves after the letter",
-                         lambda rows: has(rows, "Antelacasadelfarero.") and
-                         squeezed(rows[-1]) == "" and any(r.strip() == ">" for r in rows))
+    rows = wait_whole(game, "the farmhouse, two moves after the letter",
+                      lambda rows: has(rows, "Antelacasadelfarero.") and
+                      squeezed(rows[-1]) == "" and any(r.strip() == ">" for r in rows))
     expect(not has(rows, CLUE), "the clue is still on the screen", game)
     before = rows
     pages = 0
@@ -54,8 +65,8 @@ def reach_the_clue_by_pgup(tmux, candil, game_dir):
         expect(pages <= 20, "20 pages back and no clue", game)
         shown = rows
         game.keys("PPage")
-        rows = game.wait_for("the next page back",
-                             lambda rows: rows != shown and has(rows, MARKER))
+        rows = wait_whole(game, "the next page back",
+                          lambda rows: rows != shown and has(rows, MARKER))
     game.keys("Escape")
     rows = game.wait_for("the screen as it was", lambda rows: rows == before)
 
@@ -64,15 +75,15 @@ def reach_the_clue_by_pgup(tmux, candil, game_dir):
     game.keys("-l", "/toques")
     game.wait_for("the text being typed", lambda rows: has(rows, "find:toques_"))
     game.keys("Enter")
-    rows = game.wait_for("the place found", lambda rows: has(rows, "«toques»1/1"))
-    expect(has(rows, CLUE), "the page found does not show the clue", game)
+    game.wait_for("the clue found", lambda rows: has(rows, "«toques»1/1") and has(rows, CLUE))
     game.keys("Escape")
     game.wait_for("the screen as it was", lambda rows: rows == before)
 
     game.keys("F1")
-    rows = game.wait_text("Candil's help: any key goes back to the game")
-    for words in ("F1", "PgUp, PgDn", "F12", "Alt+Enter", "/deshacer (/undo)", "/ayuda (/help)"):
-        expect(any(words in row for row in rows), "the help does not list " + words, game)
+    listed = ("Candil's help: any key goes back to the game", "F1", "PgUp, PgDn", "F12",
+              "Alt+Enter", "/deshacer (/undo)", "/ayuda (/help)")
+    game.wait_for("the help with the keys and the commands",
+                  lambda rows: all(any(words in row for row in rows) for words in listed))
     game.keys("x")
     game.wait_for("the screen as it was", lambda rows: rows == before)
     game.type_line("fin")
