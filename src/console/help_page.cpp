@@ -39,18 +39,21 @@ void PutAt(Screen& page, int row, int column, const std::string& utf8) {
 }  // namespace
 
 std::vector<HelpSection> PromptKeysHelp(bool undo_keys) {
+  // Short enough for the page to hold the "/" commands that may come, on 80 columns.
   HelpSection line{Tr("Keys at the prompt"), {}};
   line.entries.push_back({"F1", Tr("this help")});
-  line.entries.push_back({Tr("PgUp, PgDn"), Tr("the text that went by (the scrollback)")});
-  line.entries.push_back({Tr("/ in the scrollback"), Tr("find a text there; n and N go on")});
+  line.entries.push_back({Tr("PgUp, PgDn"), Tr("the text that went by; / in it finds a text")});
   line.entries.push_back({Tr("Up, Down"), Tr("the lines typed before")});
-  line.entries.push_back({"Esc", Tr("clear the line; leave the scrollback or this help")});
+  line.entries.push_back({"Esc", Tr("clear the line")});
+  line.entries.push_back({"Ctrl+A, Ctrl+E", Tr("to the start, to the end of the line")});
+  line.entries.push_back(
+      {"Ctrl+W, Ctrl+U, Ctrl+K", Tr("delete the word before, all before, all after")});
   if (undo_keys) line.entries.push_back({"Ctrl+Z, Ctrl+Y", Tr("take a turn back, play it again")});
   HelpSection window{Tr("In the window"), {}};
   window.entries.push_back({"F12", Tr("a screenshot of the screen")});
   window.entries.push_back({"Alt+Enter", Tr("full screen and back")});
   window.entries.push_back({Tr("Drag the mouse"), Tr("copy the text it goes over")});
-  window.entries.push_back({Tr("The mouse wheel"), Tr("turn the scrollback")});
+  window.entries.push_back({Tr("Ctrl+V, Shift+Insert"), Tr("paste a line")});
   return {line, window};
 }
 
