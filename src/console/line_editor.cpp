@@ -34,11 +34,13 @@ class LineEditor {
       std::optional<Key> key = frontend.WaitKey(screen_, Awaited::kLine);
       bool ended = !key;
       if (key && key->extended() && key->scan == keys::kPgUp && keys_.scrollback) {
+        // The key that leaves the scrollback is taken as typed here, F1 included.
         const ScrollbackLeft left = BrowseScrollback(frontend, screen_, *key);
         ended = left.input_ended;
         key = left.typed;
         if (!ended && !key) continue;
-      } else if (key && key->extended() && key->scan == keys::kF1 && keys_.help != nullptr) {
+      }
+      if (key && key->extended() && key->scan == keys::kF1 && keys_.help != nullptr) {
         ended = !ShowHelpPage(frontend, screen_, *keys_.help);
         if (!ended) continue;
       }

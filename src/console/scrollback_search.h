@@ -22,8 +22,8 @@ struct ScrollbackMatch {
 };
 
 // Every place of `needle` (code page 437, as typed), oldest first, within one row each:
-// letters match whatever their case, and the vowels whatever their accent or
-// dieresis ("pagina" finds "PÁGINA"); ñ stays a letter of its own, as Spanish has it.
+// letters match whatever their case, and an accented letter its plain one ("pagina"
+// finds "Página", "AÑO" finds "año"); ñ stays a letter of its own, as Spanish has it.
 // The window's last row is left out: the view's marker stands over it, and the line
 // being typed stands on it.
 std::vector<ScrollbackMatch> FindInScrollback(const Screen& live, const Text& needle);

@@ -262,21 +262,29 @@ TEST_F(LineInputTest, UndoKeysOnlyWhereAskedForAndHad) {
   }
 }
 
-// F1 at the prompt shows the help over the screen; its key only takes the help away.
-// Elsewhere F1 does nothing to the line.
+// F1 at the prompt shows the help over the screen, also as the key that leaves the
+// scrollback; its key only takes the help away. Elsewhere F1 does nothing to the line.
 TEST(ReadLineTest, FOneShowsTheHelpWhereThePromptHasIt) {
   const std::vector<HelpSection> help = {{"Teclas", {{"F1", "esta ayuda"}}}};
-  for (const bool at_prompt : {true, false}) {
-    SCOPED_TRACE(at_prompt);
+  const struct {
+    bool at_prompt;
+    bool from_scrollback;
+  } cases[] = {{true, false}, {true, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at_prompt << c.from_scrollback);
     Screen screen;
     TestFrontend frontend(screen);
+    frontend.set_scrollback(true);
     LineHistory history;
-    frontend.Type("ab").PressExtended(keys::kF1);
-    if (at_prompt) frontend.Type("x");
+    frontend.Type("ab");
+    if (c.from_scrollback) frontend.PressExtended(keys::kPgUp);
+    frontend.PressExtended(keys::kF1);
+    if (c.at_prompt) frontend.Type("x");
     frontend.TypeLine("c");
-    EXPECT_EQ(ReadLine(screen, frontend, history, false, at_prompt ? &help : nullptr), Text("abc"));
-    EXPECT_EQ(frontend.last_view().has_value(), at_prompt);
-    if (at_prompt) {
+    EXPECT_EQ(ReadLine(screen, frontend, history, false, c.at_prompt ? &help : nullptr),
+              Text("abc"));
+    EXPECT_EQ(frontend.last_view().has_value(), c.at_prompt);
+    if (c.at_prompt) {
       EXPECT_EQ(frontend.last_view()->RowText(3), "Teclas");
     }
   }
