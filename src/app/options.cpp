@@ -196,6 +196,21 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       "--no-transcript", o.no_transcript,
       Tr("write no automatic transcript of the session into Candil's folder for the game"));
 
+  auto* export_progress =
+      app.add_option(
+             "--export-progress", o.export_progress,
+             Tr("write everything Candil keeps for the game (the autosave, the kept games, what a "
+                "read-only game saved, the transcripts) into FILE.zip, to go on with it on another "
+                "computer or in the page (see docs/progress-zip.md)"))
+          ->type_name("FILE.zip");
+  app.add_option("--import-progress", o.import_progress,
+                 Tr("put the progress in FILE.zip back: into the player folder of GAME_DIR when "
+                    "it is given (the same game, whatever its folder is called), else of the game "
+                    "it was written for; a file newer here is replaced only if you say so; not "
+                    "while the game is being played"))
+      ->type_name("FILE.zip")
+      ->excludes(export_progress);
+
   // Lasting preferences may come from the configuration file; what is about one run
   // only (a file to write, a tool to run, a fixed clock, a way to start) may not.
   for (const char* one_shot : {"GAME_DIR",
@@ -226,7 +241,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                                "--explore-out",
                                "--coverage",
                                "--warp",
-                               "--author"}) {
+                               "--author",
+                               "--export-progress",
+                               "--import-progress"}) {
     app.get_option(one_shot)->configurable(false);
   }
   std::string config_file;

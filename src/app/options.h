@@ -53,11 +53,13 @@ struct Options {
   std::string coverage;         // --coverage FILE (with --test, --replay or --explore)
   std::string warp;             // --warp N or --warp FILE:.label.
   // The player's progress.
-  bool no_meta = false;        // --no-meta: no "/" commands
-  bool author = false;         // --author: the author's console's "/" commands too
-  bool resume = false;         // --resume: go on from the autosave without asking
-  bool fresh = false;          // --fresh: start anew, whatever the autosave holds
-  bool no_transcript = false;  // --no-transcript: no automatic transcript
+  bool no_meta = false;         // --no-meta: no "/" commands
+  bool author = false;          // --author: the author's console's "/" commands too
+  bool resume = false;          // --resume: go on from the autosave without asking
+  bool fresh = false;           // --fresh: start anew, whatever the autosave holds
+  bool no_transcript = false;   // --no-transcript: no automatic transcript
+  std::string export_progress;  // --export-progress FILE.zip
+  std::string import_progress;  // --import-progress FILE.zip
   // The game library: without a GAME_DIR and with no base.i here, a picker offers the
   // games of the library folders and of these.
   bool game_dir_given = false;

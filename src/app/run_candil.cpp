@@ -15,9 +15,11 @@
 #include "app/author_event.h"
 #include "app/confinement.h"
 #include "app/frontend_choice.h"
+#include "app/game_lock.h"
 #include "app/library_choice.h"
 #include "app/no_game.h"
 #include "app/options.h"
+#include "app/progress_travel.h"
 #include "archive/zip_game.h"
 #include "authoring/explore_command.h"
 #include "authoring/explorer.h"
@@ -60,10 +62,12 @@ namespace candil {
 namespace {
 
 // F12's pictures are written like everything else of the game's: where its writes go.
-std::filesystem::path ScreenshotFolder(const std::string& game_dir, const GameFolder& folder) {
+// A run while another has the game makes no folder there.
+std::filesystem::path ScreenshotFolder(const std::string& game_dir, const GameFolder& folder,
+                                       const GameLock& lock = GameLock()) {
   if (!folder.writes_elsewhere()) return game_dir;
   std::error_code ec;
-  std::filesystem::create_directories(folder.writes_folder(), ec);
+  if (!lock.busy()) std::filesystem::create_directories(folder.writes_folder(), ec);
   return folder.writes_folder();
 }
 
@@ -146,6 +150,7 @@ struct SubCommandCall {
 int Play(SubCommandCall& call);
 
 int PreserveConfined(SubCommandCall& call);
+std::optional<OpenedGame> OpenNamedGame(Options& options);
 
 // The game the command line names, to be read by a tool: its folder or its .zip.
 std::filesystem::path NamedGame(const Options& o) { return GameFolderNamed(o.game_dir); }
@@ -245,6 +250,19 @@ const SubCommand kSubCommands[] = {
      [](const Options& o) {
        return ToolAccess{{NamedGame(o), o.test}, {o.coverage}, {}, true};
      }},
+    // Progress read or written whole, no game played: neither confines itself.
+    {[](const Options& o) { return !o.export_progress.empty(); }, Reads::kGame,
+     [](SubCommandCall& c) {
+       return ExportProgress(c.options.export_progress, *c.opened, std::cout, std::cerr);
+     }},
+    // The game is optional: without one, the progress goes back to the game it came from.
+    {[](const Options& o) { return !o.import_progress.empty(); }, Reads::kNothing,
+     [](SubCommandCall& c) {
+       std::optional<OpenedGame> game;
+       if (c.options.game_dir_given && !(game = OpenNamedGame(c.options))) return 2;
+       return ImportProgress(c.options.import_progress, game ? &*game : nullptr,
+                             {::isatty(STDIN_FILENO) == 1, std::cin, std::cout}, std::cerr);
+     }},
     // Last, as what is left when no tool is asked for.
     {[](const Options&) { return true; }, Reads::kGame, Play},
 };
@@ -329,19 +347,21 @@ int PreserveConfined(SubCommandCall& call) {
 
 // Once the game, its folders, the named outputs and the front end are open: the game's
 // files and the system's to read, its saves to write, and nothing else. `scratch` holds
-// a warped run's writes.
-void ConfineForPlay(const OpenedGame& opened, const std::filesystem::path& scratch) {
+// a warped run's writes, or those of a run while another has the game, which may write
+// nothing of the game's own.
+void ConfineForPlay(const OpenedGame& opened, const std::filesystem::path& scratch,
+                    const GameLock& lock) {
   ConfinementPlan plan = SystemPlan();
   if (std::optional<std::filesystem::path> folder = opened.folder.HostFolder()) {
     plan.read_beneath.push_back(*folder);
   }
   std::error_code ec;
-  plan.write_beneath.push_back(opened.folder.writes_folder());
+  if (!lock.busy()) plan.write_beneath.push_back(opened.folder.writes_folder());
   if (!scratch.empty()) {
     plan.write_beneath.push_back(scratch);
     plan.remove_empty_beneath.push_back(scratch.parent_path());
   }
-  if (!opened.place.candil_files_folder.empty()) {
+  if (!opened.place.candil_files_folder.empty() && !lock.busy()) {
     std::filesystem::create_directories(opened.place.candil_files_folder, ec);
     plan.write_beneath.push_back(opened.place.candil_files_folder);
   }
@@ -386,9 +406,12 @@ int Play(SubCommandCall& call) {
     });
   }
   StartLauncherFor(options, *opened);
+  // Taken after the launcher's fork, which must not hold it too.
+  const GameLock lock = GameLock::Take(opened->place.player_folder);
   std::unique_ptr<Frontend> chosen =
-      ChooseFrontend(options, screen, ScreenshotFolder(options.game_dir, opened->folder));
+      ChooseFrontend(options, screen, ScreenshotFolder(options.game_dir, opened->folder, lock));
   if (!chosen) return 2;
+  if (lock.busy() && !PlayWithoutKeeping(*chosen, screen)) return 0;
   // An editor beside the game reads what each turn changed from the same stream.
   JsonFrontend* json_events = options.author ? dynamic_cast<JsonFrontend*>(chosen.get()) : nullptr;
   // A warp plays the input that exploring found first, then hands over to the player.
@@ -435,10 +458,13 @@ int Play(SubCommandCall& call) {
 
   // A warped run is a test of a late scene: what it writes goes to a scratch folder,
   // never over the author's saved game, and its clock is the one it was explored with.
-  std::optional<ScratchFolder> warp_writes;
-  if (warp_input) warp_writes.emplace("candil-warp");
-  FileTable files{warp_writes ? opened->folder.WithWritesIn(warp_writes->path() / "juego")
-                              : opened->folder};
+  // A run while another plays the game reads what the game wrote so far and keeps its
+  // own writes apart, never over the other's.
+  std::optional<ScratchFolder> scratch;
+  if (warp_input || lock.busy()) scratch.emplace(warp_input ? "candil-warp" : "candil-partida");
+  FileTable files{warp_input    ? opened->folder.WithWritesIn(scratch->path() / "juego")
+                  : lock.busy() ? opened->folder.WithWritesSetAsideIn(scratch->path() / "juego")
+                                : opened->folder};
   std::unique_ptr<Clock> clock =
       options.clock || warp_input ? MakeFixedClock(options.clock.value_or(TimeOfDay{12, 0, 0, 0}))
                                   : MakeSystemClock();
@@ -450,16 +476,20 @@ int Play(SubCommandCall& call) {
     coverage.WatchWorld(&game.world);
   }
   game.place = opened->place;
+  // The question said that nothing is kept; the scratch folder's name means nothing to anyone.
+  game.told_where_saves_go = lock.busy();
   game.command_policy = options.allow_commands  ? CommandPolicy::kAllow
                         : options.deny_commands ? CommandPolicy::kDeny
                                                 : CommandPolicy::kAsk;
   files.Hold(std::move(opened->base));
 
   ProgressChoices progress_choices = ProgressChoicesOf(options);
+  progress_choices.game_in_use = lock.busy();
   // Kept by the files' sizes and times: hashing a large game's pictures at every start
-  // would cost more than the rest of the start.
+  // would cost more than the rest of the start. Not kept by a run while another has the game.
   progress_choices.game_files =
-      [&files, kept = opened->place.candil_files_folder](const WorldModel& world) {
+      [&files, kept = lock.busy() ? std::filesystem::path()
+                                  : opened->place.candil_files_folder](const WorldModel& world) {
         const GameSource& source = files.folder().source();
         if (kept.empty()) return FingerprintGame(source, ScriptTableScanner(), &world).manifest;
         return CachedGameManifest(source, ScriptTableScanner(), &world, kept / "game-files.cache");
@@ -473,7 +503,7 @@ int Play(SubCommandCall& call) {
   // The record, the trace and the transcript are open already; the screenshot and the
   // coverage are written at the end, through what is opened now.
   if (!OpenNamedOutputs({options.screenshot, options.coverage})) return 2;
-  ConfineForPlay(*opened, warp_writes ? warp_writes->path() : std::filesystem::path());
+  ConfineForPlay(*opened, scratch ? scratch->path() : std::filesystem::path(), lock);
   const SessionEnd end = PlaySession(game, progress.after_load);
   progress.Finish(end);
   int status = end.status;

@@ -28,6 +28,24 @@ GameFolder GameFolder::WithWritesIn(fs::path writes_folder) const {
   return GameFolder(source_, root_, std::move(writes_folder));
 }
 
+GameFolder GameFolder::WithWritesSetAsideIn(fs::path writes_folder) const {
+  GameFolder set_aside(source_, root_, std::move(writes_folder));
+  set_aside.source_is_folder_ = source_is_folder_;
+  if (writes_elsewhere()) set_aside.earlier_writes_ = writes_;
+  return set_aside;
+}
+
+std::unique_ptr<SourceFile> GameFolder::OpenBeneathWrites(const DosPath& path) const {
+  if (earlier_writes_) {
+    try {
+      if (std::unique_ptr<SourceFile> written = earlier_writes_->Open(path)) return written;
+    } catch (const RunTimeError& e) {
+      if (e.code() != ErrorCode::kPathNotFound) throw;
+    }
+  }
+  return source_->Open(path);
+}
+
 std::optional<fs::path> GameFolder::HostFolder() const {
   if (!source_is_folder_) return std::nullopt;
   return root_;
@@ -42,7 +60,13 @@ fs::path GameFolder::Resolve(const Text& name) const {
       written = writes_->Open(path) != nullptr;
     } catch (const RunTimeError&) {
     }
-    if (written || !source_->Open(path)) return *writes_->HostPathOf(path);
+    if (written || !OpenBeneathWrites(path)) return *writes_->HostPathOf(path);
+    if (earlier_writes_) {
+      try {
+        if (earlier_writes_->Open(path)) return *earlier_writes_->HostPathOf(path);
+      } catch (const RunTimeError&) {
+      }
+    }
   }
   if (std::optional<fs::path> host = source_->HostPathOf(path)) return *host;
   return root_ / Text(name);
@@ -74,13 +98,16 @@ std::unique_ptr<SourceFile> GameFolder::OpenForReading(const Text& name) const {
       if (e.code() != ErrorCode::kPathNotFound) throw;
     }
   }
-  return source_->Open(path);
+  return OpenBeneathWrites(path);
 }
 
 const FolderTree& GameFolder::WritesFor(const DosPath& path) const {
   if (writes_elsewhere() && path.size() > 1) {
     DosPath folder(path.begin(), path.end() - 1);
-    if (!writes_->HasFolder(folder) && source_->HasFolder(folder)) writes_->MakeFolders(folder);
+    if (!writes_->HasFolder(folder) &&
+        (source_->HasFolder(folder) || (earlier_writes_ && earlier_writes_->HasFolder(folder)))) {
+      writes_->MakeFolders(folder);
+    }
   }
   return *writes_;
 }
@@ -92,7 +119,7 @@ UniqueFd GameFolder::OpenForWriting(const Text& name, bool append) const {
     // Adding to a file of the game: the player's copy starts as the game's file.
     try {
       if (!writes.Open(path)) {
-        if (std::unique_ptr<SourceFile> original = source_->Open(path)) {
+        if (std::unique_ptr<SourceFile> original = OpenBeneathWrites(path)) {
           writes.Replace(path, original->ReadAll());
         }
       }

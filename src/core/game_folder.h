@@ -33,6 +33,10 @@ class GameFolder {
   // The same game read from its source alone, with its writes going to `writes_folder`
   // (made at the first write): what --test plays each test in.
   GameFolder WithWritesIn(std::filesystem::path writes_folder) const;
+  // The game as it stands, what it wrote so far included, with its new writes going to
+  // `writes_folder` instead: a run that must leave the game's files as they are, because
+  // another run is playing it.
+  GameFolder WithWritesSetAsideIn(std::filesystem::path writes_folder) const;
 
   // The game's folder or archive on the host.
   const std::filesystem::path& root() const { return root_; }
@@ -65,10 +69,14 @@ class GameFolder {
  private:
   // The writes layer, with the folders of `path` made there when the source has them.
   const FolderTree& WritesFor(const DosPath& path) const;
+  // What a read finds beneath the writes: what the game wrote before, then its source.
+  std::unique_ptr<SourceFile> OpenBeneathWrites(const DosPath& path) const;
 
   std::filesystem::path root_;
   std::shared_ptr<const GameSource> source_;
   std::shared_ptr<const FolderTree> writes_;
+  // The writes of earlier runs, read but never written (WithWritesSetAsideIn); may be null.
+  std::shared_ptr<const FolderTree> earlier_writes_;
   bool source_is_folder_ = true;
 };
 

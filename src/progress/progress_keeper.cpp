@@ -87,6 +87,17 @@ std::vector<std::string> ChangedGameFiles(std::string_view recorded, std::string
   return changed;
 }
 
+bool SameGameIdentity(std::string_view a, std::string_view b) {
+  // The id's name part is the folder's or the archive's name: the same game copied
+  // under another name, or carried to another computer, is still the same game.
+  auto without_name = [](std::string_view identity) {
+    const std::size_t id_end = std::min(identity.find(' '), identity.size());
+    const std::size_t dash = identity.substr(0, id_end).rfind('-');
+    return dash == std::string_view::npos ? identity : identity.substr(dash + 1);
+  };
+  return without_name(a) == without_name(b);
+}
+
 std::string GameIdentity(const FileTable& files) {
   // base.i's length and checksum: another base.i has other tables for the same names.
   std::string identity = "base.i";
@@ -168,7 +179,7 @@ std::optional<SnapshotFile> ProgressKeeper::ReadSnapshotFile(Game& game, const f
   try {
     if (!bytes) throw SnapshotDamaged(Fill(Tr("{} cannot be read."), {path.string()}));
     SnapshotFile file = DecodeSnapshotFile(*bytes);
-    if (file.header.identity != settings_.identity) {
+    if (!SameGameIdentity(file.header.identity, settings_.identity)) {
       throw SnapshotDamaged(Tr("The snapshot belongs to another game or another version of it."));
     }
     return file;
@@ -618,7 +629,8 @@ void ProgressKeeper::ListSaves(Game&) {
       if (!bytes) throw SnapshotDamaged(Tr("The snapshot cannot be read."));
       const SnapshotFile file = DecodeSnapshotFile(*bytes);
       about = LocalTime(file.header.taken_at) + "  " + file.header.location_words;
-      if (file.header.identity != settings_.identity) about += "  " + Tr("(another game)");
+      if (!SameGameIdentity(file.header.identity, settings_.identity))
+        about += "  " + Tr("(another game)");
     } catch (const SnapshotDamaged& e) {
       about = e.what();
     }

@@ -62,6 +62,10 @@ std::string GameIdentity(const FileTable& files);
 std::string SnapshotIdentity(std::string_view game_id, const FileTable& files);
 std::string SnapshotIdentity(std::string_view game_id, const GameFolder& folder);
 
+// Whether two identities are of the same game, whatever the folder or archive it was
+// played from is called.
+bool SameGameIdentity(std::string_view a, std::string_view b);
+
 // The names of the files that differ between two manifests of a game's files (changed,
 // gone or new), sorted.
 std::vector<std::string> ChangedGameFiles(std::string_view recorded, std::string_view current);

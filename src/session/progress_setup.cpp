@@ -8,6 +8,7 @@
 #include "core/own_file.h"
 #include "core/own_messages.h"
 #include "core/stale_temporaries.h"
+#include "progress/memory_over_disk.h"
 #include "turn/turn_loop.h"
 
 namespace candil {
@@ -36,7 +37,7 @@ void ProgressRun::Finish(const SessionEnd& end) {
 ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place, Screen& screen,
                           Frontend& frontend, const FileTable& files) {
   ProgressRun run;
-  const bool keeps_files = !choices.replaying && !place.id.empty();
+  const bool keeps_files = !choices.replaying && !choices.game_in_use && !place.id.empty();
   ProgressSettings settings;
   if (!place.id.empty()) settings.folder = place.candil_files_folder;
   settings.identity = SnapshotIdentity(place.id, files);
@@ -44,6 +45,7 @@ ProgressRun SetUpProgress(const ProgressChoices& choices, const GamePlace& place
   settings.author = choices.author;
   settings.show_place = ShowLocationAndPrompt;
   settings.autosave = keeps_files;
+  if (choices.game_in_use) settings.disk = MakeMemoryOverDisk(MakeHostDisk());
   if (keeps_files) {
     // What a program killed while replacing a file left beside it; the writes of a game
     // played from its own folder land there too.

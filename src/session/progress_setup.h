@@ -25,6 +25,9 @@ struct ProgressChoices {
   bool transcript = true;  // the automatic transcript of the day
   // A replayed run is a test of the game: it keeps nothing of its own on the disk.
   bool replaying = false;
+  // Another run is playing the game (its lock is taken): this one keeps nothing on the
+  // disk at all. The kept games are read; what it keeps stays in memory.
+  bool game_in_use = false;
   // The manifest of the game's files (core/game_fingerprint.h), worked out once from
   // the world as loaded; none where the program cannot hash (the page).
   std::function<std::string(const WorldModel&)> game_files;

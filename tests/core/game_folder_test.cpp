@@ -96,6 +96,37 @@ TEST_F(LayeredFolderTest, EachScratchStartsFromTheGameAlone) {
   EXPECT_TRUE(scratch.Exists("BASE.I"));
 }
 
+// A run while another plays the game: it sees what the game wrote so far, from a
+// read-only game and from one played in place alike, and writes only into its scratch.
+TEST_F(LayeredFolderTest, ASetAsideRunReadsEarlierWritesAndWritesOnlyItsOwn) {
+  GameFolder layered = Layered();
+  layered.Replace("partida.i", "de antes");
+  for (const GameFolder& played : {layered, GameFolder(game_)}) {
+    SCOPED_TRACE(played.writes_elsewhere() ? "read-only game" : "game played in place");
+    if (!played.writes_elsewhere()) Put(game_ / "partida.i", "de antes");
+    const fs::path scratch = top_ / "scratch";
+    FileTable files{played.WithWritesSetAsideIn(scratch)};
+    EXPECT_EQ(Read(files, "PARTIDA.I"), "de antes");
+    files.Open(2, "notas.txt", FileMode::kAppend);
+    files.Write(2, "otra vez\r\n");
+    files.Close(2);
+    files.Open(2, "Datos\\lista.txt", FileMode::kOutput);
+    files.Close(2);
+    files.folder().Replace("partida.i", "de ahora");
+
+    EXPECT_EQ(Read(files, "partida.i"), "de ahora");
+    EXPECT_EQ(Get(scratch / "partida.i"), "de ahora");
+    EXPECT_EQ(Get(scratch / "notas.txt"), "del juego\r\notra vez\r\n");
+    EXPECT_TRUE(fs::exists(scratch / "Datos" / "lista.txt"));
+    EXPECT_EQ(files.folder().HostFolder(), game_);
+    // Where the earlier runs' writes lie, nothing changed.
+    EXPECT_EQ(Get((played.writes_elsewhere() ? writes_ : game_) / "partida.i"), "de antes");
+    EXPECT_EQ(Get(game_ / "notas.txt"), "del juego\r\n");
+    EXPECT_EQ(Get(game_ / "Datos" / "lista.txt"), "uno\r\n");
+    fs::remove_all(scratch);
+  }
+}
+
 TEST_F(LayeredFolderTest, AWritableFolderIsReadAndWrittenInPlace) {
   FileTable files{GameFolder(game_)};
   EXPECT_FALSE(files.folder().writes_elsewhere());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct ZipEntry {
   std::string name;
   std::string bytes;  // a name ending in "/" is a folder
   bool encrypted = false;
+  std::uint32_t unix_mode = 0;  // the entry's type and rights on Unix (a link's), when not 0
 };
 
 // Writes `entries` into a new archive at `path`, stored or deflated.
@@ -31,6 +33,10 @@ inline void WriteZip(const std::filesystem::path& path, const std::vector<ZipEnt
     const zip_int64_t index =
         zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
     EXPECT_GE(index, 0) << entry.name;
+    if (entry.unix_mode != 0) {
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       entry.unix_mode << 16);
+    }
     if (stored)
       zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     if (entry.encrypted) {
