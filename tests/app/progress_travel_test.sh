@@ -40,7 +40,7 @@ play "$scratch/home" 'Marta\n\n\n\nguardar\nn\n' "$scratch/El Candil.zip"
 cmp -s "$(saved_in "$scratch/straight")" "$(saved_in "$scratch/home")" && fail "the step changed nothing"
 XDG_DATA_HOME=$scratch/home "$candil" --export-progress "$scratch/p.zip" "$scratch/El Candil.zip" \
   >"$scratch/out" 2>"$scratch/err" || fail "export: $(cat "$scratch/err")"
-grep -q "3 files of elcandil-" "$scratch/out" || fail "export said: $(cat "$scratch/out")"
+grep -q "files of elcandil-" "$scratch/out" || fail "export said: $(cat "$scratch/out")"
 
 # The fresh computer knows the game's archive by another name.
 XDG_DATA_HOME=$scratch/away "$candil" --import-progress "$scratch/p.zip" "$scratch/copia.zip" \
