@@ -15,6 +15,7 @@
 #include "console/keys.h"
 #include "core/errors.h"
 #include "core/folder_tree.h"
+#include "core/game_files_cache.h"
 #include "core/game_fingerprint.h"
 #include "core/own_file.h"
 #include "core/own_messages.h"
@@ -74,6 +75,7 @@ std::vector<ProgressFile> ProgressFilesIn(const fs::path& player_folder, std::os
       if (it->symlink_status(ec).type() != fs::file_type::regular) continue;
       ProgressFile file;
       file.name = std::string(top) + "/" + path.lexically_relative(folder).generic_string();
+      if (file.name == std::string("candil/") + kGameFilesCacheName) continue;
       if (const std::string refusal = ProgressNameRefusal(file.name); !refusal.empty()) {
         err << "candil: " << Fill(Tr("left out: {}"), {refusal}) << "\n";
         continue;

@@ -492,7 +492,7 @@ int Play(SubCommandCall& call) {
                                   : opened->place.candil_files_folder](const WorldModel& world) {
         const GameSource& source = files.folder().source();
         if (kept.empty()) return FingerprintGame(source, ScriptTableScanner(), &world).manifest;
-        return CachedGameManifest(source, ScriptTableScanner(), &world, kept / "game-files.cache");
+        return CachedGameManifest(source, ScriptTableScanner(), &world, kept / kGameFilesCacheName);
       };
   ProgressRun progress = SetUpProgress(progress_choices, game.place, screen, frontend, files);
   if (transcript) progress.keeper->AtEveryPrompt([t = transcript.get()] { t->Flush(); });

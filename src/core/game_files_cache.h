@@ -17,6 +17,10 @@
 
 namespace candil {
 
+// The cache's name in Candil's folder for the game. It is no progress: an export leaves
+// it out, since another computer's files have other times and it would only be redone.
+inline constexpr char kGameFilesCacheName[] = "game-files.cache";
+
 // The manifest of the game in `source`, from `cache_file` when it still holds, else
 // worked out by FingerprintGame and kept there (best effort: a cache that cannot be
 // written is only a slower next start). A game with faults in its files is never kept.

@@ -41,6 +41,8 @@ cmp -s "$(saved_in "$scratch/straight")" "$(saved_in "$scratch/home")" && fail "
 XDG_DATA_HOME=$scratch/home "$candil" --export-progress "$scratch/p.zip" "$scratch/El Candil.zip" \
   >"$scratch/out" 2>"$scratch/err" || fail "export: $(cat "$scratch/err")"
 grep -q "files of elcandil-" "$scratch/out" || fail "export said: $(cat "$scratch/out")"
+python3 -c 'import sys, zipfile; sys.exit(any("game-files.cache" in n for n in zipfile.ZipFile(sys.argv[1]).namelist()))' \
+  "$scratch/p.zip" || fail "the game files' cache travelled"
 
 # The fresh computer knows the game's archive by another name.
 XDG_DATA_HOME=$scratch/away "$candil" --import-progress "$scratch/p.zip" "$scratch/copia.zip" \
