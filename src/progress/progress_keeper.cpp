@@ -648,9 +648,11 @@ std::vector<HelpSection> ProgressKeeper::HelpSections(Game& game) const {
 
 void ProgressKeeper::Help(Game& game) {
   // Where lines are edited on a screen, the same page as F1; a stream of lines (plain
-  // mode, a screen reader's way) gets the commands as lines of text.
+  // mode, a screen reader's way) gets the commands as lines of text, and so does a front
+  // end that tells screen readers what is written (the page, --speech): a page drawn
+  // over the screen would be lost on them.
   const Capabilities can = game.frontend.capabilities();
-  if (can.whole_lines == nullptr && can.scrollback) {
+  if (can.whole_lines == nullptr && can.scrollback && !can.speech) {
     ShowHelpPage(game.frontend, game.screen, HelpSections(game));
     return;
   }
