@@ -8,6 +8,10 @@ walkthrough=$3
 command -v genhtml >/dev/null || { echo "genhtml (lcov) is not installed"; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# A copy: the walkthrough saves and keeps a diary, which a game played in place writes
+# into its own folder, here the source tree.
+cp -r "$game" "$scratch/game"
+game=$scratch/game
 export XDG_DATA_HOME="$scratch/.data" XDG_CONFIG_HOME="$scratch/.config" XDG_STATE_HOME="$scratch/.state"
 
 "$candil" --ui plain --clock 12:00:00.00 --replay "$walkthrough/input" \
