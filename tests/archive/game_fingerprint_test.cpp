@@ -12,6 +12,7 @@
 #include "archive/zip_game.h"
 #include "core/folder_tree.h"
 #include "core/sha256.h"
+#include "core/whole_file.h"
 #include "script/script_references.h"
 #include "support/scratch_folder.h"
 #include "support/zip_writer.h"
@@ -24,11 +25,6 @@ using testing::WriteZip;
 using testing::ZipEntry;
 
 const fs::path kBundled = fs::path(CANDIL_SOURCE_DIR) / "examples" / "candil";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Lines as the old editors ended them: a LF alone ends no field.
 std::string Dos(std::string text) {
@@ -86,7 +82,8 @@ TEST_F(GameFingerprintTest, TheBundledAdventureIsItsWorldScriptsAndPicturesAlone
   EXPECT_TRUE(print.faults.empty());
   ASSERT_EQ(print.id.size(), 16u);
   EXPECT_EQ(print.id, Sha256Hex(print.manifest).substr(0, 16));
-  const std::string base_line = Sha256Hex(ReadFile(kBundled / "base.i")) + "  base.i\n";
+  const std::string base_line =
+      Sha256Hex(ReadWholeFile(kBundled / "base.i").value_or("")) + "  base.i\n";
   EXPECT_NE(print.manifest.find(base_line), std::string::npos) << print.manifest;
 }
 
@@ -97,7 +94,7 @@ TEST_F(GameFingerprintTest, AFolderAndAZipOfTheSameFilesAreOneGameWhateverTheCas
   for (const fs::directory_entry& file : fs::directory_iterator(kBundled)) {
     std::string name = file.path().filename().string();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    entries.push_back({"JUEGO/" + name, ReadFile(file.path())});
+    entries.push_back({"JUEGO/" + name, ReadWholeFile(file.path()).value_or("")});
   }
   const fs::path zip = scratch_.path() / "candil.zip";
   WriteZip(zip, entries);
@@ -114,7 +111,7 @@ TEST_F(GameFingerprintTest, AnyByteChangedInAnyFileOfTheGameChangesTheIdentifier
   for (const FingerprintEntry& entry : before.files) {
     SCOPED_TRACE(entry.name);
     const fs::path path = copy / entry.name;
-    const std::string bytes = ReadFile(path);
+    const std::string bytes = ReadWholeFile(path).value_or("");
     std::string flipped = bytes;
     flipped[flipped.size() / 2] ^= 0x01;
     WriteFile(path, flipped);

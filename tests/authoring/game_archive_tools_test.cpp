@@ -11,6 +11,7 @@
 
 #include "authoring/game_preserve.h"
 #include "authoring/game_verify.h"
+#include "core/whole_file.h"
 #include "support/scratch_folder.h"
 
 namespace candil {
@@ -19,11 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kBundled = fs::path(CANDIL_EXAMPLES_DIR) / "candil";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -70,7 +66,7 @@ TEST_F(GameArchiveToolsTest, WithoutAManifestTheNearestKnownReleaseIsTheReferenc
 
   const fs::path copy = top_ / "copia";
   fs::copy(kBundled, copy);
-  std::string bytes = ReadFile(copy / "cuadro.pcx");
+  std::string bytes = ReadWholeFile(copy / "cuadro.pcx").value_or("");
   bytes[200] ^= 0x40;
   WriteFile(copy / "cuadro.pcx", bytes);
   const ToolRun damaged = Verify(copy);
@@ -118,23 +114,26 @@ TEST_F(GameArchiveToolsTest, TheArchivistsNotesFillTheRecordAndNameTheCover) {
   EXPECT_NE(run.out.find("keep it in extras/): LEEME.TXT\n"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(top_ / "copia" / "LEEME.TXT"));
   const fs::path copy = top_ / "copia";
-  const nlohmann::json record = nlohmann::json::parse(ReadFile(copy / "ficha.json"));
+  const nlohmann::json record =
+      nlohmann::json::parse(ReadWholeFile(copy / "ficha.json").value_or(""));
   EXPECT_EQ(record["title"], "La sala");
   EXPECT_EQ(record["author"], "Ana");
   EXPECT_EQ(record["year"], "1992");
   EXPECT_EQ(record["description"], "Una sala\ny nada más.");
   EXPECT_EQ(record["cover"], "cuadro.pcx");
   EXPECT_EQ(record["release"], "");
-  EXPECT_EQ(ReadFile(copy / "ficha.txt"), ReadFile(game / "ficha.txt"));
+  EXPECT_EQ(ReadWholeFile(copy / "ficha.txt").value_or(""),
+            ReadWholeFile(game / "ficha.txt").value_or(""));
   // The whole PCX, all 200 rows: "\x89PNG", then the IHDR's width and height.
-  const std::string png = ReadFile(copy / "portada.png");
+  const std::string png = ReadWholeFile(copy / "portada.png").value_or("");
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xc8", 8));
-  EXPECT_EQ(ReadFile(copy / "extras" / "mapa.txt"), "N\n");
+  EXPECT_EQ(ReadWholeFile(copy / "extras" / "mapa.txt").value_or(""), "N\n");
   EXPECT_FALSE(fs::exists(fs::symlink_status(copy / "extras" / "fuera")));
   // A game whose script shows no picture of the cover's is still the same game: the
   // cover is Candil's, not the game's.
-  EXPECT_EQ(ReadFile(copy / "MANIFEST.sha256").find("cuadro.pcx"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(copy / "MANIFEST.sha256").value_or("").find("cuadro.pcx"),
+            std::string::npos);
 }
 
 TEST_F(GameArchiveToolsTest, AGameThatCannotBeReadWholeIsNotCopied) {

@@ -7,19 +7,13 @@
 
 #include "authoring/lsp_workspace.h"
 #include "console/cp437.h"
+#include "core/whole_file.h"
 #include "support/scratch_folder.h"
 
 namespace candil {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -73,7 +67,9 @@ class LanguageServerTest : public ::testing::Test {
     Notify("textDocument/didChange", {{"textDocument", {{"uri", Uri(name)}, {"version", 2}}},
                                       {"contentChanges", {{{"text", text}}}}});
   }
-  std::string Stored(const std::string& name) const { return AsEditorText(ReadFile(root_ / name)); }
+  std::string Stored(const std::string& name) const {
+    return AsEditorText(ReadWholeFile(root_ / name).value_or(""));
+  }
   // The diagnostics published last for `name`, once the server had nothing left to read.
   Json Diagnostics(const std::string& name) {
     server_.Idle();
@@ -129,7 +125,7 @@ TEST_F(LanguageServerTest, LineEndsAreJudgedOnTheStoredFile) {
   // stored file has LF alone, the buffer cannot hide it.
   Open("faro.i", Stored("faro.i"));
   EXPECT_EQ(Diagnostics("faro.i"), Json::array());
-  std::string lf = ReadFile(root_ / "faro.i");
+  std::string lf = ReadWholeFile(root_ / "faro.i").value_or("");
   lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
   WriteFile(root_ / "faro.i", lf);
   Notify("textDocument/didSave", {{"textDocument", {{"uri", Uri("faro.i")}}}});

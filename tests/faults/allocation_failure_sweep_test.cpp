@@ -17,6 +17,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/game_id.h"
+#include "core/whole_file.h"
 #include "faults/failing_allocation.h"
 #include "progress/progress_keeper.h"
 #include "progress/snapshot_file.h"
@@ -30,15 +31,6 @@ namespace candil {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
 
 struct Outcome {
   int status = 0;
@@ -102,7 +94,7 @@ TEST_F(AllocationFailureSweep, EveryFailureEndsInTheReportOrPlaysOnAndNoFileIsDa
   long total = 0;
   const Outcome clean = Play(0, &total);
   ASSERT_EQ(clean.status, 0) << clean.report;
-  const std::optional<std::string> saved = ReadFile(game_ / "partida.i");
+  const std::optional<std::string> saved = ReadWholeFile(game_ / "partida.i");
   ASSERT_TRUE(saved.has_value());
   ASSERT_GT(total, 100);
 
@@ -118,11 +110,11 @@ TEST_F(AllocationFailureSweep, EveryFailureEndsInTheReportOrPlaysOnAndNoFileIsDa
     }
     // What was written is whole: the game's save as the clean run wrote it, and any
     // snapshot one that reads back.
-    if (std::optional<std::string> partida = ReadFile(game_ / "partida.i")) {
+    if (std::optional<std::string> partida = ReadWholeFile(game_ / "partida.i")) {
       ASSERT_EQ(*partida, *saved);
     }
     for (const fs::path& snapshot : {AutosavePath(candil_), NamedSnapshotPath(candil_, "uno")}) {
-      if (std::optional<std::string> bytes = ReadFile(snapshot)) {
+      if (std::optional<std::string> bytes = ReadWholeFile(snapshot)) {
         ASSERT_NO_THROW(DecodeSnapshotFile(*bytes)) << snapshot;
       }
     }

@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/game_id.h"
+#include "core/whole_file.h"
 #include "faults/failing_file_calls.h"
 #include "progress/progress_keeper.h"
 #include "progress/snapshot_file.h"
@@ -31,15 +32,6 @@ namespace candil {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
 
 struct Outcome {
   int status = 0;
@@ -94,13 +86,13 @@ class SaveIoFailureSweep : public ::testing::Test {
 TEST_F(SaveIoFailureSweep, EveryFailedCallEndsInTheReportOrPlaysOnAndPartidaIStaysWhole) {
   const std::vector<std::string> once = {"hola", "grabar"};
   ASSERT_EQ(Play(once, 0).status, 0);
-  const std::optional<std::string> first = ReadFile(game_ / "partida.i");
+  const std::optional<std::string> first = ReadWholeFile(game_ / "partida.i");
   // A walk east between the two: the second save is not the first.
   const std::vector<std::string> twice = {"hola", "grabar", "este", "grabar", "/guardar uno"};
   long total = 0;
   const Outcome clean = Play(twice, 0, &total);
   ASSERT_EQ(clean.status, 0) << clean.report;
-  const std::optional<std::string> second = ReadFile(game_ / "partida.i");
+  const std::optional<std::string> second = ReadWholeFile(game_ / "partida.i");
   ASSERT_TRUE(first && second);
   ASSERT_TRUE(*first != *second);
   ASSERT_GT(total, 20);
@@ -115,7 +107,7 @@ TEST_F(SaveIoFailureSweep, EveryFailedCallEndsInTheReportOrPlaysOnAndPartidaISta
       EXPECT_EQ(outcome.report.rfind(ErrorText(ErrorCode::kDeviceIOError), 0), 0u)
           << outcome.report;
     }
-    const std::optional<std::string> partida = ReadFile(game_ / "partida.i");
+    const std::optional<std::string> partida = ReadWholeFile(game_ / "partida.i");
     ASSERT_TRUE(partida.has_value()) << "the saved game was lost";
     ASSERT_TRUE(*partida == *first || *partida == *second) << "a torn partida.i";
     partidas_seen.insert(*partida == *first ? "first" : "second");
@@ -124,7 +116,7 @@ TEST_F(SaveIoFailureSweep, EveryFailedCallEndsInTheReportOrPlaysOnAndPartidaISta
           << "left beside the game: " << entry.path().filename();
     }
     for (const fs::path& snapshot : {AutosavePath(candil_), NamedSnapshotPath(candil_, "uno")}) {
-      if (std::optional<std::string> bytes = ReadFile(snapshot)) {
+      if (std::optional<std::string> bytes = ReadWholeFile(snapshot)) {
         ASSERT_NO_THROW(DecodeSnapshotFile(*bytes)) << snapshot;
       }
     }

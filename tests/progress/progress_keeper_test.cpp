@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/whole_file.h"
 #include "support/game_fixture.h"
 #include "support/scratch_folder.h"
 #include "turn/turn_loop.h"
@@ -28,11 +29,6 @@ using testing::Lines;
 // is undone must take back the counter and the seed for the next turns to print the same.
 const std::string kScript = Lines({"VALOR.N,+PILA.G,1,1", "SI=,PILA.AZAR,2,1,UNO", "E,\"dos\"",
                                    "xFINALIZAx", ".UNO.", "E,\"uno\"", "xFINALIZAx"});
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A scratch folder for Candil's own files, gone at the end of the test; made by the
 // keeper at its first write.
@@ -82,8 +78,8 @@ Played Play(const std::vector<std::string>& lines, const fs::path& folder, bool 
     for (const std::string& line : lines) g.keys().TypeLine(line);
     const bool resumed = resume && keeper.Resume(g.game());
     PlayGame(g.game(), resumed);
-    run.killed_autosave = ReadFile(AutosavePath(folder));
-    run.killed_journal = ReadFile(JournalPath(folder));
+    run.killed_autosave = ReadWholeFile(AutosavePath(folder)).value_or("");
+    run.killed_journal = ReadWholeFile(JournalPath(folder)).value_or("");
   }
   run.output = g.Output();
   run.saved_game = g.Read("partida.i");
@@ -289,10 +285,10 @@ TEST(ProgressKeeperTest, AFreshGameWritesNothingAtItsFirstPrompt) {
   Play({}, folder.path());
   EXPECT_FALSE(fs::exists(folder.path()));
   Play({"hola"}, folder.path());
-  const std::string earlier = ReadFile(AutosavePath(folder.path()));
+  const std::string earlier = ReadWholeFile(AutosavePath(folder.path())).value_or("");
   ASSERT_FALSE(earlier.empty());
   Play({}, folder.path());
-  EXPECT_EQ(ReadFile(AutosavePath(folder.path())), earlier);
+  EXPECT_EQ(ReadWholeFile(AutosavePath(folder.path())).value_or(""), earlier);
   EXPECT_FALSE(fs::exists(SetAsidePath(folder.path(), 1)));
 }
 
@@ -326,7 +322,7 @@ TEST(ProgressKeeperTest, ChangedGameFilesAreNamed) {
 TEST(ProgressKeeperTest, ABadAutosaveIsRefusedAndKeptAside) {
   CandilFolder folder;
   Play({"hola"}, folder.path());
-  const std::string good = ReadFile(AutosavePath(folder.path()));
+  const std::string good = ReadWholeFile(AutosavePath(folder.path())).value_or("");
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 1;
 
@@ -357,7 +353,7 @@ TEST(ProgressKeeperTest, ABadAutosaveIsRefusedAndKeptAside) {
     g.game().prompt_reader = &keeper;
     g.keys().TypeLine("hola");
     PlayGame(g.game());
-    EXPECT_EQ(ReadFile(folder.path() / "autosave-previous.snapshot"), c.bytes);
+    EXPECT_EQ(ReadWholeFile(folder.path() / "autosave-previous.snapshot").value_or(""), c.bytes);
   }
 
   // A sound snapshot of another game.
@@ -384,7 +380,7 @@ TEST(ProgressKeeperTest, AnAutosaveThatCannotBeWrittenLeavesThePreviousOne) {
     g.game().prompt_reader = &keeper;
     g.keys().TypeLine("hola");
     PlayGame(g.game());
-    const std::string before = ReadFile(AutosavePath(folder.path()));
+    const std::string before = ReadWholeFile(AutosavePath(folder.path())).value_or("");
     ASSERT_FALSE(before.empty());
 
     struct rlimit old_limit {};
@@ -409,7 +405,7 @@ TEST(ProgressKeeperTest, AnAutosaveThatCannotBeWrittenLeavesThePreviousOne) {
     EXPECT_NE(g.keys().notices()[0].find("cannot be saved automatically"), std::string::npos);
     if (c.disk_full) {
       EXPECT_NE(g.keys().notices()[0].find("Disk full"), std::string::npos);
-      EXPECT_EQ(ReadFile(AutosavePath(folder.path())), before);
+      EXPECT_EQ(ReadWholeFile(AutosavePath(folder.path())).value_or(""), before);
     }
   }
 }
