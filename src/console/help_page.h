@@ -3,6 +3,7 @@
 // edited on a screen): the keys of the line read and of the front ends, and whatever
 // sections the caller adds (the "/" commands, from their one table).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ Screen HelpPage(const std::vector<HelpSection>& sections);
 
 // Shows HelpPage(sections) in the place of `screen` until a key, which it takes: the
 // screen comes back as it was. False when the input has ended meanwhile.
+// The help made when F1 asks for it: at the prompt of every turn it is most often not.
+using HelpMaker = std::function<std::vector<HelpSection>()>;
+
 bool ShowHelpPage(Voice& voice, const Screen& screen, const std::vector<HelpSection>& sections);
 
 }  // namespace candil

@@ -41,7 +41,7 @@ class LineEditor {
         if (!ended && !key) continue;
       }
       if (key && key->extended() && key->scan == keys::kF1 && keys_.help != nullptr) {
-        ended = !ShowHelpPage(frontend, screen_, *keys_.help);
+        ended = !ShowHelpPage(frontend, screen_, (*keys_.help)());
         if (!ended) continue;
       }
       if (ended) {

@@ -37,7 +37,7 @@ struct LineKeys {
   bool scrollback = false;
   // F1 shows this help over the screen (ShowHelpPage), at the prompt where the front
   // end shows one; nullptr elsewhere, where F1 is a key like any other.
-  const std::vector<HelpSection>* help = nullptr;
+  const HelpMaker* help = nullptr;
 };
 
 // Edits one line in place at the cursor of `screen`, keys from

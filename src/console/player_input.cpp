@@ -10,7 +10,7 @@ bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 }  // namespace
 
 std::optional<Text> ReadLine(Screen& screen, Frontend& frontend, LineHistory& history,
-                             bool undo_keys, const std::vector<HelpSection>* help) {
+                             bool undo_keys, const HelpMaker* help) {
   const Capabilities can = frontend.capabilities();
   std::optional<Text> line;
   if (can.whole_lines != nullptr) line = can.whole_lines->NextWholeLine(screen);
@@ -50,7 +50,7 @@ Text LineInput(Screen& screen, Frontend& frontend, LineHistory& history) {
 
 ReadLineResult LineInputUnlessClaimed(Screen& screen, Frontend& frontend, LineHistory& history,
                                       const std::function<bool(const Text&)>& claims,
-                                      bool undo_keys, const std::vector<HelpSection>* help) {
+                                      bool undo_keys, const HelpMaker* help) {
   for (;;) {
     const std::optional<Text> line = ReadLine(screen, frontend, history, undo_keys, help);
     if (!line) throw InputEnded();

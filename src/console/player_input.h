@@ -21,8 +21,7 @@ namespace candil {
 // end the line alone where the front end has them; `help`: what F1 shows over the
 // screen (LineKeys). The front end is told LineDone. nullopt when the input has ended.
 std::optional<Text> ReadLine(Screen& screen, Frontend& frontend, LineHistory& history,
-                             bool undo_keys = false,
-                             const std::vector<HelpSection>* help = nullptr);
+                             bool undo_keys = false, const HelpMaker* help = nullptr);
 
 // The check of step 2: the item, or nullopt when the line must be typed again.
 std::optional<Text> TakeLineItem(const Text& line);
@@ -42,8 +41,7 @@ struct ReadLineResult {
 };
 ReadLineResult LineInputUnlessClaimed(Screen& screen, Frontend& frontend, LineHistory& history,
                                       const std::function<bool(const Text&)>& claims,
-                                      bool undo_keys = false,
-                                      const std::vector<HelpSection>* help = nullptr);
+                                      bool undo_keys = false, const HelpMaker* help = nullptr);
 
 // *Wait for key*: waits through the front end until a key is there and consumes it.
 // Throws InputEnded when the input has ended.

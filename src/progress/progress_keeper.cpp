@@ -387,7 +387,7 @@ Text ProgressKeeper::ReadPromptLine(Game& game) {
   if (settings_.author) NoteChanges(game, /*tell=*/false);
   at_restored_prompt_ = false;
   for (const std::function<void()>& hook : prompt_hooks_) hook();
-  const std::vector<HelpSection> help = HelpSections(game);
+  const HelpMaker help = [this, &game] { return HelpSections(game); };
   for (;;) {
     std::optional<MetaLine> command;
     Text typed;

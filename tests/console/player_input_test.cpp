@@ -265,7 +265,9 @@ TEST_F(LineInputTest, UndoKeysOnlyWhereAskedForAndHad) {
 // F1 at the prompt shows the help over the screen, also as the key that leaves the
 // scrollback; its key only takes the help away. Elsewhere F1 does nothing to the line.
 TEST(ReadLineTest, FOneShowsTheHelpWhereThePromptHasIt) {
-  const std::vector<HelpSection> help = {{"Teclas", {{"F1", "esta ayuda"}}}};
+  const HelpMaker help = [] {
+    return std::vector<HelpSection>{{"Teclas", {{"F1", "esta ayuda"}}}};
+  };
   const struct {
     bool at_prompt;
     bool from_scrollback;
